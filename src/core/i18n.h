@@ -1,7 +1,11 @@
 #pragma once
 // Interface languages: the translation function and the choice of catalogue.
+//
+// French source texts are the keys. `_` looks them up in the catalogue that
+// `set_language` installed last and falls back to the French text itself.
 
 #include <QString>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -10,6 +14,27 @@ namespace clavora {
 inline constexpr const char* DOMAIN = "clavora";
 inline constexpr const char* SYSTEM = "system";
 
+// One interface language: its code, its native name and the label of the
+// "system" entry written in that language.
+struct LanguageInfo {
+  const char* code;
+  const char* native_name;
+  const char* system_label;
+};
+
+// The nine interface languages, in the order of their codes' folders.
+inline constexpr std::array<LanguageInfo, 9> LANGUAGES{{
+    {"fr", "Français", "Langue système"},
+    {"en", "English", "System language"},
+    {"it", "Italiano", "Lingua di sistema"},
+    {"es", "Español", "Idioma del sistema"},
+    {"de", "Deutsch", "Systemsprache"},
+    {"nl", "Nederlands", "Systeemtaal"},
+    {"lb", "Lëtzebuergesch", "Systemsprooch"},
+    {"oc", "Occitan", "Lenga del sistèma"},
+    {"co", "Corsu", "Lingua di u sistema"},
+}};
+
 // Translation of a French source text by the catalogue installed last,
 // or the text itself when there is no entry or no catalogue.
 QString _(const char* french);
@@ -17,6 +42,8 @@ QString _(const QString& french);
 
 // Installs the catalogue of `code` ("system", or empty, follows the environment).
 void set_language(const QString& code);
+// Same, with the locale folder given instead of searched for.
+void set_language(const QString& code, const QString& locale_dir);
 QString current_language();
 
 // (code, label) pairs for the language selector: "system" first, then the nine
@@ -24,5 +51,16 @@ QString current_language();
 std::vector<std::pair<QString, QString>> available_languages();
 QString system_language_label();
 QString get_locale_dir();
+
+// The system's language code from LANGUAGE, LC_ALL, LC_MESSAGES, LANG, then the
+// process locale, then "en" (used for the label of the "system" entry).
+QString detect_system_language();
+
+// The path of the catalogue that `code` selects inside `locale_dir`, or an empty
+// string when there is none. "system" (or empty) follows the environment.
+QString find_catalogue(const QString& code, const QString& locale_dir);
+
+// True when the installed translation comes from a catalogue (not the identity).
+bool has_catalogue();
 
 }  // namespace clavora
