@@ -1,0 +1,109 @@
+#pragma once
+// The on-screen keyboard under the exercise text: fixed-size key tiles of the
+// chosen layout, home marks, a flash per typed key, an outline on the next key,
+// a caps display, and clicks that type a key's lower-case character.
+// Everything is drawn as tagged items on one Canvas.
+
+#include <QHash>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace clavora {
+
+class Canvas;
+class ClavoraApp;
+
+class VirtualKeyboard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int KEY_W = 52;
+    static constexpr int KEY_H = 48;
+    static constexpr int GAP = 4;
+    static constexpr int ROW_OFFSETS[5] = {0, 28, 42, 56, 14};
+
+    // Builds at once with the layout of the configuration key `keyboard_layout`.
+    VirtualKeyboard(QWidget* parent, ClavoraApp& app);
+    ~VirtualKeyboard() override;
+
+    // Receives one character per clicked key: the lower-case label, or " " for
+    // the space bar. Keys without a click character never call it.
+    void set_click_callback(std::function<void(QString)> callback);
+
+    // Colours the key of `ch` (any case) in `state`: "press", "correct",
+    // "wrong" or "normal". A character without a key does nothing.
+    void highlight(const QString& ch, const QString& state);
+
+    // Outlines the key of `ch` as the next one and removes the previous
+    // outline; an empty text or a text longer than one character removes the
+    // outline only.
+    void highlight_next(const QString& ch);
+
+    // Every key back to its resting look, no outline. Caps display unchanged.
+    void reset_all();
+
+    // Flips the caps display from the physical Caps Lock key.
+    void toggle_caps_from_key();
+
+    // Caps display off, then rebuilds with `layout_name` (AZERTY when unknown).
+    void update_layout(const QString& layout_name);
+
+    // ---- read access (page code and tests) ----
+    const QString& layout_name() const { return layout_name_; }
+    bool caps_lock() const { return caps_lock_; }
+    // The outlined key's character, empty when none.
+    QString next_key() const;
+    Canvas* canvas() const { return canvas_; }
+
+    // Canvas items of one key; mark is 0 when the key has no home mark.
+    struct KeyItems {
+        int tile = 0;
+        int label = 0;
+        int mark = 0;
+        QRectF rect;  // the tile in canvas coordinates
+    };
+    // Items of the key entered under `ch` (lower-cased; " " for the space bar).
+    std::optional<KeyItems> key_items(const QString& ch) const;
+    // Items of the key at (row, index), both from 0, in table order.
+    std::optional<KeyItems> key_at(int row, int index) const;
+    // Number of keys drawn in `row` (from 0).
+    int row_size(int row) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Tile {
+        KeyItems items;
+        QString label;
+        QString click_char;  // empty when a click does nothing
+        bool caps_key = false;  // "Maj" or "⇪"
+        int row = 0;
+    };
+
+    void build_();
+    void apply_caps_();
+    void toggle_caps_(int tile_index);
+    void colour_caps_key_(int tile_index);
+    void set_key_look_(const Tile& tile, const QString& bg, const QString& border,
+                       const QString& label_bg, const QString& fg, const QString& mark);
+    int tile_at_(const QPointF& pos) const;
+
+    ClavoraApp& app_;
+    Canvas* canvas_ = nullptr;
+    QString layout_name_;
+    QVector<Tile> tiles_;
+    QVector<int> row_starts_;                // index of each row's first tile
+    QHash<char32_t, int> key_labels_;        // lower-case char -> tile index
+    QHash<char32_t, QString> key_labels_upper_;
+    bool caps_lock_ = false;
+    std::function<void(QString)> on_click_cb_;
+    std::optional<char32_t> next_key_;
+    QString font_family_;
+};
+
+}  // namespace clavora
