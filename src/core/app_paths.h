@@ -1,0 +1,40 @@
+#pragma once
+// Where the application folder lives on each platform, and how its text files
+// are written (platform line ends, atomic replacement).
+
+#include <QByteArray>
+#include <QString>
+
+namespace clavora {
+
+enum class Platform { Windows, MacOS, Other };
+
+// The platform this program was built for.
+Platform current_platform();
+
+// The application folder for `platform`, as a pure function of the values it
+// depends on: `home` is the user's home folder, `appdata` the value of the
+// variable APPDATA (empty when unset; only Windows reads it).
+//   Windows: <appdata or home>/Clavora
+//   macOS:   <home>/Library/Application Support/Clavora
+//   other:   <home>/.local/share/Clavora
+QString app_folder_for(Platform platform, const QString& home, const QString& appdata);
+
+// The application folder of this process, from HOME (USERPROFILE on Windows)
+// and APPDATA as they are now.
+QString app_folder_from_environment();
+
+// "\r\n" on Windows, "\n" elsewhere.
+const char* native_line_end();
+QByteArray native_line_end_for(Platform platform);
+
+// `text` (line ends as LF) encoded as UTF-8 without a byte-order mark, every LF
+// turned into the line end of `platform`.
+QByteArray to_native_text(const QString& text, Platform platform = current_platform());
+
+// Replaces `path` with `bytes` atomically: a temporary file in the same folder,
+// then a rename. The previous file stays whole when anything fails.
+// Throws std::runtime_error naming the file and the reason.
+void write_file_atomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace clavora

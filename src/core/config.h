@@ -1,0 +1,84 @@
+#pragma once
+// The settings store: owns the application folder and its config.json.
+// Every setting is one key of a single ordered JSON table, written back whole
+// at every change.
+
+#include <QAnyStringView>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+// QString values go in and out of JSON as UTF-8 text: cfg.set("language", code),
+// cfg.get("language").get<QString>().
+namespace nlohmann {
+template <>
+struct adl_serializer<QString> {
+    template <class BasicJson>
+    static void to_json(BasicJson& j, const QString& s) { j = s.toStdString(); }
+    template <class BasicJson>
+    static void from_json(const BasicJson& j, QString& s) {
+        s = QString::fromStdString(j.template get<std::string>());
+    }
+};
+}  // namespace nlohmann
+
+namespace clavora {
+
+using Json = nlohmann::ordered_json;
+
+class Config {
+public:
+    // The defaults, in the order they are written to the file.
+    static const Json& DEFAULT();
+
+    // The application folder of this user (HOME / APPDATA as they are now).
+    Config();
+    // An explicit application folder (tests, portable use).
+    explicit Config(const QString& app_dir);
+
+    // Absolute paths.
+    const QString& app_dir() const { return app_dir_; }
+    const QString& data_dir() const { return data_dir_; }
+    const QString& lessons_dir() const { return lessons_dir_; }
+    const QString& config_path() const { return config_path_; }
+
+    // The stored value of `key` (even JSON null), or `def` when absent.
+    Json get(QAnyStringView key, const Json& def = Json()) const;
+    // A copy of the whole table.
+    Json get() const;
+    // Stores the value and saves the whole table at once.
+    void set(QAnyStringView key, const Json& value);
+    bool contains(QAnyStringView key) const;
+
+    // Typed reads: the stored value when it has the expected kind, otherwise
+    // the reader's own default (the stored value is left as it is).
+    int get_int(QAnyStringView key, int def) const;        // whole numbers (and whole floats)
+    double get_double(QAnyStringView key, double def) const;  // any number
+    bool get_bool(QAnyStringView key, bool def) const;      // booleans only
+    QString get_string(QAnyStringView key, const QString& def) const;  // texts only
+    // A colour text "#" + six hexadecimal digits, else `def`.
+    QString get_color(QAnyStringView key, const QString& def) const;
+
+    // Writes the whole table to config.json atomically (two-space indent,
+    // UTF-8 unescaped, native line ends, no final line end). Throws
+    // std::runtime_error naming the file and the reason; the previous file
+    // is then left untouched.
+    void save() const;
+    // The exact bytes save() writes.
+    QByteArray serialized() const;
+
+private:
+    void init_();
+    void load_();
+    void write_missing_builtin_lessons_() const;
+    const Json* find_(QAnyStringView key) const;
+
+    QString app_dir_;
+    QString data_dir_;
+    QString lessons_dir_;
+    QString config_path_;
+    Json table_;
+};
+
+}  // namespace clavora
