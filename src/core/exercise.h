@@ -3,6 +3,8 @@
 // measures and the result at the end. No widgets and no timers: the practice
 // page owns an Exercise, feeds it keys and acts on what each key produced.
 
+#include "core/database.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -87,19 +89,6 @@ struct ExerciseResult {
     bool congratulate() const { return wrong_left == 0; }
 };
 
-// The values of one stored session, ready for the progress database.
-struct SessionValues {
-    QString lesson_name;
-    QString lesson_file;
-    int cpm = 0;
-    int wpm = 0;
-    double accuracy = 0;
-    int errors = 0;
-    double duration_seconds = 0;
-    int chars_typed = 0;
-    QString keyboard_layout;
-};
-
 // Formatting helpers of the metric bar and the result panel.
 QString format_accuracy(double accuracy);        // 97.5 -> "97.5%"
 QString format_clock(double elapsed_seconds);    // 65.9 -> "1:05"
@@ -142,7 +131,8 @@ public:
 
     // Set at the finish, cleared by set_text.
     const std::optional<ExerciseResult>& result() const { return result_; }
-    // The session to store: only after a finish with result()->store.
+    // The session to store (SessionValues of the progress database): only
+    // after a finish with result()->store.
     std::optional<SessionValues> session_values(const QString& keyboard_layout) const;
 
     ExerciseState state() const;

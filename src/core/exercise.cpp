@@ -1,0 +1,344 @@
+#include "core/exercise.h"
+
+#include "core/char_repr.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <iostream>
+#include <string_view>
+
+namespace clavora {
+
+namespace {
+
+// Key names that never type a character even when the system gives one.
+constexpr std::array<std::u16string_view, 32> IGNORED_KEY_NAMES{
+    u"BackSpace", u"Tab",       u"Return",    u"Escape",  u"Left",    u"Right",   u"Up",
+    u"Down",      u"Home",      u"End",       u"Delete",  u"F1",      u"F2",      u"F3",
+    u"F4",        u"F5",        u"F6",        u"F7",      u"F8",      u"F9",      u"F10",
+    u"F11",       u"F12",       u"Control_L", u"Control_R", u"Alt_L", u"Alt_R",   u"Shift_L",
+    u"Shift_R",   u"Super_L",   u"Super_R",   u"Caps_Lock",
+};
+
+// Labels of on-screen keys that stand for a modifier or an editing key.
+constexpr std::array<std::u16string_view, 10> VKB_IGNORE{
+    u"Alt", u"Ctrl", u"AltGr", u"Super_L", u"Super_R", u"⇥", u"⇧", u"⇪", u"⌫", u"⏎",
+};
+
+bool is_ignored_key_name(const QString& name)
+{
+    const QStringView v(name);
+    for (auto n : IGNORED_KEY_NAMES)
+        if (v == QStringView(n.data(), qsizetype(n.size())))
+            return true;
+    return false;
+}
+
+bool is_vkb_ignored(const QString& label)
+{
+    const QStringView v(label);
+    for (auto n : VKB_IGNORE)
+        if (v == QStringView(n.data(), qsizetype(n.size())))
+            return true;
+    return false;
+}
+
+// The one code point a string holds (a surrogate pair counts as one), or
+// nothing when it holds none, several, or a lone surrogate.
+std::optional<char32_t> single_code_point(const QString& s)
+{
+    if (s.size() == 1 && !s.at(0).isSurrogate())
+        return char32_t(s.at(0).unicode());
+    if (s.size() == 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate())
+        return QChar::surrogateToUcs4(s.at(0), s.at(1));
+    return std::nullopt;
+}
+
+// White space as trimmed at the ends of a text: ASCII controls \t..\r and
+// \x1c..\x1f, the space, NEL, the no-break space and the Unicode spaces.
+bool is_trimmed_space(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0d) || (c >= 0x1c && c <= 0x20) || c == 0x85 || c == 0xa0
+        || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029
+        || c == 0x202f || c == 0x205f || c == 0x3000;
+}
+
+// The whole part of a non-negative measure, held within an int.
+int whole(double v)
+{
+    if (!(v >= 0))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    return int(v);
+}
+
+double accuracy_of(int correct, int keystrokes)
+{
+    return double(correct) / double(std::max(keystrokes, 1)) * 100.0;
+}
+
+int cpm_of(int correct, double elapsed)
+{
+    return elapsed > 0 ? whole(double(correct) / elapsed * 60.0) : 0;
+}
+
+}  // namespace
+
+double steady_seconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString format_accuracy(double accuracy)
+{
+    return QString::number(accuracy, 'f', 1) + u'%';
+}
+
+QString format_clock(double elapsed_seconds)
+{
+    const int total = whole(elapsed_seconds);
+    return QString::number(total / 60) + u':' + QString::number(total % 60).rightJustified(2, u'0');
+}
+
+QString format_progress(int percent)
+{
+    return QString::number(percent) + u'%';
+}
+
+const char* accuracy_color_key(double accuracy)
+{
+    if (accuracy >= 95)
+        return "success";
+    if (accuracy >= 80)
+        return "warning";
+    return "error";
+}
+
+MetricTexts MetricTexts::reset()
+{
+    return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("100%"),
+            QStringLiteral("0"), QStringLiteral("0:00"), QStringLiteral("0%")};
+}
+
+MetricTexts MetricTexts::from(const ExerciseMetrics& m)
+{
+    return {QString::number(m.cpm),      QString::number(m.wpm),
+            format_accuracy(m.accuracy), QString::number(m.errors),
+            format_clock(m.elapsed),     format_progress(m.progress)};
+}
+
+std::u32string normalize_text(const QString& text)
+{
+    const QList<uint> in = text.toUcs4();
+    std::u32string out;
+    out.reserve(std::size_t(in.size()));
+    // Runs of line feeds and spaces, in any mix, become one space.
+    for (uint u : in) {
+        char32_t c = u;
+        if (c == U'\n')
+            c = U' ';
+        if (c == U' ' && !out.empty() && out.back() == U' ')
+            continue;
+        out.push_back(c);
+    }
+    std::size_t begin = 0;
+    std::size_t end = out.size();
+    while (begin < end && is_trimmed_space(out[begin]))
+        ++begin;
+    while (end > begin && is_trimmed_space(out[end - 1]))
+        --end;
+    return out.substr(begin, end - begin);
+}
+
+Exercise::Exercise(ExerciseClock clock) : clock_(clock ? std::move(clock) : ExerciseClock(steady_seconds)) {}
+
+void Exercise::set_text(const QString& text)
+{
+    text_ = normalize_text(text);
+    typed_ = std::u32string();
+    typed_.reserve(text_.size());
+    start_time_.reset();
+    end_time_.reset();
+    running_ = false;
+    errors_ = 0;
+    total_keystrokes_ = 0;
+    correct_count_ = 0;
+    result_.reset();
+}
+
+void Exercise::set_lesson(const QString& name, const QString& file)
+{
+    has_lesson_ = true;
+    lesson_name_ = name;
+    lesson_file_ = file;
+}
+
+void Exercise::clear_lesson()
+{
+    has_lesson_ = false;
+    lesson_name_.clear();
+    lesson_file_.clear();
+}
+
+KeyOutcome Exercise::on_key(const QString& character, const QString& key_name)
+{
+    KeyOutcome out;
+    if (key_name == u"Caps_Lock") {
+        out.kind = KeyOutcome::Kind::CapsToggle;
+        return out;
+    }
+    const std::optional<char32_t> typed = single_code_point(character);
+    if (!typed || *typed < 32)
+        return out;
+    if (is_ignored_key_name(key_name))
+        return out;
+    if (key_name.startsWith(u"dead_") || key_name.startsWith(u"ISO_"))
+        return out;
+    const std::size_t pos = typed_.size();
+    if (pos >= text_.size())
+        return out;
+
+    if (!running_ && !start_time_) {
+        start_time_ = now_();
+        running_ = true;
+        out.started = true;
+    }
+
+    const char32_t expected = text_[pos];
+    const bool correct = *typed == expected;
+    if (!correct) {
+        std::cout << "ERR pos=" << pos << " exp=" << char_repr(expected).toStdString()
+                  << " got=" << char_repr(*typed).toStdString()
+                  << " sym=" << key_name.toStdString() << " ord=" << std::uint32_t(*typed)
+                  << std::endl;
+    }
+
+    typed_.push_back(*typed);
+    ++total_keystrokes_;
+    if (correct)
+        ++correct_count_;
+    else
+        ++errors_;
+
+    out.kind = KeyOutcome::Kind::Accepted;
+    out.expected = expected;
+    out.typed = *typed;
+    out.correct = correct;
+    out.typed_text = QString::fromUcs4(&*typed, 1);
+    out.flash_key = out.typed_text.toLower();
+
+    if (typed_.size() == text_.size()) {
+        finish_();
+        out.finished = true;
+    }
+    return out;
+}
+
+KeyOutcome Exercise::on_vkb_click(const QString& label)
+{
+    if (is_vkb_ignored(label) || !single_code_point(label))
+        return {};
+    return on_key(label, label);
+}
+
+bool Exercise::on_backspace()
+{
+    if (typed_.empty() || !running_)
+        return false;
+    if (typed_.back() == text_[typed_.size() - 1])
+        --correct_count_;
+    typed_.pop_back();
+    return true;
+}
+
+void Exercise::finish_()
+{
+    running_ = false;
+    end_time_ = now_();
+    const double elapsed = *end_time_ - *start_time_;
+    ExerciseResult r;
+    r.cpm = cpm_of(correct_count_, elapsed);
+    r.wpm = r.cpm / 5;
+    r.accuracy = accuracy_of(correct_count_, total_keystrokes_);
+    r.elapsed = elapsed;
+    r.errors = errors_;
+    r.chars_typed = total_keystrokes_;
+    r.wrong_left = int(typed_.size()) - correct_count_;
+    r.store = has_lesson_ && elapsed > 2.0;
+    result_ = r;
+}
+
+ExerciseMetrics Exercise::metrics() const
+{
+    ExerciseMetrics m;
+    m.errors = errors_;
+    m.accuracy = accuracy_of(correct_count_, total_keystrokes_);
+    const std::size_t len = text_.empty() ? 1 : text_.size();
+    m.progress = int(typed_.size() * 100 / len);
+    if (start_time_) {
+        m.elapsed = (end_time_ ? *end_time_ : now_()) - *start_time_;
+        m.cpm = cpm_of(correct_count_, m.elapsed);
+        m.wpm = m.cpm / 5;
+    }
+    return m;
+}
+
+std::optional<ExerciseMetrics> Exercise::metrics_update() const
+{
+    if (!start_time_)
+        return std::nullopt;
+    const double elapsed = (end_time_ ? *end_time_ : now_()) - *start_time_;
+    if (elapsed < 0.1)
+        return std::nullopt;
+    return metrics();
+}
+
+std::optional<QString> Exercise::clock_text() const
+{
+    if (!running_ || !start_time_)
+        return std::nullopt;
+    return format_clock(now_() - *start_time_);
+}
+
+std::optional<SessionValues> Exercise::session_values(const QString& keyboard_layout) const
+{
+    if (!result_ || !result_->store)
+        return std::nullopt;
+    SessionValues v;
+    v.lesson_name = lesson_name_;
+    v.lesson_file = lesson_file_;
+    v.cpm = result_->cpm;
+    v.wpm = result_->wpm;
+    v.accuracy = result_->accuracy;
+    v.errors = result_->errors;
+    v.duration_seconds = result_->elapsed;
+    v.chars_typed = result_->chars_typed;
+    v.keyboard_layout = keyboard_layout;
+    return v;
+}
+
+ExerciseState Exercise::state() const
+{
+    if (running_)
+        return ExerciseState::Running;
+    if (start_time_)
+        return ExerciseState::Finished;
+    return ExerciseState::Ready;
+}
+
+KeystrokeRecord Exercise::record(std::size_t i) const
+{
+    return {text_[i], typed_[i], typed_[i] == text_[i]};
+}
+
+std::size_t Exercise::memory_bytes() const
+{
+    return (text_.capacity() + typed_.capacity()) * sizeof(char32_t);
+}
+
+}  // namespace clavora
