@@ -16,6 +16,10 @@
 #include <optional>
 #include <vector>
 
+namespace SQLite {
+class Database;
+}
+
 namespace clavora {
 
 // One row of `users` (a learner profile).
@@ -83,6 +87,7 @@ public:
 
     static constexpr const char* FILE_NAME = "progress.db";
     static constexpr int DEFAULT_USER_ID = 1;
+    static constexpr const char* DEFAULT_USER_NAME = "Défaut";  // UTF-8
     static constexpr int RECENT_DEFAULT = 5;
     static constexpr int CHART_DEFAULT = 30;
     // How long a write waits for another program's lock before giving up.
@@ -129,7 +134,8 @@ public:
 private:
     QString now_text_() const;
     QString today_text_() const;
-    void migrate_();
+    // Brings the schema of an open connection up to date (database_migration.cpp).
+    void migrate_(SQLite::Database& db) const;
 
     QString path_;
     Clock clock_;
