@@ -4,6 +4,7 @@
 // a caps display, and clicks that type a key's lower-case character.
 // Everything is drawn as tagged items on one Canvas.
 
+#include <QFont>
 #include <QHash>
 #include <QRectF>
 #include <QString>
@@ -72,10 +73,6 @@ public:
     // Number of keys drawn in `row` (from 0).
     int row_size(int row) const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Tile {
         KeyItems items;
@@ -89,9 +86,11 @@ private:
     void apply_caps_();
     void toggle_caps_(int tile_index);
     void colour_caps_key_(int tile_index);
-    void set_key_look_(const Tile& tile, const QString& bg, const QString& border,
-                       const QString& label_bg, const QString& fg, const QString& mark);
+    void set_key_look_(const Tile& tile, const QColor& bg, const QColor& border,
+                       const QColor& fg, const QColor& mark);
     int tile_at_(const QPointF& pos) const;
+    void on_click_(const QPointF& pos, Qt::MouseButton button);
+    void on_motion_(const QPointF& pos);
 
     ClavoraApp& app_;
     Canvas* canvas_ = nullptr;
@@ -103,7 +102,7 @@ private:
     bool caps_lock_ = false;
     std::function<void(QString)> on_click_cb_;
     std::optional<char32_t> next_key_;
-    QString font_family_;
+    QFont label_font_;
 };
 
 }  // namespace clavora

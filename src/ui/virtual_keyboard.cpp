@@ -1,0 +1,373 @@
+#include "ui/virtual_keyboard.h"
+
+#include "core/config.h"
+#include "core/keyboard_layouts.h"
+#include "ui/canvas.h"
+#include "ui/clavora_app.h"
+
+#include <QVBoxLayout>
+
+namespace clavora {
+
+namespace {
+
+// The resting border of a tile.
+const QColor REST_BORDER{0x2a, 0x3a, 0x55};
+
+constexpr qreal LABEL_SIZE = 13;
+constexpr qreal MARK_W = 14;
+constexpr qreal MARK_H = 3;
+constexpr qreal MARK_BOTTOM_GAP = 5;
+constexpr qreal TILE_MARGIN = VirtualKeyboard::GAP / 2.0;
+
+// Width of a key in units: the space bar is 14, the named keys 3, any other 2.
+int key_units(const QString& label)
+{
+    if (label == QLatin1String(SPACE_BAR_LABEL.data(), qsizetype(SPACE_BAR_LABEL.size())))
+        return 14;
+    static const QStringList WIDE{QStringLiteral("⌫"), QStringLiteral("⇥"), QStringLiteral("⇪"),
+                                  QStringLiteral("⏎"), QStringLiteral("⇧"), QStringLiteral("Maj"),
+                                  QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("AltGr")};
+    return WIDE.contains(label) ? 3 : 2;
+}
+
+qreal tile_width(int units)
+{
+    return VirtualKeyboard::KEY_W * units + (units - 1) * VirtualKeyboard::GAP;
+}
+
+bool is_caps_label(const QString& label)
+{
+    return label == QLatin1String("Maj") || label == QStringLiteral("⇪");
+}
+
+// The single code point of `text`, or nothing when it is not one character.
+std::optional<char32_t> single_char(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 2)
+        return std::nullopt;
+    const auto ucs = text.toUcs4();
+    if (ucs.size() != 1)
+        return std::nullopt;
+    return ucs[0];
+}
+
+QString from_char(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+struct StateLook {
+    const char* bg;  // palette key
+    QColor fg;
+};
+
+// (tile background, label colour) of a flash state; nothing for an unknown state.
+std::optional<StateLook> state_look(const QString& state, const Palette& colors)
+{
+    if (state == QLatin1String("press"))
+        return StateLook{"accent", Qt::white};
+    if (state == QLatin1String("correct"))
+        return StateLook{"success", QColor(0x1a, 0x1a, 0x2e)};
+    if (state == QLatin1String("wrong"))
+        return StateLook{"error", Qt::white};
+    if (state == QLatin1String("normal"))
+        return StateLook{"key_normal", colors["text"]};
+    return std::nullopt;
+}
+
+}  // namespace
+
+VirtualKeyboard::VirtualKeyboard(QWidget* parent, ClavoraApp& app) : QWidget(parent), app_(app)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    canvas_ = new Canvas(this);
+    canvas_->set_background(app_.colors["bg"]);
+    layout->addWidget(canvas_);
+    connect(canvas_, &Canvas::clicked, this, &VirtualKeyboard::on_click_);
+    connect(canvas_, &Canvas::motion, this, &VirtualKeyboard::on_motion_);
+
+    label_font_ = QFont(app_.current_font);
+    label_font_.setPointSizeF(LABEL_SIZE);
+
+    layout_name_ = app_.config_mgr ? app_.config_mgr->get_string("keyboard_layout", QStringLiteral("AZERTY"))
+                                   : QStringLiteral("AZERTY");
+    build_();
+}
+
+VirtualKeyboard::~VirtualKeyboard() = default;
+
+void VirtualKeyboard::set_click_callback(std::function<void(QString)> callback)
+{
+    on_click_cb_ = std::move(callback);
+}
+
+void VirtualKeyboard::build_()
+{
+    canvas_->delete_all();
+    tiles_.clear();
+    row_starts_.clear();
+    key_labels_.clear();
+    key_labels_upper_.clear();
+
+    const LayoutEntry& entry = layout_or_default(layout_name_);
+    const auto [home1, home2] = home_keys_for(layout_name_);
+    const QColor key_normal = app_.colors["key_normal"];
+    const QColor text = app_.colors["text"];
+    const QColor accent2 = app_.colors["accent2"];
+    const QString space_label = QString::fromUtf8(SPACE_BAR_LABEL.data(), qsizetype(SPACE_BAR_LABEL.size()));
+
+    ShapeOptions tile_opts;
+    tile_opts.fill = key_normal;
+    tile_opts.outline = REST_BORDER;
+    tile_opts.width = 1;
+    tile_opts.tags = {QStringLiteral("vkb_tile")};
+    TextOptions label_opts;
+    label_opts.fill = text;
+    label_opts.font = label_font_;
+    label_opts.anchor = Anchor::Center;
+    label_opts.tags = {QStringLiteral("vkb_label")};
+    ShapeOptions mark_opts;
+    mark_opts.fill = accent2;
+    mark_opts.outline = QColor();  // none
+    mark_opts.tags = {QStringLiteral("vkb_mark")};
+
+    qreal total_w = 0;
+    for (int r = 0; r < 5; ++r) {
+        row_starts_.push_back(int(tiles_.size()));
+        const qreal offset = ROW_OFFSETS[r];
+        const qreal y = r * (KEY_H + GAP) + TILE_MARGIN;
+        qreal x = offset;
+        for (const KeyDef& key : entry.rows[size_t(r)]) {
+            Tile tile;
+            tile.row = r;
+            tile.label = key.label_text();
+            const qreal w = tile_width(key_units(tile.label));
+            const QRectF rect(x + TILE_MARGIN, y, w, KEY_H);
+            x += w + GAP;
+
+            tile.items.rect = rect;
+            tile.items.tile = canvas_->create_rectangle(rect.left(), rect.top(), rect.right(), rect.bottom(),
+                                                        tile_opts);
+            tile.items.label = canvas_->create_text(rect.center().x(), rect.top() + KEY_H * 0.45, tile.label,
+                                                    label_opts);
+
+            const auto ch = single_char(tile.label);
+            const char32_t lower = ch ? char32_t(QChar::toLower(*ch)) : 0;
+            if (ch && (lower == home1 || lower == home2)) {
+                const qreal bottom = rect.bottom() - MARK_BOTTOM_GAP;
+                const qreal cx = rect.center().x();
+                tile.items.mark = canvas_->create_rectangle(cx - MARK_W / 2, bottom - MARK_H, cx + MARK_W / 2,
+                                                            bottom, mark_opts);
+            }
+
+            tile.caps_key = is_caps_label(tile.label);
+            if (!tile.caps_key) {
+                if (tile.label == space_label)
+                    tile.click_char = QStringLiteral(" ");
+                else if (ch)
+                    tile.click_char = from_char(lower);
+            }
+
+            const int index = int(tiles_.size());
+            if (ch) {
+                key_labels_.insert(lower, index);
+                if (!key.shifted.empty())
+                    key_labels_upper_.insert(lower, key.shifted_text());
+            } else if (tile.label == space_label) {
+                key_labels_.insert(U' ', index);
+            }
+            tiles_.push_back(std::move(tile));
+        }
+        total_w = std::max(total_w, x + offset);
+    }
+
+    const QSize size(int(std::ceil(total_w)), 5 * (KEY_H + GAP));
+    canvas_->setFixedSize(size);
+    setFixedSize(size);
+}
+
+std::optional<VirtualKeyboard::KeyItems> VirtualKeyboard::key_items(const QString& ch) const
+{
+    const auto c = single_char(ch);
+    if (!c)
+        return std::nullopt;
+    const auto it = key_labels_.constFind(char32_t(QChar::toLower(*c)));
+    if (it == key_labels_.cend())
+        return std::nullopt;
+    return tiles_[*it].items;
+}
+
+std::optional<VirtualKeyboard::KeyItems> VirtualKeyboard::key_at(int row, int index) const
+{
+    if (row < 0 || row >= row_starts_.size() || index < 0 || index >= row_size(row))
+        return std::nullopt;
+    return tiles_[row_starts_[row] + index].items;
+}
+
+int VirtualKeyboard::row_size(int row) const
+{
+    if (row < 0 || row >= row_starts_.size())
+        return 0;
+    const int end = row + 1 < row_starts_.size() ? row_starts_[row + 1] : int(tiles_.size());
+    return end - row_starts_[row];
+}
+
+QString VirtualKeyboard::next_key() const
+{
+    return next_key_ ? from_char(*next_key_) : QString();
+}
+
+void VirtualKeyboard::set_key_look_(const Tile& tile, const QColor& bg, const QColor& border,
+                                    const QColor& fg, const QColor& mark)
+{
+    canvas_->set_fill(tile.items.tile, bg);
+    canvas_->set_outline(tile.items.tile, border);
+    canvas_->set_fill(tile.items.label, fg);
+    if (tile.items.mark)
+        canvas_->set_fill(tile.items.mark, mark);
+}
+
+void VirtualKeyboard::highlight(const QString& ch, const QString& state)
+{
+    const auto c = single_char(ch);
+    if (!c)
+        return;
+    const auto it = key_labels_.constFind(char32_t(QChar::toLower(*c)));
+    if (it == key_labels_.cend())
+        return;
+    const auto look = state_look(state, app_.colors);
+    if (!look)
+        return;
+    const QColor bg = app_.colors[look->bg];
+    // The border takes the background colour and keeps its width: a key that
+    // was outlined as next loses its visible outline once it returns to normal.
+    const QColor mark = state == QLatin1String("normal") ? app_.colors["accent2"] : bg;
+    set_key_look_(tiles_[*it], bg, bg, look->fg, mark);
+}
+
+void VirtualKeyboard::highlight_next(const QString& ch)
+{
+    if (next_key_) {
+        const auto it = key_labels_.constFind(*next_key_);
+        if (it != key_labels_.cend()) {
+            canvas_->set_outline(tiles_[*it].items.tile, REST_BORDER);
+            canvas_->set_width(tiles_[*it].items.tile, 1);
+        }
+    }
+    const auto c = single_char(ch);
+    next_key_ = c ? std::optional<char32_t>(char32_t(QChar::toLower(*c))) : std::nullopt;
+    if (!next_key_)
+        return;
+    const auto it = key_labels_.constFind(*next_key_);
+    if (it != key_labels_.cend()) {
+        canvas_->set_outline(tiles_[*it].items.tile, app_.colors["accent"]);
+        canvas_->set_width(tiles_[*it].items.tile, 2);
+    }
+}
+
+void VirtualKeyboard::reset_all()
+{
+    next_key_.reset();
+    const QColor key_normal = app_.colors["key_normal"];
+    const QColor text = app_.colors["text"];
+    const QColor accent2 = app_.colors["accent2"];
+    for (const int index : std::as_const(key_labels_)) {
+        const Tile& tile = tiles_[index];
+        set_key_look_(tile, key_normal, REST_BORDER, text, accent2);
+        canvas_->set_width(tile.items.tile, 1);
+    }
+}
+
+void VirtualKeyboard::apply_caps_()
+{
+    for (auto it = key_labels_.cbegin(); it != key_labels_.cend(); ++it) {
+        const char32_t c = it.key();
+        if (c == U' ')
+            continue;
+        QString shown;
+        if (caps_lock_) {
+            const auto upper = key_labels_upper_.constFind(c);
+            shown = upper != key_labels_upper_.cend() ? *upper : from_char(char32_t(QChar::toUpper(c)));
+        } else {
+            shown = from_char(c);
+        }
+        canvas_->set_text(tiles_[it.value()].items.label, shown);
+    }
+}
+
+void VirtualKeyboard::colour_caps_key_(int tile_index)
+{
+    const Tile& tile = tiles_[tile_index];
+    const QColor bg = caps_lock_ ? app_.colors["accent"] : app_.colors["key_normal"];
+    const QColor fg = caps_lock_ ? QColor(Qt::white) : app_.colors["text"];
+    canvas_->set_fill(tile.items.tile, bg);
+    canvas_->set_outline(tile.items.tile, bg);
+    canvas_->set_fill(tile.items.label, fg);
+}
+
+void VirtualKeyboard::toggle_caps_(int tile_index)
+{
+    caps_lock_ = !caps_lock_;
+    apply_caps_();
+    colour_caps_key_(tile_index);
+}
+
+void VirtualKeyboard::toggle_caps_from_key()
+{
+    caps_lock_ = !caps_lock_;
+    apply_caps_();
+    // The first key, in row order, whose label reads "Maj" or "⇪".
+    for (int i = 0; i < tiles_.size(); ++i) {
+        const CanvasItem* label = canvas_->item(tiles_[i].items.label);
+        if (label && is_caps_label(label->text)) {
+            colour_caps_key_(i);
+            break;
+        }
+    }
+}
+
+void VirtualKeyboard::update_layout(const QString& layout_name)
+{
+    caps_lock_ = false;
+    layout_name_ = layout_name;
+    build_();
+}
+
+int VirtualKeyboard::tile_at_(const QPointF& pos) const
+{
+    for (int i = 0; i < tiles_.size(); ++i)
+        if (tiles_[i].items.rect.contains(pos))
+            return i;
+    return -1;
+}
+
+void VirtualKeyboard::on_click_(const QPointF& pos, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    const int index = tile_at_(pos);
+    if (index < 0)
+        return;
+    const Tile& tile = tiles_[index];
+    if (tile.caps_key) {
+        toggle_caps_(index);
+        return;
+    }
+    if (!tile.click_char.isEmpty() && on_click_cb_)
+        on_click_cb_(tile.click_char);
+}
+
+void VirtualKeyboard::on_motion_(const QPointF& pos)
+{
+    const int index = tile_at_(pos);
+    const bool clickable = index >= 0 && !tiles_[index].click_char.isEmpty();
+    if (clickable)
+        canvas_->setCursor(Qt::PointingHandCursor);
+    else
+        canvas_->unsetCursor();
+}
+
+}  // namespace clavora
