@@ -28,6 +28,9 @@ QString app_folder_from_environment();
 const char* native_line_end();
 QByteArray native_line_end_for(Platform platform);
 
+// `bytes` with every LF turned into the line end of `platform`.
+QByteArray with_line_ends(QByteArray bytes, Platform platform = current_platform());
+
 // `text` (line ends as LF) encoded as UTF-8 without a byte-order mark, every LF
 // turned into the line end of `platform`.
 QByteArray to_native_text(const QString& text, Platform platform = current_platform());
@@ -36,5 +39,8 @@ QByteArray to_native_text(const QString& text, Platform platform = current_platf
 // then a rename. The previous file stays whole when anything fails.
 // Throws std::runtime_error naming the file and the reason.
 void write_file_atomically(const QString& path, const QByteArray& bytes);
+
+// Throws std::runtime_error with the message "<path>: <reason>".
+[[noreturn]] void throw_file_error(const QString& path, const QString& reason);
 
 }  // namespace clavora

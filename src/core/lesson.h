@@ -2,7 +2,9 @@
 // One lesson file: header comment lines (title, suggested order, description)
 // and the text to type.
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace clavora {
 
@@ -31,6 +33,10 @@ private:
 // The content of a lesson file: UTF-8 (optional byte-order mark), or Latin-1
 // when the bytes are not valid UTF-8.
 QString decode_lesson_bytes(const QByteArray& bytes);
+
+// Strict UTF-8 decoding, a leading byte-order mark skipped: nullopt on any
+// invalid or incomplete sequence.
+std::optional<QString> decode_utf8_strict(const QByteArray& bytes);
 
 // Number of Unicode code points in `s`.
 int code_point_count(const QString& s);

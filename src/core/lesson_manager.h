@@ -34,8 +34,4 @@ private:
 // code page (81, 8D, 8F, 90, 9D).
 std::optional<QString> decode_windows_1252(const QByteArray& bytes);
 
-// Strict UTF-8 decoding, a leading byte-order mark skipped: nullopt on any
-// invalid sequence.
-std::optional<QString> decode_utf8_strict(const QByteArray& bytes);
-
 }  // namespace clavora
