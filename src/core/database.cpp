@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 

@@ -1,0 +1,612 @@
+#include "core/database.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+using namespace clavora;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QByteArray bytes_of(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        data_dir = home.filePath(QStringLiteral("data"));
+        db_path = QDir(data_dir).filePath(QStringLiteral("progress.db"));
+        now = QDateTime(QDate(2024, 3, 9), QTime(14, 5));
+    }
+
+    Database::Clock clock()
+    {
+        return [this] { return now; };
+    }
+
+    Database open() { return Database(data_dir, clock()); }
+
+    // A second, plain connection for looking at (or preparing) the file.
+    SQLite::Database raw(int flags = SQLite::OPEN_READWRITE)
+    {
+        return SQLite::Database(db_path.toStdString(), flags);
+    }
+
+    int count(const std::string& sql)
+    {
+        auto db = raw(SQLite::OPEN_READONLY);
+        return db.execAndGet(sql).getInt();
+    }
+
+    std::vector<std::string> columns(const char* table)
+    {
+        auto db = raw(SQLite::OPEN_READONLY);
+        SQLite::Statement q(db, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+        q.bind(1, table);
+        std::vector<std::string> names;
+        while (q.executeStep())
+            names.push_back(q.getColumn(0).getString());
+        return names;
+    }
+
+    std::string table_sql(const char* table)
+    {
+        auto db = raw(SQLite::OPEN_READONLY);
+        SQLite::Statement q(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+        q.bind(1, table);
+        return q.executeStep() ? q.getColumn(0).getString() : std::string();
+    }
+
+    void play(Database& db, const char* file, int cpm, double accuracy, double seconds = 30.0)
+    {
+        db.save_session(u("Leçon ") + u(file), u(file), cpm, cpm / 5, accuracy, 3, seconds, 150,
+                        u("AZERTY"));
+    }
+
+    QTemporaryDir home;
+    QString data_dir;
+    QString db_path;
+    QDateTime now;
+};
+
+// ---------------------------------------------------------------------------
+// A new file
+
+TEST_F(DatabaseTest, NewFileHasTheSchemaAndTheDefaultProfile)
+{
+    Database db = open();
+    EXPECT_TRUE(QFile::exists(db_path));
+    EXPECT_EQ(db.path(), db_path);
+    EXPECT_EQ(db.current_user_id(), 1);
+    EXPECT_EQ(db.current_user_name(), u("Défaut"));
+
+    EXPECT_EQ(columns("users"), (std::vector<std::string>{"id", "name", "created"}));
+    EXPECT_EQ(columns("sessions"),
+              (std::vector<std::string>{"id", "user_id", "date", "lesson_name", "lesson_file",
+                                        "cpm", "wpm", "accuracy", "errors", "duration_seconds",
+                                        "chars_typed", "keyboard_layout"}));
+    EXPECT_EQ(columns("lesson_progress"),
+              (std::vector<std::string>{"id", "user_id", "lesson_file", "best_cpm",
+                                        "best_accuracy", "attempts", "last_played",
+                                        "completed"}));
+    for (const char* table : {"users", "sessions", "lesson_progress"})
+        EXPECT_NE(table_sql(table).find("INTEGER PRIMARY KEY AUTOINCREMENT"), std::string::npos)
+            << table;
+    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id, lesson_file)"),
+              std::string::npos);
+    EXPECT_NE(table_sql("users").find("name TEXT UNIQUE NOT NULL"), std::string::npos);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"), 1);
+    // Only the indexes behind the unique keys; no foreign keys.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                    "AND name NOT LIKE 'sqlite_autoindex_%'"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), 2);
+
+    const auto users = db.get_users();
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0].id, 1);
+    EXPECT_EQ(users[0].name, u("Défaut"));
+    EXPECT_EQ(users[0].created, u("2024-03-09"));
+
+    const GlobalStats stats = db.get_global_stats();
+    EXPECT_EQ(stats.sessions, 0);
+    EXPECT_EQ(stats.best_cpm, 0);
+    EXPECT_EQ(stats.avg_accuracy, 0.0);
+    EXPECT_EQ(stats.total_seconds, 0.0);
+    EXPECT_TRUE(db.get_recent_sessions().empty());
+    EXPECT_TRUE(db.get_sessions_for_chart().empty());
+    EXPECT_TRUE(db.get_all_lesson_progress().isEmpty());
+    EXPECT_FALSE(db.get_lesson_progress(u("01_home_row.txt")).has_value());
+}
+
+TEST_F(DatabaseTest, ReopeningAnUpToDateFileChangesNothing)
+{
+    {
+        Database db = open();
+        play(db, "a.txt", 200, 95);
+        db.create_user(u("Zoé"));
+    }
+    // Profile 1 renamed by the learner is never overwritten by the default.
+    raw().exec("UPDATE users SET name = 'Maman', created = '2020-01-01' WHERE id = 1");
+    const QByteArray before = bytes_of(db_path);
+
+    now = now.addDays(3);
+    Database again = open();
+    EXPECT_EQ(bytes_of(db_path), before);
+    const auto users = again.get_users();
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[0].name, u("Maman"));
+    EXPECT_EQ(users[0].created, u("2020-01-01"));
+    // The in-memory current profile starts at 1 whatever the file holds.
+    EXPECT_EQ(again.current_user_id(), 1);
+    EXPECT_EQ(again.current_user_name(), u("Défaut"));
+}
+
+TEST_F(DatabaseTest, ProfileNamedDefautWithAnotherIdBlocksTheDefaultInsert)
+{
+    QDir().mkpath(data_dir);
+    {
+        auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "name TEXT UNIQUE NOT NULL, created TEXT NOT NULL)");
+        db.exec("INSERT INTO users (id, name, created) VALUES (7, 'Défaut', '2019-05-05')");
+    }
+    Database db = open();
+    const auto users = db.get_users();
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0].id, 7);
+}
+
+// ---------------------------------------------------------------------------
+// Sessions and lesson progress
+
+TEST_F(DatabaseTest, SaveSessionStoresEveryValue)
+{
+    Database db = open();
+    SessionValues v{u("Rangée de base"), u("01_home_row.txt"), 187, 37, 96.4285714, 2, 42.75, 140,
+                    u("BÉPO")};
+    db.save_session(v);
+
+    const auto rows = db.get_recent_sessions(1);
+    ASSERT_EQ(rows.size(), 1u);
+    const SessionRow& r = rows[0];
+    EXPECT_EQ(r.user_id, 1);
+    EXPECT_EQ(r.date, u("2024-03-09 14:05"));
+    EXPECT_EQ(r.lesson_name, v.lesson_name);
+    EXPECT_EQ(r.lesson_file, v.lesson_file);
+    EXPECT_EQ(r.cpm, 187);
+    EXPECT_EQ(r.wpm, 37);
+    EXPECT_DOUBLE_EQ(r.accuracy, 96.4285714);  // stored unrounded
+    EXPECT_EQ(r.errors, 2);
+    EXPECT_DOUBLE_EQ(r.duration_seconds, 42.75);
+    EXPECT_EQ(r.chars_typed, 140);
+    EXPECT_EQ(r.keyboard_layout, u("BÉPO"));
+
+    const auto p = db.get_lesson_progress(v.lesson_file);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->user_id, 1);
+    EXPECT_EQ(p->lesson_file, v.lesson_file);
+    EXPECT_EQ(p->best_cpm, 187);
+    EXPECT_DOUBLE_EQ(p->best_accuracy, 96.4285714);
+    EXPECT_EQ(p->attempts, 1);
+    EXPECT_EQ(p->last_played, r.date);  // one time for both tables
+    EXPECT_EQ(p->completed, 1);
+}
+
+TEST_F(DatabaseTest, ProgressKeepsBestValuesAndCompletionNeverReturnsToZero)
+{
+    struct Attempt {
+        int cpm;
+        double accuracy;
+        int best_cpm;
+        double best_accuracy;
+        int completed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Attempt> attempts;
+    };
+    const std::vector<Case> cases = {
+        {"95 then 80 with a lower CPM", {{250, 95, 250, 95, 1}, {180, 80, 250, 95, 1}}},
+        {"85, 92, then 50", {{150, 85, 150, 85, 0}, {170, 92, 170, 92, 1}, {90, 50, 170, 92, 1}}},
+        {"exactly 90 completes", {{100, 89.99, 100, 89.99, 0}, {90, 90.0, 100, 90.0, 1}}},
+        {"best CPM and best accuracy from different attempts",
+         {{300, 70, 300, 70, 0}, {120, 88, 300, 88, 0}}},
+    };
+    Database db = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromUtf8(c.name) + u(".txt");
+        for (size_t i = 0; i < c.attempts.size(); ++i) {
+            const Attempt& a = c.attempts[i];
+            now = now.addSecs(60);
+            db.save_session(u("L"), file, a.cpm, a.cpm / 5, a.accuracy, 1, 12.0, 60, u("QWERTY"));
+            const auto p = db.get_lesson_progress(file);
+            ASSERT_TRUE(p.has_value());
+            EXPECT_EQ(p->attempts, static_cast<int>(i + 1));
+            EXPECT_EQ(p->best_cpm, a.best_cpm);
+            EXPECT_DOUBLE_EQ(p->best_accuracy, a.best_accuracy);
+            EXPECT_EQ(p->completed, a.completed);
+            EXPECT_EQ(p->last_played, now.toString(u("yyyy-MM-dd HH:mm")));
+        }
+    }
+    // One progress row per lesson file, whatever the number of attempts.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress"), static_cast<int>(cases.size()));
+    EXPECT_EQ(db.get_all_lesson_progress().size(), static_cast<qsizetype>(cases.size()));
+}
+
+TEST_F(DatabaseTest, NewestSessionsFollowInsertionOrderNotDates)
+{
+    Database db = open();
+    // C is recorded last but dated earliest: order comes from the row id.
+    const std::vector<std::pair<const char*, QDateTime>> sessions = {
+        {"A", QDateTime(QDate(2024, 5, 2), QTime(10, 0))},
+        {"B", QDateTime(QDate(2024, 5, 3), QTime(10, 0))},
+        {"C", QDateTime(QDate(2024, 5, 1), QTime(10, 0))},
+    };
+    for (const auto& [name, when] : sessions) {
+        now = when;
+        db.save_session(u(name), u("x.txt"), 100, 20, 90, 0, 10, 50, u("AZERTY"));
+    }
+    auto names = [](const std::vector<SessionRow>& rows) {
+        std::string s;
+        for (const auto& r : rows)
+            s += r.lesson_name.toStdString();
+        return s;
+    };
+    EXPECT_EQ(names(db.get_sessions_for_chart(2)), "BC");
+    EXPECT_EQ(names(db.get_recent_sessions(2)), "CB");
+    EXPECT_EQ(names(db.get_sessions_for_chart()), "ABC");
+    EXPECT_EQ(names(db.get_recent_sessions()), "CBA");
+    EXPECT_EQ(names(db.get_recent_sessions(0)), "");
+    EXPECT_EQ(names(db.get_recent_sessions(-1)), "");
+
+    // Another profile's sessions are not among the current one's.
+    const int other = db.create_user(u("Autre"));
+    db.set_current_user(other, u("Autre"));
+    EXPECT_TRUE(db.get_recent_sessions().empty());
+    db.save_session(u("D"), u("x.txt"), 100, 20, 90, 0, 10, 50, u("AZERTY"));
+    EXPECT_EQ(names(db.get_sessions_for_chart()), "D");
+    db.set_current_user(1, u("Défaut"));
+    EXPECT_EQ(names(db.get_recent_sessions(10)), "CBA");
+}
+
+TEST_F(DatabaseTest, ChartAndRecentDefaultsLimitTheCount)
+{
+    Database db = open();
+    for (int i = 0; i < 35; ++i)
+        db.save_session(u("L%1").arg(i), u("x.txt"), 100 + i, 20, 90, 0, 10, 50, u("AZERTY"));
+    const auto chart = db.get_sessions_for_chart();
+    ASSERT_EQ(chart.size(), 30u);
+    EXPECT_EQ(chart.front().cpm, 105);
+    EXPECT_EQ(chart.back().cpm, 134);
+    const auto recent = db.get_recent_sessions();
+    ASSERT_EQ(recent.size(), 5u);
+    EXPECT_EQ(recent.front().cpm, 134);
+}
+
+TEST_F(DatabaseTest, GlobalStatsAggregateOneProfile)
+{
+    Database db = open();
+    play(db, "a.txt", 200, 90.0, 10.0);
+    play(db, "b.txt", 320, 60.0, 600.0);  // a long session weighs like a short one
+    play(db, "a.txt", 150, 99.0, 5.5);
+    const int other = db.create_user(u("Autre"));
+    db.set_current_user(other, u("Autre"));
+    play(db, "a.txt", 500, 10.0, 1.0);
+    db.set_current_user(1, u("Défaut"));
+
+    const GlobalStats s = db.get_global_stats();
+    EXPECT_EQ(s.sessions, 3);
+    EXPECT_EQ(s.best_cpm, 320);
+    EXPECT_DOUBLE_EQ(s.avg_accuracy, 83.0);
+    EXPECT_DOUBLE_EQ(s.total_seconds, 615.5);
+
+    const GlobalStats o = db.get_global_stats_for(other);
+    EXPECT_EQ(o.sessions, 1);
+    EXPECT_EQ(o.best_cpm, 500);
+
+    const GlobalStats none = db.get_global_stats_for(db.create_user(u("Vide")));
+    EXPECT_EQ(none.sessions, 0);
+    EXPECT_EQ(none.best_cpm, 0);
+    EXPECT_EQ(none.avg_accuracy, 0.0);
+    EXPECT_EQ(none.total_seconds, 0.0);
+}
+
+// ---------------------------------------------------------------------------
+// Profiles
+
+TEST_F(DatabaseTest, ProfilesAreOrderedByteWise)
+{
+    Database db = open();
+    for (const char* name : {"bob", "Alice", "\xc3\x89mile", "zo\xc3\xa9"})
+        db.create_user(u(name));
+    std::vector<std::string> names;
+    for (const auto& user : db.get_users())
+        names.push_back(user.name.toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Alice", "D\xc3\xa9" "faut", "bob",
+                                               "zo\xc3\xa9", "\xc3\x89mile"}));
+}
+
+TEST_F(DatabaseTest, CreateUserTrimsAndRejectsExactDuplicates)
+{
+    Database db = open();
+    now = QDateTime(QDate(2025, 12, 31), QTime(23, 59));
+    const int id = db.create_user(u("  Léa \t"));
+    EXPECT_EQ(id, 2);
+    const auto users = db.get_users();
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[1].id, id);
+    EXPECT_EQ(users[1].name, u("Léa"));
+    EXPECT_EQ(users[1].created, u("2025-12-31"));
+
+    // Uniqueness is exact and case-sensitive.
+    EXPECT_EQ(db.create_user(u("léa")), 3);
+    try {
+        db.create_user(u(" Léa"));
+        FAIL() << "duplicate name accepted";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(db_path.toStdString()), std::string::npos) << what;
+        EXPECT_NE(what.find("UNIQUE"), std::string::npos) << what;
+    }
+    EXPECT_THROW(db.create_user(u(" \t ")), std::runtime_error);
+    EXPECT_EQ(db.get_users().size(), 3u);
+}
+
+TEST_F(DatabaseTest, ClearAllTouchesOnlyTheCurrentProfile)
+{
+    Database db = open();
+    const int lea = db.create_user(u("Léa"));
+    play(db, "a.txt", 200, 95);
+    db.set_current_user(lea, u("Léa"));
+    play(db, "a.txt", 100, 50);
+    play(db, "b.txt", 110, 55);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE lesson_file = 'a.txt'"), 2);
+
+    db.clear_all();  // Léa's data
+    EXPECT_TRUE(db.get_all_lesson_progress().isEmpty());
+    EXPECT_EQ(db.get_global_stats().sessions, 0);
+    EXPECT_EQ(db.get_users().size(), 2u);
+    EXPECT_EQ(db.current_user_id(), lea);
+
+    db.set_current_user(1, u("Défaut"));
+    const auto mine = db.get_all_lesson_progress();
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine.value(u("a.txt")).best_cpm, 200);
+    EXPECT_EQ(db.get_global_stats().sessions, 1);
+}
+
+TEST_F(DatabaseTest, DeleteUserRemovesItsDataButNeverTheDefaultProfile)
+{
+    Database db = open();
+    play(db, "a.txt", 200, 95);
+    const QByteArray before = bytes_of(db_path);
+    db.delete_user(1);
+    EXPECT_EQ(bytes_of(db_path), before);
+    EXPECT_EQ(db.get_users().size(), 1u);
+
+    const int lea = db.create_user(u("Léa"));
+    const int tom = db.create_user(u("Tom"));
+    for (int uid : {lea, tom}) {
+        db.set_current_user(uid, u("x"));
+        play(db, "a.txt", 100, 95);
+    }
+    db.set_current_user(lea, u("Léa"));
+    db.delete_user(lea);
+    // The current profile fields are left for the caller to change.
+    EXPECT_EQ(db.current_user_id(), lea);
+    EXPECT_EQ(db.current_user_name(), u("Léa"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sessions WHERE user_id = " + std::to_string(lea)), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE user_id = " +
+                    std::to_string(lea)),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sessions"), 2);
+    std::vector<int> ids;
+    for (const auto& user : db.get_users())
+        ids.push_back(user.id);
+    EXPECT_EQ(ids, (std::vector<int>{1, tom}));
+}
+
+// ---------------------------------------------------------------------------
+// Files from earlier versions
+
+TEST_F(DatabaseTest, OldFileWithoutProfilesIsMigratedInPlace)
+{
+    QDir().mkpath(data_dir);
+    {
+        auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT NOT NULL, "
+                "lesson_name TEXT NOT NULL, lesson_file TEXT, cpm INTEGER NOT NULL, "
+                "wpm INTEGER NOT NULL, accuracy REAL NOT NULL, errors INTEGER NOT NULL, "
+                "duration_seconds REAL NOT NULL, chars_typed INTEGER NOT NULL, "
+                "keyboard_layout TEXT)");
+        db.exec("CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "lesson_file TEXT UNIQUE NOT NULL, best_cpm INTEGER DEFAULT 0, "
+                "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT, "
+                "completed INTEGER DEFAULT 0)");
+        db.exec("INSERT INTO sessions VALUES (1, '2023-01-01 10:00', 'Un', 'un.txt', 120, 24, "
+                "91.5, 3, 60.0, 140, 'AZERTY')");
+        db.exec("INSERT INTO lesson_progress VALUES (5, 'un.txt', 120, 91.5, 4, "
+                "'2023-01-01 10:00', 1)");
+        db.exec("INSERT INTO lesson_progress VALUES (9, 'deux.txt', 80, 70.25, 2, "
+                "'2023-01-02 11:00', 0)");
+    }
+
+    Database db = open();
+    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id, lesson_file)"),
+              std::string::npos);
+    EXPECT_EQ(columns("lesson_progress"),
+              (std::vector<std::string>{"id", "user_id", "lesson_file", "best_cpm",
+                                        "best_accuracy", "attempts", "last_played",
+                                        "completed"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'lesson_progress_old'"), 0);
+    EXPECT_EQ(columns("sessions").back(), "user_id");
+    EXPECT_EQ(db.get_users().size(), 1u);
+
+    const auto recent = db.get_recent_sessions();
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0].user_id, 1);
+    EXPECT_EQ(recent[0].cpm, 120);
+
+    auto all = db.get_all_lesson_progress();
+    ASSERT_EQ(all.size(), 2);
+    const LessonProgress one = all.value(u("un.txt"));
+    EXPECT_EQ(one.user_id, 1);
+    EXPECT_EQ(one.best_cpm, 120);
+    EXPECT_DOUBLE_EQ(one.best_accuracy, 91.5);
+    EXPECT_EQ(one.attempts, 4);
+    EXPECT_EQ(one.last_played, u("2023-01-01 10:00"));
+    EXPECT_EQ(one.completed, 1);
+    const LessonProgress two = all.value(u("deux.txt"));
+    EXPECT_EQ(two.best_cpm, 80);
+    EXPECT_DOUBLE_EQ(two.best_accuracy, 70.25);
+    EXPECT_EQ(two.completed, 0);
+    EXPECT_LT(one.id, two.id);  // copied in their old order
+
+    // A later session of a copied lesson updates its row.
+    play(db, "deux.txt", 95, 93.0);
+    all = db.get_all_lesson_progress();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress"), 2);
+    EXPECT_EQ(all.value(u("deux.txt")).attempts, 3);
+    EXPECT_EQ(all.value(u("deux.txt")).best_cpm, 95);
+    EXPECT_EQ(all.value(u("deux.txt")).completed, 1);
+}
+
+TEST_F(DatabaseTest, RebuildMergesDuplicatePairsAndFillsMissingColumns)
+{
+    QDir().mkpath(data_dir);
+    {
+        auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // user_id present but no pair constraint, and no `completed` column.
+        db.exec("CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "user_id INTEGER, lesson_file TEXT NOT NULL, best_cpm INTEGER DEFAULT 0, "
+                "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT)");
+        db.exec("INSERT INTO lesson_progress (user_id, lesson_file, best_cpm, best_accuracy, "
+                "attempts, last_played) VALUES "
+                "(NULL, 'a.txt', 100, 97, 2, '2023-02-01 09:00'), "
+                "(1, 'a.txt', 140, 80, 3, '2023-03-01 09:00'), "
+                "('', 'b.txt', 60, 50, 1, '2023-01-01 09:00'), "
+                "(2, 'a.txt', 90, 60, 1, '2023-01-05 09:00')");
+    }
+    Database db = open();
+    auto all = db.get_all_lesson_progress();
+    ASSERT_EQ(all.size(), 2);
+    const LessonProgress a = all.value(u("a.txt"));
+    EXPECT_EQ(a.best_cpm, 140);
+    EXPECT_DOUBLE_EQ(a.best_accuracy, 97.0);
+    EXPECT_EQ(a.attempts, 5);
+    EXPECT_EQ(a.last_played, u("2023-03-01 09:00"));
+    EXPECT_EQ(a.completed, 0);
+    EXPECT_EQ(all.value(u("b.txt")).user_id, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE user_id = 2"), 1);
+}
+
+TEST_F(DatabaseTest, ConstraintWrittenWithoutSpaceIsNotRebuilt)
+{
+    QDir().mkpath(data_dir);
+    {
+        auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "user_id INTEGER DEFAULT 1, lesson_file TEXT NOT NULL, best_cpm INTEGER DEFAULT 0, "
+                "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT, "
+                "completed INTEGER DEFAULT 0, UNIQUE(user_id,lesson_file))");
+        db.exec("INSERT INTO lesson_progress VALUES (42, 1, 'a.txt', 1, 2, 3, NULL, 0)");
+    }
+    Database db = open();
+    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id,lesson_file)"),
+              std::string::npos);
+    const auto p = db.get_lesson_progress(u("a.txt"));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->id, 42);
+    EXPECT_TRUE(p->last_played.isNull());
+}
+
+// ---------------------------------------------------------------------------
+// Failures
+
+TEST_F(DatabaseTest, DamagedFileGivesAClearErrorAndIsLeftUntouched)
+{
+    QDir().mkpath(data_dir);
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(static_cast<char>((i * 37 + 11) % 256));
+    {
+        QFile f(db_path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    try {
+        Database db = open();
+        FAIL() << "a damaged file was opened";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(QDir::toNativeSeparators(db_path).toStdString()), std::string::npos)
+            << what;
+        EXPECT_NE(what.find("not a database"), std::string::npos) << what;
+    }
+    EXPECT_EQ(bytes_of(db_path), garbage);
+    EXPECT_EQ(QDir(data_dir).entryList(QDir::Files), QStringList{u("progress.db")});
+}
+
+TEST_F(DatabaseTest, LockedFileFailsTheWriteAndKeepsNothingOfIt)
+{
+    Database db = open();
+    play(db, "a.txt", 100, 80);
+    {
+        auto other = raw();
+        other.exec("BEGIN EXCLUSIVE");
+        try {
+            play(db, "a.txt", 300, 99);
+            FAIL() << "write under another program's lock succeeded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(db.clear_all(), std::runtime_error);
+        EXPECT_THROW(db.create_user(u("Léa")), std::runtime_error);
+        other.exec("ROLLBACK");
+    }
+    EXPECT_EQ(db.get_global_stats().sessions, 1);
+    EXPECT_EQ(db.get_lesson_progress(u("a.txt"))->best_cpm, 100);
+    EXPECT_EQ(db.get_users().size(), 1u);
+}
+
+TEST_F(DatabaseTest, FailureInTheSecondStatementRollsBackTheFirst)
+{
+    Database db = open();
+    raw().exec("CREATE TRIGGER refuse BEFORE INSERT ON lesson_progress "
+               "BEGIN SELECT RAISE(ABORT, 'progress refused'); END");
+    try {
+        play(db, "a.txt", 100, 80);
+        FAIL() << "save_session reported success";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("progress refused"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sessions"), 0);
+}
+
+TEST_F(DatabaseTest, FileRemovedWhileIdleIsReportedNotRecreated)
+{
+    Database db = open();
+    ASSERT_TRUE(QFile::remove(db_path));
+    EXPECT_THROW(db.get_users(), std::runtime_error);
+    EXPECT_THROW(play(db, "a.txt", 100, 80), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(db_path));
+}
+
+}  // namespace
