@@ -43,12 +43,15 @@ class MoReader {
     return m && *m == MO_MAGIC;
   }
 
-  // The string described by the (length, offset) pair at `descriptor`.
+  // The string described by the (length, offset) pair at `descriptor`, without
+  // its terminating NUL byte.
   std::optional<QByteArrayView> string_at(std::uint64_t descriptor) const {
     auto length = word(descriptor);
     auto offset = word(descriptor + 4);
     if (!length || !offset) return std::nullopt;
-    if (*offset > size() || size() - *offset < *length) return std::nullopt;
+    // Every string is followed by a NUL byte, which must lie in the file too.
+    if (*offset >= size() || size() - *offset <= *length) return std::nullopt;
+    if (data_.constData()[*offset + *length] != '\0') return std::nullopt;
     return QByteArrayView(data_.constData() + *offset, static_cast<qsizetype>(*length));
   }
 
