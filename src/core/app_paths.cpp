@@ -23,6 +23,7 @@ QString app_folder_for(Platform platform, const QString& home, const QString& ap
     switch (platform) {
     case Platform::Windows:
         base = appdata.isEmpty() ? home : appdata;
+        base.replace(u'\\', u'/');
         break;
     case Platform::MacOS:
         base = home + QStringLiteral("/Library/Application Support");
@@ -70,8 +71,14 @@ void write_file_atomically(const QString& path, const QByteArray& bytes) {
         file.cancelWriting();
         throw_file_error(path, reason);
     };
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) fail(file.errorString());
+    // Unbuffered, so a short write (full disk) shows in write()'s count: with a
+    // buffer, QSaveFile can flush a short write at commit and still report success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(file.errorString());
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        fail(written < 0 ? file.errorString()
+                         : QStringLiteral("only %1 of %2 bytes written (disk full?)").arg(written).arg(bytes.size()));
+    }
     if (!file.commit()) fail(file.errorString());
 }
 

@@ -1,0 +1,301 @@
+#include "core/app_paths.h"
+#include "core/builtin_lessons.h"
+#include "core/config.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace clavora {
+namespace {
+
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void write_all(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The file as a fresh store writes it, with `language` replaced.
+QByteArray defaults_file(const char* language = "system") {
+    QByteArray text =
+        "{\n"
+        "  \"keyboard_layout\": \"AZERTY\",\n"
+        "  \"language\": \"" + QByteArray(language) + "\",\n"
+        "  \"font_family\": \"Consolas\",\n"
+        "  \"font_size\": 14,\n"
+        "  \"key_sound\": false,\n"
+        "  \"show_vkb\": true,\n"
+        "  \"cascade_anim_each_answer\": true,\n"
+        "  \"exercise_font_size\": 14,\n"
+        "  \"exercise_bg\": \"#16213e\",\n"
+        "  \"exercise_text\": \"#eaeaea\",\n"
+        "  \"exercise_cursor\": \"#53d8fb\",\n"
+        "  \"exercise_correct\": \"#4ecca3\",\n"
+        "  \"exercise_wrong\": \"#ff6b6b\",\n"
+        "  \"exercise_pending\": \"#8892a4\"\n"
+        "}";
+    return with_line_ends(text);
+}
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        old_home = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+    }
+    void TearDown() override { qputenv("HOME", old_home); }
+
+    QString app() const { return home.filePath(QStringLiteral("app")); }
+    QString config_file() const { return app() + QStringLiteral("/config.json"); }
+    void seed(const QByteArray& bytes) {
+        ASSERT_TRUE(QDir().mkpath(app()));
+        write_all(config_file(), bytes);
+    }
+
+    QTemporaryDir home;
+    QByteArray old_home;
+};
+
+TEST(AppFolder, EachPlatformHasItsOwnPlace) {
+    struct Case {
+        Platform platform;
+        const char* home;
+        const char* appdata;
+        const char* expected;
+    } cases[] = {
+        {Platform::Windows, "C:/Users/ana", "C:/Users/ana/AppData/Roaming", "C:/Users/ana/AppData/Roaming/Clavora"},
+        {Platform::Windows, "C:/Users/ana", "", "C:/Users/ana/Clavora"},
+        {Platform::Windows, "C:\\Users\\ana", "C:\\Users\\ana\\AppData\\Roaming", "C:/Users/ana/AppData/Roaming/Clavora"},
+        {Platform::MacOS, "/Users/ana", "/ignored", "/Users/ana/Library/Application Support/Clavora"},
+        {Platform::Other, "/home/ana", "/ignored", "/home/ana/.local/share/Clavora"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(app_folder_for(c.platform, QString::fromUtf8(c.home), QString::fromUtf8(c.appdata)),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(AppFolder, LineEndsFollowThePlatform) {
+    EXPECT_EQ(with_line_ends("a\nb\n", Platform::Windows), QByteArray("a\r\nb\r\n"));
+    EXPECT_EQ(with_line_ends("a\nb\n", Platform::Other), QByteArray("a\nb\n"));
+    EXPECT_EQ(to_native_text(QStringLiteral("é\n"), Platform::Windows), QByteArray("\xc3\xa9\r\n"));
+}
+
+TEST_F(ConfigTest, FirstStartMakesTheFolderAndLessonsButNoSettingsFile) {
+    Config cfg;
+    const QString expected = home.path() + QStringLiteral("/.local/share/Clavora");
+    EXPECT_EQ(cfg.app_dir(), expected);
+    EXPECT_EQ(cfg.data_dir(), expected + QStringLiteral("/data"));
+    EXPECT_EQ(cfg.lessons_dir(), expected + QStringLiteral("/lessons"));
+    EXPECT_EQ(cfg.config_path(), expected + QStringLiteral("/config.json"));
+    EXPECT_TRUE(QFileInfo(cfg.data_dir()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(cfg.config_path()));
+
+    const QStringList lessons = QDir(cfg.lessons_dir()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(lessons.size(), 10);
+    for (const BuiltinLesson& lesson : BUILTIN_LESSONS) {
+        const QString path = cfg.lessons_dir() + u'/' + QString::fromUtf8(lesson.filename);
+        EXPECT_EQ(read_all(path), with_line_ends(lesson.content)) << lesson.filename;
+    }
+
+    cfg.save();
+    EXPECT_EQ(read_all(cfg.config_path()), defaults_file());
+}
+
+TEST_F(ConfigTest, DefaultsTableOrderAndValues) {
+    Config cfg(app());
+    const Json all = cfg.get();
+    ASSERT_EQ(all.size(), 14u);
+    EXPECT_EQ(all.begin().key(), "keyboard_layout");
+    EXPECT_EQ(all, Config::DEFAULT());
+    EXPECT_EQ(cfg.get("font_size"), Json(14));
+    EXPECT_EQ(cfg.get("show_congrats", true), Json(true));
+    EXPECT_TRUE(cfg.get("show_congrats").is_null());
+    EXPECT_FALSE(cfg.contains("show_congrats"));
+}
+
+TEST_F(ConfigTest, FileKeysReplaceDefaultsInPlaceAndUnknownKeysSurvive) {
+    seed("{\"mystery\": [1, {\"x\": null}], \"language\": \"en\", \"zeta\": \"Feu d'artifice\"}");
+    Config cfg(app());
+    EXPECT_EQ(cfg.get_string("language", QStringLiteral("system")), QStringLiteral("en"));
+    EXPECT_EQ(cfg.get_string("keyboard_layout", QString()), QStringLiteral("AZERTY"));
+
+    cfg.set("keyboard_layout", QStringLiteral("BÉPO"));
+    cfg.set("show_congrats", false);
+    cfg.set("congrats_anim", "Feu d'artifice");
+    cfg.set("show_congrats", true);  // keeps the place of its first storing
+
+    QByteArray expected = defaults_file("en");
+    expected.replace("\"AZERTY\"", "\"B\xc3\x89PO\"");
+    expected.chop(QByteArray(native_line_end()).size() + 1);  // line end and "}"
+    expected += with_line_ends(
+        ",\n"
+        "  \"mystery\": [\n"
+        "    1,\n"
+        "    {\n"
+        "      \"x\": null\n"
+        "    }\n"
+        "  ],\n"
+        "  \"zeta\": \"Feu d'artifice\",\n"
+        "  \"show_congrats\": true,\n"
+        "  \"congrats_anim\": \"Feu d'artifice\"\n"
+        "}");
+    EXPECT_EQ(read_all(cfg.config_path()), expected);
+
+    // A fresh store reads back the same table in the same order.
+    Config again(app());
+    EXPECT_EQ(again.serialized(), expected);
+}
+
+TEST_F(ConfigTest, NullIsAStoredValue) {
+    seed("{\"custom_anim_dir\": null}");
+    Config cfg(app());
+    EXPECT_TRUE(cfg.get("custom_anim_dir", "fallback").is_null());
+    EXPECT_EQ(cfg.get_string("custom_anim_dir", QStringLiteral("fallback")), QStringLiteral("fallback"));
+}
+
+TEST_F(ConfigTest, DamagedFilesYieldDefaultsAndAreReplacedAtNextSave) {
+    const QByteArray damaged[] = {
+        "{\"language\": \"en\",",  // cut short
+        "[1, 2, 3]",
+        "\"language\"",
+        "",
+        "\xff\xfe{}",
+        "{\"language\": \"\xe9\"}",  // not UTF-8
+    };
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.toStdString());
+        seed(bytes);
+        Config cfg(app());
+        EXPECT_EQ(cfg.get(), Config::DEFAULT());
+        EXPECT_EQ(read_all(config_file()), bytes);  // nothing written by reading
+        cfg.set("language", "de");
+        EXPECT_EQ(read_all(config_file()), defaults_file("de"));
+    }
+}
+
+TEST_F(ConfigTest, GetReturnsAnIndependentCopy) {
+    Config cfg(app());
+    Json copy = cfg.get();
+    copy["language"] = "it";
+    copy["extra"] = 1;
+    EXPECT_EQ(cfg.get("language"), Json("system"));
+    EXPECT_FALSE(cfg.contains("extra"));
+
+    cfg.set("font_size", 20);
+    EXPECT_EQ(copy["font_size"], Json(14));
+    EXPECT_EQ(cfg.get("font_size"), Json(20));
+}
+
+TEST_F(ConfigTest, EverySetWritesTheFileAtOnce) {
+    Config cfg(app());
+    cfg.set("font_size", 18);
+    EXPECT_EQ(Config(app()).get("font_size"), Json(18));
+    cfg.set("highlight_next_key", false);
+    EXPECT_EQ(Config(app()).get("highlight_next_key"), Json(false));
+    // No temporary file is left beside the settings.
+    EXPECT_EQ(QDir(app()).entryList(QDir::Files), QStringList{QStringLiteral("config.json")});
+}
+
+TEST_F(ConfigTest, TypedReadsFallBackOnValuesOfAnotherKind) {
+    seed("{\"font_size\": \"big\", \"exercise_font_size\": 16.0, \"key_sound\": 1,"
+         " \"exercise_bg\": 12, \"exercise_text\": \"red\", \"exercise_cursor\": \"#A0b1C2\","
+         " \"language\": null, \"n\": 2.5, \"huge\": 99999999999, \"neg\": -7}");
+    Config cfg(app());
+    EXPECT_EQ(cfg.get_int("font_size", 14), 14);
+    EXPECT_EQ(cfg.get_int("exercise_font_size", 14), 16);
+    EXPECT_EQ(cfg.get_int("n", 3), 3);
+    EXPECT_EQ(cfg.get_int("huge", 5), 5);
+    EXPECT_EQ(cfg.get_int("neg", 5), -7);
+    EXPECT_EQ(cfg.get_int("show_vkb", 4), 4);
+    EXPECT_EQ(cfg.get_int("absent", 9), 9);
+    EXPECT_DOUBLE_EQ(cfg.get_double("n", 0), 2.5);
+    EXPECT_DOUBLE_EQ(cfg.get_double("neg", 0), -7.0);
+    EXPECT_DOUBLE_EQ(cfg.get_double("font_size", 1.5), 1.5);
+    EXPECT_TRUE(cfg.get_bool("key_sound", true));  // 1 is not a boolean
+    EXPECT_TRUE(cfg.get_bool("show_vkb", false));
+    EXPECT_EQ(cfg.get_string("exercise_bg", QStringLiteral("#16213e")), QStringLiteral("#16213e"));
+    EXPECT_EQ(cfg.get_string("language", QStringLiteral("system")), QStringLiteral("system"));
+    EXPECT_EQ(cfg.get_color("exercise_bg", QStringLiteral("#16213e")), QStringLiteral("#16213e"));
+    EXPECT_EQ(cfg.get_color("exercise_text", QStringLiteral("#eaeaea")), QStringLiteral("#eaeaea"));
+    EXPECT_EQ(cfg.get_color("exercise_cursor", QStringLiteral("#53d8fb")), QStringLiteral("#A0b1C2"));
+
+    // The odd values stay as they are until written.
+    cfg.save();
+    const Config again(app());
+    EXPECT_EQ(again.get("font_size"), Json("big"));
+    EXPECT_EQ(again.get("exercise_bg"), Json(12));
+}
+
+TEST_F(ConfigTest, BuiltinLessonsAreWrittenWhenMissingAndNeverOverwritten) {
+    const QString lessons = Config(app()).lessons_dir();
+    const QString edited = lessons + QStringLiteral("/01_rangee_base_index.txt");
+    const QString deleted = lessons + QStringLiteral("/05_mots_courants.txt");
+    write_all(edited, "# Leçon 1 - Mine\nabc\n");
+    ASSERT_TRUE(QFile::remove(deleted));
+
+    Config again(app());
+    EXPECT_EQ(read_all(edited), QByteArray("# Leçon 1 - Mine\nabc\n"));
+    EXPECT_EQ(read_all(deleted), with_line_ends(BUILTIN_LESSONS[4].content));
+}
+
+TEST_F(ConfigTest, AnUnusableFolderStopsTheStart) {
+    write_all(home.filePath(QStringLiteral("file")), "x");
+    EXPECT_THROW(Config(home.filePath(QStringLiteral("file"))), std::runtime_error);
+}
+
+// A save that cannot complete (disk full) throws and leaves the previous file whole.
+TEST_F(ConfigTest, FailedSaveKeepsThePreviousFile) {
+    Config cfg(app());
+    cfg.set("language", "fr");
+    const QByteArray before = read_all(cfg.config_path());
+
+    // Allow files only a little larger than the current one, as a full disk would.
+    struct rlimit old_limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = static_cast<rlim_t>(before.size() + 16);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+        cfg.set("custom_anim_dir", std::string(4096, 'x'));
+        ADD_FAILURE() << "the save should have failed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("config.json"), std::string::npos) << e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(read_all(cfg.config_path()), before);
+    EXPECT_EQ(QDir(app()).entryList(QDir::Files), QStringList{QStringLiteral("config.json")});
+}
+
+TEST_F(ConfigTest, SaveIntoAReadOnlyFolderThrowsAndKeepsThePreviousFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    Config cfg(app());
+    cfg.set("language", "fr");
+    const QByteArray before = read_all(cfg.config_path());
+    ASSERT_EQ(chmod(QFile::encodeName(app()).constData(), 0555), 0);
+    EXPECT_THROW(cfg.set("language", "nl"), std::runtime_error);
+    chmod(QFile::encodeName(app()).constData(), 0755);
+    EXPECT_EQ(read_all(cfg.config_path()), before);
+}
+
+}  // namespace
+}  // namespace clavora
