@@ -76,7 +76,8 @@ TEST(KeyboardLayouts, LabelsAreOneCharacterOrSpecialAndLettersShiftToCapitals)
                 }
                 // A letter key shifts to its own capital (AZERTY's é, è, ç, à,
                 // ù shift to digits and symbols instead).
-                if ((ucs[0] >= U'a' && ucs[0] <= U'z') || QChar::isLetter(shifted.toUcs4().value(0))) {
+                const bool ascii_letter = ucs[0] >= U'a' && ucs[0] <= U'z';
+                if (ascii_letter || (QChar::isLower(ucs[0]) && QChar::isLetter(shifted.toUcs4().value(0)))) {
                     EXPECT_EQ(shifted.toStdString(), label.toUpper().toStdString());
                 }
             }
