@@ -31,6 +31,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
@@ -61,6 +62,11 @@ enum class Justify { Left, Center, Right };
 
 // "n", "ne", ..., "nw", "center" (case-insensitive); anything else gives `fallback`.
 Anchor anchor_from_string(QStringView name, Anchor fallback = Anchor::Center);
+
+// A font written as the program writes fonts: a family, an optional size in
+// points (negative: pixels) and optional style words, e.g. "DejaVu Sans Mono 12
+// bold". A spec without a family keeps the application's default family.
+QFont font_from_spec(QStringView spec);
 
 // An item id or a tag. "all" names every item.
 class TagOrId {
@@ -293,6 +299,7 @@ private:
     double max_origin_y_() const;
     void emit_yview_();
     void paint_item_(QPainter& p, const Slot& slot) const;
+    const QFontMetricsF& metrics_(const QFont& font) const;
 
     std::vector<Slot> slots_;                           // display order, with holes
     std::unordered_map<ItemId, std::size_t> index_;     // id -> position in slots_
@@ -304,6 +311,7 @@ private:
     QPointF origin_;
     QRectF dirty_;                                      // canvas coordinates, since the last paint
     std::pair<double, double> last_yview_{-1, -1};
+    mutable QHash<QFont, QFontMetricsF> metrics_cache_;  // text layout is measured per item
 };
 
 }  // namespace clavora
