@@ -1,0 +1,165 @@
+#include "core/app_paths.h"
+#include "core/config.h"
+#include "core/lesson_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace clavora {
+namespace {
+
+class LessonManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        lessons = tmp.filePath(QStringLiteral("lessons"));
+        outside = tmp.filePath(QStringLiteral("outside"));
+        ASSERT_TRUE(QDir().mkpath(lessons));
+        ASSERT_TRUE(QDir().mkpath(outside));
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write(bytes);
+    }
+    static QByteArray read(const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+    QString in_lessons(const char* name) const { return lessons + u'/' + QString::fromUtf8(name); }
+    QString in_outside(const char* name) const { return outside + u'/' + QString::fromUtf8(name); }
+    static QStringList names(const std::vector<Lesson>& all) {
+        QStringList out;
+        for (const Lesson& l : all) out << l.name;
+        return out;
+    }
+
+    QTemporaryDir tmp;
+    QString lessons;
+    QString outside;
+};
+
+TEST_F(LessonManagerTest, ListsTxtFilesSortedByOrderThenCodePoints) {
+    const Config cfg(tmp.filePath(QStringLiteral("app")));  // writes the ten built-in lessons
+    const QString dir = cfg.lessons_dir();
+    write(dir + QStringLiteral("/notes.txt"), "just text");
+    write(dir + QStringLiteral("/b.txt"), "# Leçon 3 - ébène\nx");
+    write(dir + QStringLiteral("/c.txt"), "# Leçon 3 - abc\nx");
+    write(dir + QStringLiteral("/d.txt"), "# Leçon 3 - Zèbre\nx");
+    write(dir + QStringLiteral("/e.txt"), QByteArray("# Leçon 3 - \xef\xbf\xbd\nx"));    // U+FFFD
+    write(dir + QStringLiteral("/f.txt"), QByteArray("# Leçon 3 - \xf0\x9f\x98\x80\nx"));  // U+1F600
+    write(dir + QStringLiteral("/upper.TXT"), "# Leçon 0 - upper");
+    write(dir + QStringLiteral("/readme.md"), "# Leçon 0 - md");
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/folder.txt")));  // cannot be read: skipped
+
+    const std::vector<Lesson> all = LessonManager(dir).get_all();
+    const QStringList got = names(all);
+    const QStringList expected{
+        QStringLiteral("Rangée de base : index"), QStringLiteral("Rangée de base complète"),
+        QStringLiteral("Rangée haute"), QStringLiteral("Zèbre"), QStringLiteral("abc"), QStringLiteral("ébène"),
+        QString(QChar(0xFFFD)), QStringLiteral("😀"),
+        QStringLiteral("Rangée basse"), QStringLiteral("Mots courants"), QStringLiteral("Phrases simples"),
+        QStringLiteral("Chiffres et ponctuation"), QStringLiteral("Texte suivi"), QStringLiteral("Vitesse avancée"),
+        QStringLiteral("Symboles de programmation"), QStringLiteral("notes")};
+    EXPECT_EQ(got, expected) << got.join(u'|').toStdString();
+    EXPECT_EQ(all.back().order, 999);
+    EXPECT_EQ(all.back().description, QString());
+    EXPECT_EQ(all.back().filename, QStringLiteral("notes.txt"));
+}
+
+TEST_F(LessonManagerTest, ConstructionReadsNothing) {
+    // The folder may not even exist yet; listing it then gives nothing.
+    const LessonManager mgr(tmp.filePath(QStringLiteral("absent")));
+    EXPECT_TRUE(mgr.get_all().empty());
+}
+
+TEST_F(LessonManagerTest, UnreadableLessonIsSkipped) {
+    write(in_lessons("ok.txt"), "x");
+    write(in_lessons("locked.txt"), "y");
+    ASSERT_TRUE(QFile::setPermissions(in_lessons("locked.txt"), QFileDevice::Permissions()));
+    QFile probe(in_lessons("locked.txt"));
+    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "running as root: permissions are not enforced";
+    EXPECT_EQ(names(LessonManager(lessons).get_all()), QStringList{QStringLiteral("ok")});
+}
+
+TEST_F(LessonManagerTest, ImportDecodesConvertsAndNamesTheCopy) {
+    struct Case {
+        const char* source;
+        QByteArray bytes;
+        QByteArray stored;  // with LF line ends
+        const char* name;
+    } cases[] = {
+        {"euro.txt", "5 \x80 caf\xe9\r\nline\rend", "5 \xe2\x82\xac caf\xc3\xa9\nline\nend", "euro"},  // Windows-1252
+        {"latin.txt", "\x81\xe9", "\xc2\x81\xc3\xa9", "latin"},  // 81 has no Windows-1252 character
+        {"bom.txt", "\xef\xbb\xbf# Le\xc3\xa7on 4 - Mine\n\xc3\xa9", "# Le\xc3\xa7on 4 - Mine\n\xc3\xa9", "Mine"},
+        {"_.txt", "x", "x", "_"},  // empty name: the source's base name
+    };
+    const LessonManager mgr(lessons);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        write(in_outside(c.source), c.bytes);
+        EXPECT_EQ(mgr.import_txt(in_outside(c.source)), QString::fromUtf8(c.name));
+        EXPECT_EQ(read(in_lessons(c.source)), with_line_ends(c.stored));
+    }
+    EXPECT_EQ(Lesson(in_lessons("euro.txt")).text, QStringLiteral("5 € café\nline\nend"));
+}
+
+TEST_F(LessonManagerTest, ImportNeverOverwrites) {
+    write(in_lessons("notes.txt"), "first");
+    write(in_lessons("notes_1.txt"), "second");
+    write(in_outside("notes.txt"), "third");
+    const LessonManager mgr(lessons);
+    EXPECT_EQ(mgr.import_txt(in_outside("notes.txt")), QStringLiteral("notes 2"));
+    EXPECT_EQ(read(in_lessons("notes_2.txt")), QByteArray("third"));
+    EXPECT_EQ(read(in_lessons("notes.txt")), QByteArray("first"));
+    EXPECT_EQ(mgr.import_txt(in_outside("notes.txt")), QStringLiteral("notes 3"));
+    EXPECT_EQ(mgr.get_all().size(), 4u);
+}
+
+TEST_F(LessonManagerTest, ImportedFileIsAlwaysListed) {
+    write(in_outside("story.md"), "once");
+    write(in_outside("LOUD.TXT"), "upon");
+    const LessonManager mgr(lessons);
+    EXPECT_EQ(mgr.import_txt(in_outside("story.md")), QStringLiteral("story"));
+    EXPECT_EQ(mgr.import_txt(in_outside("LOUD.TXT")), QStringLiteral("LOUD"));
+    EXPECT_TRUE(QFile::exists(in_lessons("story.txt")));
+    EXPECT_EQ(names(mgr.get_all()), (QStringList{QStringLiteral("LOUD"), QStringLiteral("story")}));
+}
+
+TEST_F(LessonManagerTest, UnreadableSourceThrowsAndWritesNothing) {
+    const LessonManager mgr(lessons);
+    for (const QString& path : {in_outside("absent.txt"), outside}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            mgr.import_txt(path);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Impossible de lire le fichier (encodage non reconnu)."), std::string::npos) << what;
+            EXPECT_NE(what.find(QDir::toNativeSeparators(path).toStdString()), std::string::npos) << what;
+        }
+    }
+    EXPECT_TRUE(QDir(lessons).isEmpty());
+}
+
+TEST(Windows1252, EveryByteDecodesOrIsRefused) {
+    const QByteArray refused[] = {"\x81", "\x8d", "\x8f", "\x90", "\x9d"};
+    for (const QByteArray& b : refused) EXPECT_FALSE(decode_windows_1252(b).has_value()) << b.toHex().toStdString();
+    struct {
+        char byte;
+        char16_t expected;
+    } samples[] = {{'\x80', 0x20AC}, {'\x8a', 0x0160}, {'\x92', 0x2019}, {'\x96', 0x2013}, {'\x9f', 0x0178},
+                   {'\xa0', 0x00A0}, {'\xe9', 0x00E9}, {'\xff', 0x00FF}, {'A', u'A'}};
+    for (const auto& s : samples) {
+        const auto text = decode_windows_1252(QByteArray(1, s.byte));
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, QString(QChar(s.expected)));
+    }
+}
+
+}  // namespace
+}  // namespace clavora
