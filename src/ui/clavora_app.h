@@ -4,9 +4,11 @@
 
 #include "core/palette.h"
 
+#include <QFont>
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <memory>
 
 class QFrame;
@@ -20,6 +22,7 @@ class Database;
 class LessonManager;
 class FlatButton;
 class Page;
+class HomePage;
 
 inline constexpr const char* APP_NAME = "Clavora";
 inline constexpr const char* VERSION = "1.0.0";
@@ -27,6 +30,9 @@ inline constexpr const char* VERSION = "1.0.0";
 // Page keys in the order the pages are built.
 inline constexpr std::array<const char*, 7> PAGE_KEYS{
     "home", "lessons", "free", "stats", "settings", "profiles", "cascade"};
+
+// Width of the sidebar in px; its children never resize it.
+inline constexpr int SIDEBAR_WIDTH = 220;
 
 class ClavoraApp : public QMainWindow {
     Q_OBJECT
@@ -36,16 +42,29 @@ public:
     ClavoraApp();
     ~ClavoraApp() override;
 
+    // Destroys the sidebar and every page and builds them anew (start-up, and
+    // after a change of interface language), then shows the home page.
+    void build_ui();
+
     void show_page(const QString& key);
     void refresh_home();
     static QString format_duration(double seconds);
     void toggle_fullscreen_practice();
     bool fullscreen() const { return fullscreen_; }
     void set_active_profile(int uid, const QString& uname);
+    // Saves the settings and closes the window, which ends the program.
     void on_close();
 
-    // Typed access to pages that other pages drive (null before the build).
-    template <class P> P* page(const QString& key) const { return qobject_cast<P*>(pages.value(key)); }
+    // The page of `key`, built on first use. Pages that are not on show are
+    // built only when they are first shown or asked for here, so always reach a
+    // page through page()/page<T>() rather than through `pages` directly.
+    Page* page(const QString& key);
+    template <class P> P* page(const QString& key) { return qobject_cast<P*>(page(key)); }
+
+    // Fonts of the interface: the interface family (current_font) and the
+    // toolkit's default family, at a size in points.
+    QFont ui_font(int point_size, bool bold = false) const;
+    static QFont default_font(int point_size, bool bold = false);
 
     // Shared services and state, as every page uses them.
     const Palette colors{};
@@ -54,6 +73,7 @@ public:
     std::unique_ptr<Config> config_mgr;
     std::unique_ptr<Database> db;
     std::unique_ptr<LessonManager> lesson_mgr;
+    // The pages built so far, by key (see page()).
     QHash<QString, Page*> pages;
     QString current_page;
     QHash<QString, FlatButton*> nav_buttons;
@@ -61,13 +81,34 @@ public:
     QFrame* main_area = nullptr;
     QLabel* keyboard_label = nullptr;
     QLabel* profile_label = nullptr;
+    // The home page's card values by card key, and the frame of its session table.
+    QHash<QString, QLabel*> home_stat_widgets;
+    QFrame* recent_frame = nullptr;
+    // The maker's logo label; null when no logo could be shown.
+    QLabel* logo_label = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void build_sidebar_(QWidget* parent);
+    void build_logo_block_(QVBoxLayout* column);
+    Page* build_home_page_();
+    // Asked 100 ms after each build of the interface.
+    void ask_profile_();
+    void refresh_page_on_show_();
+    void save_settings_();
+
     bool fullscreen_ = false;
-    // The rest of the shell's private state is its own (sidebar, home page, logo).
+    QWidget* central_ = nullptr;
 };
+
+// Start-up as the program's entry runs it: the window, or the reason it could
+// not be made (the file and the error) with a null window.
+struct Startup {
+    std::unique_ptr<ClavoraApp> app;
+    QString error;
+};
+Startup run_startup();
 
 }  // namespace clavora

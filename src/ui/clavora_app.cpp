@@ -1,0 +1,250 @@
+#include "ui/clavora_app.h"
+
+#include "core/config.h"
+#include "core/database.h"
+#include "core/durations.h"
+#include "core/i18n.h"
+#include "core/lesson_manager.h"
+#include "ui/flat_button.h"
+#include "ui/home_page.h"
+#include "ui/page.h"
+#include "ui/page_factory.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace clavora {
+
+namespace {
+
+constexpr int PROFILE_QUESTION_DELAY_MS = 100;
+
+bool refreshes_on_show(const QString& key)
+{
+    return key == u"lessons" || key == u"stats" || key == u"profiles";
+}
+
+}  // namespace
+
+ClavoraApp::ClavoraApp()
+{
+    // 1. The window class: WM_CLASS on X11, the desktop entry on Wayland.
+    QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
+    QGuiApplication::setDesktopFileName(QStringLiteral("clavora"));
+
+    // 2-5. Services; any failure propagates and stops the start-up.
+    config_mgr = std::make_unique<Config>();
+    set_language(config_mgr->get_string("language", QString::fromLatin1(SYSTEM)));
+    db = std::make_unique<Database>(config_mgr->data_dir());
+    lesson_mgr = std::make_unique<LessonManager>(config_mgr->lessons_dir());
+
+    // 6-7. Title and maximised state (the same window state on every platform).
+    setWindowTitle(QString::fromLatin1(APP_NAME));
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    // 8. Palette.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colors["bg"]);
+    pal.setColor(QPalette::WindowText, colors["text"]);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    // 9. Interface font. Consolas is missing outside Windows: fall back to a
+    // good monospace rather than whatever the system picks.
+    current_font = config_mgr->get_string("font_family", QStringLiteral("Consolas"));
+    current_font_size = config_mgr->get_int("font_size", 14);
+    QFont::insertSubstitutions(QStringLiteral("Consolas"),
+                               {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                                QStringLiteral("Menlo"), QStringLiteral("Courier New")});
+
+    // 10. Interface.
+    build_ui();
+}
+
+ClavoraApp::~ClavoraApp() = default;
+
+void ClavoraApp::build_ui()
+{
+    // The old interface may be running the handler that asked for this build
+    // (the settings page), so it goes away once control returns to the loop.
+    if (central_) {
+        central_->hide();
+        central_->deleteLater();
+        central_ = nullptr;
+    }
+    pages.clear();
+    nav_buttons.clear();
+    home_stat_widgets.clear();
+    recent_frame = nullptr;
+    logo_label = nullptr;
+    current_page.clear();
+
+    central_ = new QWidget(this);
+    auto* row = new QHBoxLayout(central_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    build_sidebar_(central_);
+    row->addWidget(sidebar);
+
+    main_area = new QFrame(central_);
+    main_area->setFrameShape(QFrame::NoFrame);
+    QPalette pal = main_area->palette();
+    pal.setColor(QPalette::Window, colors["bg"]);
+    main_area->setPalette(pal);
+    main_area->setAutoFillBackground(true);
+    auto* stack = new QVBoxLayout(main_area);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    row->addWidget(main_area, 1);
+    setCentralWidget(central_);
+
+    // Pages other than the one on show are built when first needed (page()).
+    show_page(QStringLiteral("home"));
+    if (fullscreen_)
+        sidebar->hide();
+
+    QTimer::singleShot(PROFILE_QUESTION_DELAY_MS, this, &ClavoraApp::ask_profile_);
+}
+
+Page* ClavoraApp::page(const QString& key)
+{
+    if (Page* existing = pages.value(key))
+        return existing;
+    if (!main_area || std::find(PAGE_KEYS.begin(), PAGE_KEYS.end(), key) == PAGE_KEYS.end())
+        return nullptr;
+    Page* built = key == u"home" ? build_home_page_() : make_page(key, main_area, *this);
+    built->hide();
+    main_area->layout()->addWidget(built);
+    pages.insert(key, built);
+    return built;
+}
+
+Page* ClavoraApp::build_home_page_()
+{
+    auto* home = new HomePage(main_area, *this);
+    home_stat_widgets = home->stat_widgets();
+    recent_frame = home->recent_frame();
+    return home;
+}
+
+void ClavoraApp::show_page(const QString& key)
+{
+    Page* target = page(key);
+    if (!target)
+        return;
+    if (Page* shown = pages.value(current_page); shown && shown != target)
+        shown->hide();
+    for (auto it = nav_buttons.cbegin(); it != nav_buttons.cend(); ++it) {
+        if (it.key() == key)
+            it.value()->set_colors(colors["surface2"], colors["accent"]);
+        else
+            it.value()->set_colors(colors["surface"], colors["text"]);
+    }
+    target->show();
+    current_page = key;
+    if (key == u"home")
+        refresh_home();
+    else if (refreshes_on_show(key))
+        target->refresh();
+}
+
+void ClavoraApp::refresh_home()
+{
+    if (auto* home = qobject_cast<HomePage*>(pages.value(QStringLiteral("home"))))
+        home->refresh();
+}
+
+QString ClavoraApp::format_duration(double seconds) { return ::clavora::format_duration(seconds); }
+
+void ClavoraApp::toggle_fullscreen_practice()
+{
+    fullscreen_ = !fullscreen_;
+    sidebar->setVisible(!fullscreen_);
+    if (current_page == u"lessons") {
+        // The lessons page hides or shows its lesson list with the sidebar.
+        QMetaObject::invokeMethod(pages.value(current_page), "toggle_panel", Q_ARG(bool, fullscreen_));
+    }
+}
+
+void ClavoraApp::set_active_profile(int uid, const QString& uname)
+{
+    db->set_current_user(uid, uname);
+    profile_label->setText(QStringLiteral("👤 ") + uname);
+    refresh_page_on_show_();
+}
+
+void ClavoraApp::refresh_page_on_show_()
+{
+    if (current_page == u"home")
+        refresh_home();
+    else if (refreshes_on_show(current_page))
+        if (Page* shown = pages.value(current_page))
+            shown->refresh();
+}
+
+void ClavoraApp::ask_profile_()
+{
+    if (db->get_users().size() < 2)
+        return;
+    // With several profiles the learner picks one here; the chooser dialog
+    // arrives with the profiles page, until then profile 1 stays active.
+}
+
+void ClavoraApp::on_close() { close(); }
+
+void ClavoraApp::closeEvent(QCloseEvent* event)
+{
+    save_settings_();
+    event->accept();
+}
+
+void ClavoraApp::save_settings_()
+{
+    try {
+        config_mgr->save();
+    } catch (const std::exception& e) {
+        // Every change was already saved when it was made; say so and close.
+        QMessageBox::warning(this, QString::fromLatin1(APP_NAME),
+                             _("Les réglages n'ont pas pu être enregistrés :") + u'\n' +
+                                 QString::fromUtf8(e.what()));
+    }
+}
+
+QFont ClavoraApp::ui_font(int point_size, bool bold) const
+{
+    QFont f(current_font);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSize(point_size > 0 ? point_size : current_font_size);
+    f.setBold(bold);
+    return f;
+}
+
+QFont ClavoraApp::default_font(int point_size, bool bold)
+{
+    QFont f = QApplication::font();
+    f.setPointSize(point_size);
+    f.setBold(bold);
+    return f;
+}
+
+Startup run_startup()
+{
+    Startup result;
+    try {
+        result.app = std::make_unique<ClavoraApp>();
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+    }
+    return result;
+}
+
+}  // namespace clavora

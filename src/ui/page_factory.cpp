@@ -1,0 +1,33 @@
+#include "ui/page_factory.h"
+
+#include "core/i18n.h"
+#include "ui/cascade_game.h"
+#include "ui/clavora_app.h"
+#include "ui/placeholder_page.h"
+
+namespace clavora {
+
+QString page_title(const QString& key)
+{
+    if (key == u"home") return _("Accueil");
+    if (key == u"lessons") return _("Leçons");
+    if (key == u"free") return _("Pratique libre");
+    if (key == u"stats") return _("Statistiques");
+    if (key == u"settings") return _("Réglages");
+    if (key == u"profiles") return _("Profils");
+    if (key == u"cascade") return _("Cascade");
+    return key;
+}
+
+Page* make_page(const QString& key, QWidget* main_area, ClavoraApp& app)
+{
+    Page* page = nullptr;
+    if (key == u"cascade")
+        page = new CascadeGame(main_area, app);
+    else
+        page = new PlaceholderPage(main_area, app, page_title(key));
+    page->hide();
+    return page;
+}
+
+}  // namespace clavora

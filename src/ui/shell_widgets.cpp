@@ -1,0 +1,56 @@
+#include "ui/shell_widgets.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QVariant>
+
+namespace clavora {
+
+void paint_widget(QWidget* w, const QColor& bg, const QColor& fg)
+{
+    QPalette pal = w->palette();
+    if (bg.isValid()) {
+        pal.setColor(QPalette::Window, bg);
+        w->setAutoFillBackground(true);
+    }
+    if (fg.isValid()) {
+        pal.setColor(QPalette::WindowText, fg);
+        pal.setColor(QPalette::Text, fg);
+    }
+    w->setPalette(pal);
+}
+
+QFrame* make_frame(QWidget* parent, const QColor& bg)
+{
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::NoFrame);
+    paint_widget(f, bg);
+    return f;
+}
+
+QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const QColor& fg,
+                   const QColor& bg, int padx, int pady)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(font);
+    l->setTextFormat(Qt::PlainText);
+    l->setContentsMargins(padx, pady, padx, pady);
+    paint_widget(l, bg, fg);
+    return l;
+}
+
+QFrame* make_separator(QWidget* parent, const QColor& line, const QColor& bg, int padx, int pady)
+{
+    auto* holder = make_frame(parent, bg);
+    auto* lay = new QVBoxLayout(holder);
+    lay->setContentsMargins(padx, pady, padx, pady);
+    auto* rule = make_frame(holder, line);
+    rule->setFixedHeight(1);
+    lay->addWidget(rule);
+    return holder;
+}
+
+QVariant colour_option(const QColor& c) { return QVariant::fromValue(c); }
+
+}  // namespace clavora

@@ -1,0 +1,123 @@
+// The main window's sidebar: head, navigation, maker's logo, profile and
+// keyboard labels.
+#include "core/config.h"
+#include "core/database.h"
+#include "core/i18n.h"
+#include "ui/clavora_app.h"
+#include "ui/flat_button.h"
+#include "ui/maker_logo.h"
+#include "ui/page_factory.h"
+#include "ui/shell_widgets.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace clavora {
+
+namespace {
+
+struct NavItem {
+    const char* key;
+    const char* icon;
+};
+
+constexpr NavItem NAV_ITEMS[] = {
+    {"home", "🏠"}, {"lessons", "📚"}, {"free", "💪"},
+    {"stats", "📊"}, {"settings", "⚙️"}, {"profiles", "👤"},
+};
+
+}  // namespace
+
+void ClavoraApp::build_sidebar_(QWidget* parent)
+{
+    const QColor surface = colors["surface"];
+    const QColor line = colors["surface2"];
+    sidebar = make_frame(parent, surface);
+    sidebar->setFixedWidth(SIDEBAR_WIDTH);
+    auto* column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Head.
+    auto* head = make_frame(sidebar, surface);
+    auto* head_lay = new QVBoxLayout(head);
+    head_lay->setContentsMargins(15, 20, 15, 20);
+    head_lay->setSpacing(0);
+    QLabel* glyph = make_label(head, QStringLiteral("⌨"), default_font(36), colors["accent"], surface);
+    QLabel* name = make_label(head, QString::fromLatin1(APP_NAME), default_font(18, true), colors["text"], surface);
+    QLabel* version = make_label(head, QStringLiteral("v") + QString::fromLatin1(VERSION), default_font(9),
+                                 colors["text_dim"], surface);
+    for (QLabel* l : {glyph, name, version}) {
+        l->setAlignment(Qt::AlignCenter);
+        head_lay->addWidget(l);
+    }
+    column->addWidget(head);
+    column->addWidget(make_separator(sidebar, line, surface, 10, 5));
+
+    // Navigation.
+    for (const NavItem& item : NAV_ITEMS) {
+        const QString key = QString::fromLatin1(item.key);
+        const QString text = QStringLiteral("  ") + QString::fromUtf8(item.icon) + QStringLiteral("  ") + page_title(key);
+        auto* button = new FlatButton(
+            sidebar, {{QStringLiteral("text"), text},
+                      {QStringLiteral("font"), QVariant::fromValue(default_font(12))},
+                      {QStringLiteral("anchor"), QStringLiteral("w")},
+                      {QStringLiteral("bg"), colour_option(surface)},
+                      {QStringLiteral("fg"), colour_option(colors["text"])},
+                      {QStringLiteral("activebackground"), colour_option(colors["surface2"])},
+                      {QStringLiteral("activeforeground"), colour_option(colors["accent"])},
+                      {QStringLiteral("padx"), 15},
+                      {QStringLiteral("pady"), 10}});
+        button->setObjectName(QStringLiteral("nav_") + key);
+        button->set_command([this, key] { show_page(key); });
+        nav_buttons.insert(key, button);
+        column->addWidget(button);
+    }
+    column->addStretch(1);
+
+    // Bottom, top to bottom: logo, separator, profile, keyboard layout, separator.
+    build_logo_block_(column);
+    column->addWidget(make_separator(sidebar, line, surface, 10, 4));
+    profile_label = make_label(sidebar, QStringLiteral("👤 ") + db->current_user_name(), default_font(10),
+                               colors["accent2"], surface, 0, 2);
+    keyboard_label = make_label(
+        sidebar, QStringLiteral("⌨ ") + config_mgr->get_string("keyboard_layout", QStringLiteral("AZERTY")),
+        default_font(10), colors["text_dim"], surface, 0, 8);
+    for (QLabel* l : {profile_label, keyboard_label}) {
+        l->setAlignment(Qt::AlignCenter);
+        column->addWidget(l);
+    }
+    column->addWidget(make_separator(sidebar, line, surface, 10, 5));
+}
+
+void ClavoraApp::build_logo_block_(QVBoxLayout* column)
+{
+    const QColor surface = colors["surface"];
+    auto* block = make_frame(sidebar, surface);
+    block->setObjectName(QStringLiteral("logo_block"));
+    auto* lay = new QVBoxLayout(block);
+    lay->setContentsMargins(8, 0, 8, 4);
+    column->addWidget(block);
+
+    const QString path = find_logo_file(
+        logo_search_dirs(QCoreApplication::applicationDirPath(), QDir::currentPath()));
+    QString error;
+    const QImage image = path.isEmpty() ? QImage() : compose_logo(path, surface, &error);
+    if (path.isEmpty())
+        error = QString::fromLatin1(LOGO_FILE) + QStringLiteral(": no such file beside the program");
+    if (image.isNull()) {
+        std::printf("[quarnel logo direct] %s\n", error.toUtf8().constData());
+        std::fflush(stdout);
+        return;
+    }
+    auto* logo = new MakerLogo(image, surface, colors["surface2"], block);
+    logo->setContentsMargins(0, 4, 0, 0);
+    lay->addWidget(logo, 0, Qt::AlignHCenter);
+    logo_label = logo;
+}
+
+}  // namespace clavora
