@@ -182,17 +182,6 @@ char32_t single_code_point(const QString& text)
 
 }  // namespace
 
-int code_point_count(const QString& text)
-{
-    int n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        ++n;
-    }
-    return n;
-}
-
 QString key_name_for_character(char32_t cp)
 {
     if (cp >= 0x20 && cp <= 0x7e)

@@ -23,7 +23,4 @@ KeyInput map_key_event(const QKeyEvent& event);
 // method, which come without a key.
 QString key_name_for_character(char32_t cp);
 
-// Number of Unicode code points in a string (a surrogate pair counts once).
-int code_point_count(const QString& text);
-
 }  // namespace clavora

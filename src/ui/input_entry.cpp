@@ -1,0 +1,63 @@
+#include "ui/input_entry.h"
+
+#include "ui/key_mapping.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace clavora {
+
+InputEntry::InputEntry(QWidget* parent) : QLineEdit(parent)
+{
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    setFrame(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+bool InputEntry::event(QEvent* event)
+{
+    // Every key press is ours, Tab included: focus must not wander off the
+    // field in the middle of an exercise.
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    // Keys that would be shortcuts elsewhere are typed here first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString t = key->text();
+        const bool printable = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7f;
+        if (printable || key->key() == Qt::Key_Backspace) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void InputEntry::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (event->key() == Qt::Key_Backspace) {
+        emit backspace_pressed();
+    } else {
+        const KeyInput in = map_key_event(*event);
+        emit key_typed(in.character, in.key_name);
+    }
+    if (!text().isEmpty())
+        clear();
+}
+
+void InputEntry::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->accept();
+    // The pre-edit text (a pending dead key, a word being composed) is not
+    // shown; only what the input method commits is typed.
+    const auto committed = event->commitString().toUcs4();
+    for (const char32_t cp : committed)
+        emit key_typed(QString::fromUcs4(&cp, 1), key_name_for_character(cp));
+    if (!text().isEmpty())
+        clear();
+}
+
+}  // namespace clavora
