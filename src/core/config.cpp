@@ -9,7 +9,6 @@
 
 #include <climits>
 #include <cmath>
-#include <stdexcept>
 
 namespace clavora {
 

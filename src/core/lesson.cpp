@@ -2,14 +2,12 @@
 
 #include "core/app_paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <climits>
-#include <stdexcept>
 #include <vector>
 
 namespace clavora {
