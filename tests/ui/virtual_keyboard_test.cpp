@@ -1,0 +1,369 @@
+#include "ui/virtual_keyboard.h"
+
+#include "core/keyboard_layouts.h"
+#include "ui/canvas.h"
+#include "ui/clavora_app.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace clavora;
+
+namespace {
+
+const QColor REST_BORDER(0x2a, 0x3a, 0x55);
+
+class VirtualKeyboardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        home_ = new QTemporaryDir();
+        ASSERT_TRUE(home_->isValid());
+        qputenv("HOME", home_->path().toUtf8());
+        app_ = new ClavoraApp();
+    }
+    static void TearDownTestSuite()
+    {
+        delete app_;
+        app_ = nullptr;
+        delete home_;
+        home_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        host_ = std::make_unique<QWidget>();
+        vkb_ = new VirtualKeyboard(host_.get(), *app_);
+        vkb_->update_layout(QStringLiteral("AZERTY"));
+        host_->resize(vkb_->size());
+        host_->show();
+    }
+
+    Canvas& canvas() const { return *vkb_->canvas(); }
+    const CanvasItem& item(int id) const
+    {
+        const CanvasItem* it = canvas().item(id);
+        EXPECT_NE(it, nullptr);
+        static const CanvasItem none;
+        return it ? *it : none;
+    }
+    VirtualKeyboard::KeyItems key(const char* ch) const
+    {
+        const auto items = vkb_->key_items(QString::fromUtf8(ch));
+        EXPECT_TRUE(items.has_value()) << ch;
+        return items.value_or(VirtualKeyboard::KeyItems{});
+    }
+    QColor colour(const char* name) const { return app_->colors[name]; }
+    QString label_of(const char* ch) const { return item(key(ch).label).text; }
+
+    // Every item's colours, to see that something changed nothing.
+    std::vector<std::tuple<QColor, QColor, qreal>> snapshot() const
+    {
+        std::vector<std::tuple<QColor, QColor, qreal>> out;
+        for (ItemId id : canvas().find_all()) {
+            const CanvasItem& it = item(id);
+            out.emplace_back(it.fill, it.outline, it.width);
+        }
+        return out;
+    }
+
+    void click(const QRectF& rect)
+    {
+        const QPoint at = canvas().to_widget(rect.center()).toPoint();
+        QTest::mouseClick(vkb_->canvas(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    static QTemporaryDir* home_;
+    static ClavoraApp* app_;
+    std::unique_ptr<QWidget> host_;
+    VirtualKeyboard* vkb_ = nullptr;
+};
+
+QTemporaryDir* VirtualKeyboardTest::home_ = nullptr;
+ClavoraApp* VirtualKeyboardTest::app_ = nullptr;
+
+}  // namespace
+
+TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsWithFixedTilesAndTwoHomeMarks)
+{
+    struct Case {
+        const char* name;
+        int row4;
+        const char* home1;
+        const char* home2;
+    };
+    const Case cases[] = {{"AZERTY", 12, "f", "j"}, {"QWERTY", 11, "f", "j"}, {"BÉPO", 12, "i", "e"},
+                          {"DVORAK", 11, "u", "h"}, {"COLEMAK", 11, "t", "n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vkb_->update_layout(QString::fromUtf8(c.name));
+        const int expected[] = {14, 14, 13, c.row4, 7};
+        for (int r = 0; r < 5; ++r)
+            EXPECT_EQ(vkb_->row_size(r), expected[r]) << "row " << r + 1;
+
+        // Tile widths: ordinary 108, named keys 164, space bar 780; all 48 high.
+        EXPECT_EQ(vkb_->key_at(0, 0)->rect.size(), QSizeF(108, 48));
+        EXPECT_EQ(vkb_->key_at(0, 13)->rect.width(), 164);  // ⌫
+        EXPECT_EQ(vkb_->key_at(2, 0)->rect.width(), 164);   // ⇪
+        EXPECT_EQ(vkb_->key_at(3, 0)->rect.width(), 164);   // Maj
+        EXPECT_EQ(vkb_->key_at(4, 1)->rect.width(), 108);   // blank key
+        EXPECT_EQ(vkb_->key_at(4, 3)->rect.width(), 780);   // space bar
+        EXPECT_EQ(item(vkb_->key_at(4, 3)->label).text, QStringLiteral("  Espace  "));
+        // Rows are indented by their offset plus the tile margin, 4 px apart.
+        const qreal indents[] = {0, 28, 42, 56, 14};
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(vkb_->key_at(r, 0)->rect.left(), indents[r] + 2);
+            EXPECT_EQ(vkb_->key_at(r, 1)->rect.left(), vkb_->key_at(r, 0)->rect.right() + 4);
+        }
+
+        // Exactly the two home keys carry the mark: 14 x 3, centred, 5 px above the bottom.
+        EXPECT_EQ(canvas().find_withtag(QStringLiteral("vkb_mark")).size(), 2u);
+        for (const char* home : {c.home1, c.home2}) {
+            const auto k = key(home);
+            ASSERT_NE(k.mark, 0) << home;
+            const CanvasItem& mark = item(k.mark);
+            EXPECT_EQ(mark.fill, colour("accent2"));
+            EXPECT_EQ(QRectF(mark.coords[0], mark.coords[1]),
+                      QRectF(k.rect.center().x() - 7, k.rect.bottom() - 8, 14, 3));
+        }
+        // Width is the widest row (row 2: 56 of indents, ⇥ and ⏎ or "\\" ...),
+        // never scaled to the window.
+        EXPECT_EQ(vkb_->height(), 5 * 52);
+        EXPECT_GE(vkb_->width(), vkb_->key_at(1, 13)->rect.right() + 2 + 28);
+    }
+}
+
+TEST_F(VirtualKeyboardTest, UnknownLayoutDrawsAzertyWithHomeMarksOnFAndJ)
+{
+    vkb_->update_layout(QStringLiteral("Klingon"));
+    EXPECT_EQ(vkb_->layout_name(), QStringLiteral("Klingon"));
+    EXPECT_EQ(vkb_->row_size(3), 12);
+    EXPECT_EQ(item(vkb_->key_at(0, 1)->label).text, QStringLiteral("&"));
+    EXPECT_NE(key("f").mark, 0);
+    EXPECT_NE(key("j").mark, 0);
+    EXPECT_EQ(canvas().find_withtag(QStringLiteral("vkb_mark")).size(), 2u);
+}
+
+TEST_F(VirtualKeyboardTest, AzertyFlashesTheAmpersandKeyButNothingForAShiftedDigit)
+{
+    vkb_->highlight(QStringLiteral("&"), QStringLiteral("correct"));
+    EXPECT_EQ(item(key("&").tile).fill, colour("success"));
+
+    vkb_->reset_all();
+    const auto before = snapshot();
+    vkb_->highlight(QStringLiteral("1"), QStringLiteral("correct"));
+    vkb_->highlight(QStringLiteral("€"), QStringLiteral("wrong"));
+    vkb_->highlight(QString(), QStringLiteral("wrong"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(vkb_->key_items(QStringLiteral("1")).has_value());
+
+    // An upper-case character flashes its lower-case key.
+    vkb_->highlight(QStringLiteral("A"), QStringLiteral("wrong"));
+    EXPECT_EQ(item(key("a").tile).fill, colour("error"));
+}
+
+TEST_F(VirtualKeyboardTest, FlashStatesColourTileLabelAndHomeMarkThenResetAllRestores)
+{
+    struct Case {
+        const char* state;
+        QColor bg;
+        QColor fg;
+        QColor mark;
+    };
+    const Case cases[] = {
+        {"press", colour("accent"), Qt::white, colour("accent")},
+        {"correct", colour("success"), QColor("#1a1a2e"), colour("success")},
+        {"wrong", colour("error"), Qt::white, colour("error")},
+        {"normal", colour("key_normal"), colour("text"), colour("accent2")},
+    };
+    const auto f = key("f");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        vkb_->highlight(QStringLiteral("f"), QString::fromLatin1(c.state));
+        EXPECT_EQ(item(f.tile).fill, c.bg);
+        EXPECT_EQ(item(f.tile).outline, c.bg);  // the border follows the background
+        EXPECT_EQ(item(f.tile).width, 1);
+        EXPECT_EQ(item(f.label).fill, c.fg);
+        EXPECT_EQ(item(f.mark).fill, c.mark);
+    }
+    // Back to normal the border is in the key colour, not the resting border.
+    EXPECT_EQ(item(f.tile).outline, colour("key_normal"));
+
+    // An unknown state changes nothing.
+    const auto before = snapshot();
+    vkb_->highlight(QStringLiteral("f"), QStringLiteral("blinking"));
+    EXPECT_EQ(snapshot(), before);
+
+    vkb_->highlight(QStringLiteral("z"), QStringLiteral("wrong"));
+    vkb_->highlight(QStringLiteral(" "), QStringLiteral("correct"));
+    vkb_->highlight_next(QStringLiteral("k"));
+    vkb_->reset_all();
+    EXPECT_TRUE(vkb_->next_key().isEmpty());
+    for (const char* ch : {"f", "z", " ", "k", "&", "⌫"}) {
+        SCOPED_TRACE(ch);
+        const auto k = key(ch);
+        EXPECT_EQ(item(k.tile).fill, colour("key_normal"));
+        EXPECT_EQ(item(k.tile).outline, REST_BORDER);
+        EXPECT_EQ(item(k.tile).width, 1);
+        EXPECT_EQ(item(k.label).fill, colour("text"));
+    }
+    EXPECT_EQ(item(f.mark).fill, colour("accent2"));
+}
+
+TEST_F(VirtualKeyboardTest, NextKeyOutlineMovesAndClears)
+{
+    auto outline = [&](const char* ch) {
+        const CanvasItem& t = item(key(ch).tile);
+        return std::make_pair(t.outline, t.width);
+    };
+    const auto accent = std::make_pair(colour("accent"), qreal(2));
+    const auto rest = std::make_pair(REST_BORDER, qreal(1));
+
+    vkb_->highlight_next(QStringLiteral("A"));  // upper case outlines the lower-case key
+    EXPECT_EQ(outline("a"), accent);
+    EXPECT_EQ(vkb_->next_key(), QStringLiteral("a"));
+
+    vkb_->highlight_next(QStringLiteral("é"));
+    EXPECT_EQ(outline("a"), rest);
+    EXPECT_EQ(outline("é"), accent);
+
+    // Only a shifted label on AZERTY: nothing outlined, the old outline gone.
+    vkb_->highlight_next(QStringLiteral("1"));
+    EXPECT_EQ(outline("é"), rest);
+    EXPECT_TRUE(std::none_of(canvas().find_all().begin(), canvas().find_all().end(),
+                             [&](ItemId id) { return item(id).width == 2; }));
+
+    vkb_->highlight_next(QStringLiteral(" "));
+    EXPECT_EQ(outline(" "), accent);
+    for (const QString& nothing : {QString(), QStringLiteral("ab")}) {
+        vkb_->highlight_next(QStringLiteral("s"));
+        vkb_->highlight_next(nothing);
+        EXPECT_EQ(outline("s"), rest);
+        EXPECT_TRUE(vkb_->next_key().isEmpty());
+    }
+}
+
+// A doubled letter: the outlined next key is also the flashed key, and its
+// return to normal paints the 2 px outline in the key colour, hiding it until
+// the next highlight_next.
+TEST_F(VirtualKeyboardTest, DoubledLetterLosesItsVisibleOutlineAfterTheFlash)
+{
+    const auto l = key("l");
+    vkb_->highlight_next(QStringLiteral("l"));        // "l" of "ll" is next
+    vkb_->highlight(QStringLiteral("l"), QStringLiteral("correct"));  // first l typed
+    vkb_->highlight_next(QStringLiteral("l"));        // redraw: the second l is next
+    EXPECT_EQ(item(l.tile).outline, colour("accent"));
+    EXPECT_EQ(item(l.tile).width, 2);
+
+    vkb_->highlight(QStringLiteral("l"), QStringLiteral("normal"));  // the flash ends
+    EXPECT_EQ(item(l.tile).outline, colour("key_normal"));
+    EXPECT_EQ(item(l.tile).fill, colour("key_normal"));
+    EXPECT_EQ(item(l.tile).width, 2);
+    EXPECT_EQ(vkb_->next_key(), QStringLiteral("l"));
+
+    vkb_->highlight_next(QStringLiteral("e"));
+    EXPECT_EQ(item(l.tile).outline, REST_BORDER);
+    EXPECT_EQ(item(l.tile).width, 1);
+}
+
+TEST_F(VirtualKeyboardTest, CapsDisplayFromMajClickShowsShiftedLabels)
+{
+    const auto maj = vkb_->key_at(3, 0).value();
+    const auto caps = vkb_->key_at(2, 0).value();
+    ASSERT_EQ(item(maj.label).text, QStringLiteral("Maj"));
+    ASSERT_EQ(item(caps.label).text, QStringLiteral("⇪"));
+
+    click(maj.rect);
+    EXPECT_TRUE(vkb_->caps_lock());
+    QStringList top;
+    for (int i = 0; i < 13; ++i)
+        top << item(vkb_->key_at(0, i)->label).text;
+    EXPECT_EQ(top.join(QLatin1Char(' ')), QStringLiteral("² 1 2 3 4 5 6 7 8 9 0 ° +"));
+    EXPECT_EQ(label_of("a"), QStringLiteral("A"));
+    EXPECT_EQ(label_of("ù"), QStringLiteral("%"));
+    EXPECT_EQ(label_of(" "), QStringLiteral("  Espace  "));
+    EXPECT_EQ(item(maj.tile).fill, colour("accent"));
+    EXPECT_EQ(item(maj.tile).outline, colour("accent"));
+    EXPECT_EQ(item(maj.label).fill, QColor(Qt::white));
+    EXPECT_EQ(item(caps.tile).fill, colour("key_normal"));
+
+    // The physical Caps Lock flips it back but colours only "⇪": "Maj" stays lit.
+    vkb_->toggle_caps_from_key();
+    EXPECT_FALSE(vkb_->caps_lock());
+    EXPECT_EQ(label_of("a"), QStringLiteral("a"));
+    EXPECT_EQ(item(vkb_->key_at(0, 1)->label).text, QStringLiteral("&"));
+    EXPECT_EQ(item(caps.tile).fill, colour("key_normal"));
+    EXPECT_EQ(item(caps.label).fill, colour("text"));
+    EXPECT_EQ(item(maj.tile).fill, colour("accent"));
+
+    // A click on "Maj" again turns it on and lights "Maj"; a click on "⇪" turns it off.
+    click(maj.rect);
+    EXPECT_TRUE(vkb_->caps_lock());
+    click(caps.rect);
+    EXPECT_FALSE(vkb_->caps_lock());
+    EXPECT_EQ(item(caps.tile).fill, colour("key_normal"));
+    EXPECT_EQ(item(maj.tile).fill, colour("accent"));
+    EXPECT_EQ(label_of("q"), QStringLiteral("q"));
+}
+
+TEST_F(VirtualKeyboardTest, CapsDisplayFromThePhysicalKeyLightsCapsLockOnly)
+{
+    const auto maj = vkb_->key_at(3, 0).value();
+    const auto caps = vkb_->key_at(2, 0).value();
+    vkb_->toggle_caps_from_key();
+    EXPECT_TRUE(vkb_->caps_lock());
+    EXPECT_EQ(item(caps.tile).fill, colour("accent"));
+    EXPECT_EQ(item(caps.label).fill, QColor(Qt::white));
+    EXPECT_EQ(item(maj.tile).fill, colour("key_normal"));
+    EXPECT_EQ(label_of("m"), QStringLiteral("M"));
+    EXPECT_EQ(label_of("*"), QStringLiteral("µ"));
+
+    // A new layout switches the caps display off and draws lower-case labels.
+    vkb_->update_layout(QStringLiteral("BÉPO"));
+    EXPECT_FALSE(vkb_->caps_lock());
+    EXPECT_EQ(label_of("é"), QStringLiteral("é"));
+    vkb_->toggle_caps_from_key();
+    EXPECT_EQ(label_of("é"), QStringLiteral("É"));
+    EXPECT_EQ(label_of("$"), QStringLiteral("#"));
+}
+
+TEST_F(VirtualKeyboardTest, ClicksTypeTheLowerCaseLabelOrASpace)
+{
+    QStringList typed;
+    vkb_->set_click_callback([&](QString ch) { typed << ch; });
+    vkb_->toggle_caps_from_key();  // caps shown: clicks still type lower case
+    ASSERT_EQ(label_of("a"), QStringLiteral("A"));
+
+    click(key("a").rect);
+    click(key(" ").rect);
+    click(key("&").rect);
+    click(key("⌫").rect);
+    click(vkb_->key_at(4, 0)->rect);  // Ctrl
+    click(vkb_->key_at(4, 1)->rect);  // blank
+    click(vkb_->key_at(4, 4)->rect);  // AltGr
+    click(QRectF(key("a").rect.right() + 1, key("a").rect.top() + 10, 2, 2));  // the gap
+    QTest::mouseClick(vkb_->canvas(), Qt::RightButton, Qt::NoModifier,
+                      canvas().to_widget(key("z").rect.center()).toPoint());
+    EXPECT_EQ(typed, (QStringList{QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("&"),
+                                  QStringLiteral("⌫")}));
+}
+
+TEST_F(VirtualKeyboardTest, RendersEveryLayout)
+{
+    for (const auto& entry : LAYOUTS) {
+        vkb_->update_layout(entry.name_text());
+        vkb_->highlight_next(QStringLiteral("e"));
+        vkb_->highlight(QStringLiteral("r"), QStringLiteral("correct"));
+        vkb_->highlight(QStringLiteral("t"), QStringLiteral("wrong"));
+        const QImage image = vkb_->grab().toImage();
+        EXPECT_EQ(image.size(), vkb_->size() * image.devicePixelRatio());
+        // The resting key colour shows on the picture.
+        const auto r = key("q").rect;
+        EXPECT_EQ(image.pixelColor(int(r.left()) + 10, int(r.top()) + 5), colour("key_normal"));
+        image.save(QDir::temp().filePath(QStringLiteral("clavora_vkb_%1.png").arg(entry.name_text())));
+    }
+}
