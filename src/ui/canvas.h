@@ -29,6 +29,8 @@
 // the dirty areas of one event-loop turn are painted together, and only items
 // meeting the exposed area are painted.
 
+#include "ui/config_option.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -226,7 +228,7 @@ public:
     // smooth. Colours are QColor or a colour text, "" meaning none. An unknown
     // key or a value that cannot be read throws std::invalid_argument and
     // changes nothing.
-    using Option = std::pair<QString, QVariant>;
+    using Option = ConfigOption;
     void itemconfig(const TagOrId& target, std::initializer_list<Option> options);
     void itemconfig(const TagOrId& target, const std::vector<Option>& options);
 

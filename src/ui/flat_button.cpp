@@ -1,5 +1,7 @@
 #include "ui/flat_button.h"
 
+#include "ui/canvas.h"  // font_from_spec
+
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -51,43 +53,13 @@ int read_int(const QString& key, const QVariant& v)
     return n;
 }
 
-// "DejaVu Sans Mono 12 bold" -> family, size and style words.
 QFont read_font(const QString& key, const QVariant& v)
 {
     if (v.metaType().id() == QMetaType::QFont)
         return v.value<QFont>();
     if (!v.canConvert<QString>())
         reject(key, QStringLiteral("not a font"));
-    QStringList words = v.toString().simplified().split(u' ', Qt::SkipEmptyParts);
-    QFont font;
-    bool bold = false;
-    bool italic = false;
-    while (!words.isEmpty()) {
-        const QString last = words.last().toLower();
-        if (last == u"bold")
-            bold = true;
-        else if (last == u"italic")
-            italic = true;
-        else if (last != u"normal" && last != u"roman")
-            break;
-        words.removeLast();
-    }
-    if (!words.isEmpty()) {
-        bool ok = false;
-        const int size = words.last().toInt(&ok);
-        if (ok) {
-            if (size > 0)
-                font.setPointSize(size);
-            else if (size < 0)
-                font.setPixelSize(-size);  // a negative size is in pixels, as in Tk
-            words.removeLast();
-        }
-    }
-    if (!words.isEmpty())
-        font.setFamily(words.join(u' '));
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
+    return font_from_spec(v.toString());
 }
 
 bool valid_anchor(const QString& a)
@@ -106,7 +78,7 @@ FlatButton::FlatButton(QWidget* parent, std::initializer_list<Option> options)
 }
 
 FlatButton::FlatButton(QWidget* parent, const std::vector<Option>& options)
-    : QFrame(parent), bg_(DEFAULT_BG), fg_(DEFAULT_FG)
+    : QFrame(parent), bg_(DEFAULT_BG), fg_(DEFAULT_FG), shown_bg_(DEFAULT_BG), shown_fg_(DEFAULT_FG)
 {
     setFrameShape(QFrame::NoFrame);
     setLineWidth(0);
@@ -196,9 +168,9 @@ void FlatButton::apply_(const std::vector<Option>& options)
     if (afg)
         afg_ = *afg;
     if (bg || background)
-        bg_ = bg ? *bg : *background;
+        shown_bg_ = bg_ = bg ? *bg : *background;
     if (fg || foreground)
-        fg_ = fg ? *fg : *foreground;
+        shown_fg_ = fg_ = fg ? *fg : *foreground;
     bool geometry = false;
     if (text && *text != text_) {
         text_ = *text;
@@ -318,6 +290,8 @@ void FlatButton::on_enter_()
     if (hovered_)
         return;
     hovered_ = true;
+    shown_bg_ = active_bg_();
+    shown_fg_ = active_fg_();
     update();
 }
 
@@ -327,6 +301,8 @@ void FlatButton::on_leave_()
     if (!hovered_)
         return;
     hovered_ = false;
+    shown_bg_ = bg_;
+    shown_fg_ = fg_;
     update();
 }
 

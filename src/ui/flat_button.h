@@ -12,7 +12,7 @@
 // - no keyboard focus, no keyboard activation, no disabled look.
 //
 // Options, at construction or through config()/configure():
-//   text, command (FlatButton::Command), bg | background, fg | foreground,
+//   text, command (any callable without arguments), bg | background, fg | foreground,
 //   activebackground, activeforeground, font (QFont, or a text such as
 //   "DejaVu Sans 12 bold"), cursor (Qt::CursorShape), padx, pady (px),
 //   anchor ("center", "w", "e", "n", "s", "nw", ...), width, height (fixed px).
@@ -24,9 +24,10 @@
 // config() replaces the normal colours and shows them at once, even while the
 // pointer is over the button; the hover colours are not touched by hovering.
 
+#include "ui/config_option.h"
+
 #include <QColor>
 #include <QFrame>
-#include <QMetaType>
 #include <QString>
 #include <QVariant>
 
@@ -40,8 +41,8 @@ namespace clavora {
 class FlatButton : public QFrame {
     Q_OBJECT
 public:
-    using Command = std::function<void()>;
-    using Option = std::pair<QString, QVariant>;
+    using Command = ConfigOption::Command;
+    using Option = ConfigOption;
 
     explicit FlatButton(QWidget* parent = nullptr, std::initializer_list<Option> options = {});
     FlatButton(QWidget* parent, const std::vector<Option>& options);
@@ -66,9 +67,11 @@ public:
     void set_anchor(const QString& anchor);
 
     QString text() const { return text_; }
-    // The colours on screen now (hover or normal).
-    QColor shown_bg() const { return hovered_ ? active_bg_() : bg_; }
-    QColor shown_fg() const { return hovered_ ? active_fg_() : fg_; }
+    // The colours on screen now: the hover colours after the pointer entered,
+    // the normal ones after it left, and new normal colours as soon as config()
+    // gives them, hovered or not.
+    QColor shown_bg() const { return shown_bg_; }
+    QColor shown_fg() const { return shown_fg_; }
     bool hovered() const { return hovered_; }
 
     QSize sizeHint() const override;
@@ -100,6 +103,8 @@ private:
     QColor fg_;
     QColor abg_;  // invalid: same as bg_
     QColor afg_;
+    QColor shown_bg_;
+    QColor shown_fg_;
     int padx_ = 10;
     int pady_ = 6;
     QString anchor_ = QStringLiteral("center");
@@ -108,5 +113,3 @@ private:
 };
 
 }  // namespace clavora
-
-Q_DECLARE_METATYPE(clavora::FlatButton::Command)
