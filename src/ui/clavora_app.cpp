@@ -236,6 +236,14 @@ QFont ClavoraApp::default_font(int point_size, bool bold)
     return f;
 }
 
+QFont ClavoraApp::emoji_font(int point_size, bool bold)
+{
+    QFont f = default_font(point_size, bold);
+    f.setFamilies({QStringLiteral("Noto Color Emoji"), QStringLiteral("Apple Color Emoji"),
+                   QStringLiteral("Segoe UI Emoji"), f.family()});
+    return f;
+}
+
 Startup run_startup()
 {
     Startup result;

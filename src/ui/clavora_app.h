@@ -65,6 +65,9 @@ public:
     // toolkit's default family, at a size in points.
     QFont ui_font(int point_size, bool bold = false) const;
     static QFont default_font(int point_size, bool bold = false);
+    // The default family with the colour emoji fonts tried first, so that icons
+    // such as ⚙️ and ⚡ show in colour even where the text font has a plain glyph.
+    static QFont emoji_font(int point_size, bool bold = false);
 
     // Shared services and state, as every page uses them.
     const Palette colors{};

@@ -95,7 +95,7 @@ void HomePage::build_cards_(QVBoxLayout* column)
         auto* lay = new QVBoxLayout(card);
         lay->setContentsMargins(20, 15, 20, 15);
         lay->setSpacing(2);
-        auto* icon = make_label(card, QString::fromUtf8(spec.icon), ClavoraApp::default_font(22),
+        auto* icon = make_label(card, QString::fromUtf8(spec.icon), ClavoraApp::emoji_font(22),
                                 QColor(), surface);
         auto* value = make_label(card, QStringLiteral("—"), app_.ui_font(20, true),
                                  app_.colors["accent"], surface);
