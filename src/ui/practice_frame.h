@@ -1,0 +1,258 @@
+#pragma once
+// The practice page: the free-practice page of the main window (mode "free")
+// and the frame embedded in the lessons page (mode "lesson"). It owns one
+// Exercise (the typing rules), feeds it the keys of its input field and of the
+// on-screen keyboard, and shows what happens: the word-wrapped text with each
+// character in the colour of its state, the metric bar, the toolbar, the key
+// flashes and the result panel. Sessions of a lesson are stored through the
+// progress database.
+
+#include "ui/input_entry.h"  // callers give input_entry the focus
+#include "ui/page.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QTimer;
+class QVBoxLayout;
+
+namespace clavora {
+
+class Canvas;
+class Exercise;
+class FlatButton;
+class Lesson;
+class VirtualKeyboard;
+struct KeyOutcome;
+struct ExerciseResult;
+
+// The beep after a key when the key sound is on: Windows only (880 Hz for
+// 30 ms after a right key, 220 Hz for 80 ms after a wrong one).
+struct KeyBeep {
+    int frequency = 0;
+    int duration_ms = 0;
+};
+enum class SoundPlatform { Windows, Other };
+std::optional<KeyBeep> key_beep_for(bool key_sound_on, bool correct, SoundPlatform platform);
+SoundPlatform current_sound_platform();
+
+class PracticeFrame : public Page {
+    Q_OBJECT
+public:
+    using Clock = std::function<double()>;
+
+    // mode is "free" or "lesson". A given lesson is loaded at once; otherwise
+    // the free page loads its default text 200 ms later and the lesson frame
+    // starts empty.
+    PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mode = QStringLiteral("free"),
+                  const Lesson* lesson = nullptr);
+    ~PracticeFrame() override;
+
+    // ---- operations other pages call ----
+    void load_lesson(const Lesson& lesson);
+    void set_text(const QString& text);
+    void restart();
+    void update_layout(const QString& layout_name) override;
+    void apply_exercise_config();
+
+    // ---- toggles ----
+    void toggle_stats();                  // the metric bar (not stored)
+    void set_vkb_visible(bool visible);   // the on-screen keyboard (stored in show_vkb)
+    void set_show_spaces(bool visible);   // spaces drawn as "·" (stored in show_spaces)
+    bool stats_visible() const { return stats_visible_; }
+    bool vkb_visible() const;
+    bool show_spaces() const;
+
+    // Immediate full redraw of the text.
+    void redraw();
+
+    // The clock of the exercise (seconds); tests drive time with it.
+    void set_clock(Clock clock);
+
+    // ---- read access ----
+    const Exercise& exercise() const { return *exercise_; }
+    const QString& mode() const { return mode_; }
+    const Lesson* lesson() const { return lesson_.get(); }
+    int exercise_font_size() const { return exercise_font_size_; }
+    // The exercise colours in use: "bg", "text", "cursor", "correct", "wrong", "pending".
+    QColor exercise_color(const QString& name) const;
+    // Canvas item of character `index` of the text, 0 when it is not drawn
+    // (only the lines near the view are drawn).
+    int text_item_at(std::size_t index) const;
+    // Top of the line holding the cursor character in canvas coordinates
+    // (16 when there is no cursor).
+    int cursor_line_top() const { return cursor_top_; }
+    // Number of text lines of the current layout.
+    int line_count() const { return int(eff_lines_->size()); }
+
+    // A half-typed exercise for pictures of the page: a few right keys, one
+    // wrong, the cursor in the middle, the keyboard with a flashed key.
+    void prepare_for_screenshot();
+
+    // ---- members used by other pages and by tests ----
+    QHash<QString, QLabel*> metric_labels;   // cpm_val, wpm_val, acc_val, err_val, time_val, prog_val
+    QLabel* lesson_title_lbl = nullptr;
+    QLabel* status_lbl = nullptr;
+    QFrame* result_frame = nullptr;
+    InputEntry* input_entry = nullptr;
+    Canvas* text_canvas = nullptr;
+    QScrollBar* text_scroll = nullptr;
+    VirtualKeyboard* vkb = nullptr;
+    QFrame* vkb_container = nullptr;
+    QFrame* stats_toggle_bar = nullptr;
+    FlatButton* stats_toggle_btn = nullptr;
+    QFrame* metrics_bar = nullptr;
+    QCheckBox* vkb_check = nullptr;
+    QCheckBox* spaces_check = nullptr;
+    FlatButton* restart_btn = nullptr;
+    FlatButton* paste_btn = nullptr;   // free page only
+    FlatButton* fs_btn = nullptr;
+    FlatButton* cascade_btn = nullptr;
+    FlatButton* font_minus_btn = nullptr;
+    FlatButton* font_plus_btn = nullptr;
+    QLineEdit* font_size_var_lbl = nullptr;
+
+signals:
+    // The congratulation request, 400 ms after a text finished with no wrong
+    // character left (when show_congrats is on). custom_dir may be empty.
+    void animation_requested(const QString& name, const QString& custom_dir);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Construction (practice_frame.cpp)
+    void load_exercise_colors_();
+    void build_ui_();
+    void build_metrics_(QVBoxLayout* page);
+    void build_keyboard_area_(QVBoxLayout* page);
+    void build_text_area_(QVBoxLayout* page);
+    void build_toolbar_(QVBoxLayout* page);
+    void load_default_text_();
+    void paste_text_();
+    void toggle_fullscreen_();
+    void refresh_fullscreen_button_();
+    void launch_cascade_();
+    void font_increase_();
+    void font_decrease_();
+    void set_font_size_(int size);
+    void show_message_(const QString& title, const QString& text);
+
+    // Typing (practice_input.cpp)
+    void on_key_(const QString& character, const QString& key_name);
+    void on_backspace_();
+    void on_vkb_click_(const QString& ch);
+    void after_key_(const KeyOutcome& outcome);
+    void flash_key_(const QString& typed, const QString& flash_key, bool correct);
+    void update_metrics_();
+    void reset_metrics_();
+    void start_clock_();
+    void clock_tick_();
+    void finish_();
+    QString store_session_();  // the error text, empty when stored
+    void play_sound_(bool correct);
+
+    // Drawing (practice_render.cpp)
+    void render_text_();
+    void schedule_render_();
+    void clear_render_caches_();
+    void ensure_fonts_(const QString& family, int size);
+    int char_width_(char32_t ch, bool bold);
+    void build_tokens_();
+    void build_base_layout_(int width);
+    void build_effective_layout_(std::size_t cursor);
+    int line_of_(std::size_t index) const;
+    void draw_line_(int line, std::size_t cursor);
+    void erase_line_(int line);
+    void draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only = false);
+    void keep_cursor_in_view_(int content_height);
+    void on_view_changed_();
+
+    // Result panel (result_panel.cpp)
+    void show_result_(int cpm, int wpm, double accuracy, double elapsed);
+    void hide_result_();
+
+    struct Token {
+        std::size_t start = 0;
+        std::size_t length = 0;
+        bool is_space = false;
+        int width = 0;  // sum of the normal widths of its characters
+    };
+    struct FontPair {
+        QFont normal;
+        QFont bold;
+    };
+
+    QString mode_;
+    std::unique_ptr<Lesson> lesson_;
+    std::unique_ptr<Exercise> exercise_;
+    Clock clock_;
+
+    // Exercise appearance
+    int exercise_font_size_ = 14;
+    QColor ex_bg_, ex_text_, ex_cursor_, ex_correct_, ex_wrong_, ex_pending_;
+
+    // View state
+    bool stats_visible_ = true;
+    QVBoxLayout* page_layout_ = nullptr;
+    QFrame* text_area_ = nullptr;
+    QFrame* toolbar_ = nullptr;
+    QWidget* result_holder_ = nullptr;
+    QFrame* canvas_frame_ = nullptr;
+    bool syncing_scroll_ = false;
+
+    // Timers
+    QTimer* clock_timer_ = nullptr;
+    QTimer* render_timer_ = nullptr;
+    QTimer* congrats_timer_ = nullptr;
+    QHash<QString, QTimer*> key_flash_timers_;
+    bool render_pending_ = false;
+
+    // Drawing caches
+    QHash<QString, FontPair> font_cache_;              // "family|size"
+    QString font_key_;                                  // the pair in use
+    const FontPair* fonts_ = nullptr;
+    bool fixed_width_ = false;                          // fonts unusable: size x 0.62
+    std::unordered_map<char32_t, int> char_w_cache_[2];  // normal, bold widths of the pair in use
+    bool tokens_valid_ = false;
+    std::vector<Token> token_cache_;
+    std::vector<int> char_w_;                           // normal width of each character
+
+    // Layout: first character index of each line.
+    std::vector<std::size_t> base_lines_;
+    std::vector<std::size_t> base_line_tok_;            // first token of each plain line
+    std::vector<std::size_t> patched_lines_;
+    const std::vector<std::size_t>* eff_lines_ = &base_lines_;
+    int layout_width_ = -1;
+    std::size_t layout_cursor_ = std::size_t(-1);
+    int line_height_ = 26;
+    int cursor_top_ = 16;
+
+    // What is on the canvas
+    struct LineItems {
+        bool drawn = false;
+        std::size_t begin = 0, end = 0;  // the characters it was drawn with
+        std::vector<int> ids;            // one text item per character
+    };
+    std::vector<LineItems> line_items_;                 // by line; empty when not drawn
+    int drawn_lo_ = 0, drawn_hi_ = 0;                   // drawn lines [lo, hi)
+    std::size_t dirty_from_ = std::size_t(-1);          // first character changed since the last draw
+    std::size_t drawn_cursor_ = 0;
+    bool full_redraw_ = true;
+    bool in_render_ = false;
+};
+
+}  // namespace clavora

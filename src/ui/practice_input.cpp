@@ -1,0 +1,175 @@
+// The practice page's typing half: keys from the input field and the on-screen
+// keyboard go to the Exercise; what each key produced is shown here (flash,
+// metrics, clock, redraw), and the finish stores the session and shows the result.
+
+#include "ui/practice_frame.h"
+
+#include "core/config.h"
+#include "core/database.h"
+#include "core/exercise.h"
+#include "core/i18n.h"
+#include "ui/clavora_app.h"
+#include "ui/input_entry.h"
+#include "ui/virtual_keyboard.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace clavora {
+
+void PracticeFrame::on_key_(const QString& character, const QString& key_name)
+{
+    after_key_(exercise_->on_key(character, key_name));
+}
+
+void PracticeFrame::on_vkb_click_(const QString& ch)
+{
+    after_key_(exercise_->on_vkb_click(ch));
+    input_entry->setFocus();
+}
+
+void PracticeFrame::after_key_(const KeyOutcome& outcome)
+{
+    if (outcome.kind == KeyOutcome::Kind::CapsToggle) {
+        vkb->toggle_caps_from_key();
+        return;
+    }
+    if (!outcome.accepted())
+        return;
+
+    if (outcome.started)
+        start_clock_();
+    play_sound_(outcome.correct);
+    flash_key_(outcome.typed_text, outcome.flash_key, outcome.correct);
+
+    dirty_from_ = std::min(dirty_from_, exercise_->current_pos() - 1);
+    input_entry->clear();
+    schedule_render_();
+    update_metrics_();
+    if (outcome.finished)
+        finish_();
+}
+
+void PracticeFrame::on_backspace_()
+{
+    if (!exercise_->on_backspace())
+        return;
+    dirty_from_ = std::min(dirty_from_, exercise_->current_pos());
+    schedule_render_();
+    update_metrics_();
+}
+
+void PracticeFrame::flash_key_(const QString& typed, const QString& flash_key, bool correct)
+{
+    vkb->highlight(typed, correct ? QStringLiteral("correct") : QStringLiteral("wrong"));
+    // One pending return to normal per key: a key pressed again within 200 ms
+    // returns to normal 200 ms after its last press.
+    QTimer*& timer = key_flash_timers_[flash_key];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this,
+                [this, flash_key] { vkb->highlight(flash_key, QStringLiteral("normal")); });
+    }
+    timer->start(200);
+}
+
+void PracticeFrame::reset_metrics_()
+{
+    const MetricTexts t = MetricTexts::reset();
+    const QString style = QStringLiteral("QLabel { color: %1; background: %2; }")
+                              .arg(app_.colors.hex("accent"), app_.colors.hex("surface"));
+    const std::pair<const char*, const QString*> values[] = {
+        {"cpm_val", &t.cpm_val}, {"wpm_val", &t.wpm_val},   {"acc_val", &t.acc_val},
+        {"err_val", &t.err_val}, {"time_val", &t.time_val}, {"prog_val", &t.prog_val}};
+    for (const auto& [key, text] : values) {
+        QLabel* label = metric_labels.value(QString::fromLatin1(key));
+        label->setText(*text);
+        label->setStyleSheet(style);
+    }
+}
+
+void PracticeFrame::update_metrics_()
+{
+    const std::optional<ExerciseMetrics> m = exercise_->metrics_update();
+    if (!m)
+        return;
+    const MetricTexts t = MetricTexts::from(*m);
+    metric_labels.value(QStringLiteral("cpm_val"))->setText(t.cpm_val);
+    metric_labels.value(QStringLiteral("wpm_val"))->setText(t.wpm_val);
+    metric_labels.value(QStringLiteral("err_val"))->setText(t.err_val);
+    metric_labels.value(QStringLiteral("prog_val"))->setText(t.prog_val);
+    QLabel* acc = metric_labels.value(QStringLiteral("acc_val"));
+    acc->setText(t.acc_val);
+    acc->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
+                           .arg(app_.colors.hex(accuracy_color_key(m->accuracy)),
+                                app_.colors.hex("surface")));
+}
+
+void PracticeFrame::start_clock_()
+{
+    clock_timer_->start(500);
+}
+
+void PracticeFrame::clock_tick_()
+{
+    // A tick that finds the exercise stopped (finished, or a new text) ends the chain.
+    if (const std::optional<QString> t = exercise_->clock_text()) {
+        metric_labels.value(QStringLiteral("time_val"))->setText(*t);
+        clock_timer_->start(500);
+    }
+}
+
+void PracticeFrame::finish_()
+{
+    clock_timer_->stop();
+    const ExerciseResult result = *exercise_->result();
+    const QString store_error = result.store ? store_session_() : QString();
+    show_result_(result.cpm, result.wpm, result.accuracy, result.elapsed);
+    vkb->reset_all();
+    if (result.congratulate() && app_.config_mgr->get_bool("show_congrats", true))
+        congrats_timer_->start(400);
+    if (!store_error.isEmpty()) {
+        // The result stays on screen; the learner is told it was not kept.
+        show_message_(_("Séance non enregistrée"),
+                      _("La séance n'a pas pu être enregistrée : {error}")
+                          .replace(QStringLiteral("{error}"), store_error));
+    }
+}
+
+QString PracticeFrame::store_session_()
+{
+    const QString layout = app_.config_mgr->get_string("keyboard_layout", QStringLiteral("AZERTY"));
+    const std::optional<SessionValues> values = exercise_->session_values(layout);
+    if (!values)
+        return {};
+    try {
+        app_.db->save_session(*values);
+    } catch (const std::exception& e) {
+        std::cout << "[session] " << e.what() << std::endl;
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+void PracticeFrame::play_sound_(bool correct)
+{
+    const bool on = app_.config_mgr->get_bool("key_sound", false);
+    const std::optional<KeyBeep> beep = key_beep_for(on, correct, current_sound_platform());
+    if (!beep)
+        return;
+#ifdef Q_OS_WIN
+    // Synchronous, as the system beep is; a failing beep is ignored.
+    ::Beep(DWORD(beep->frequency), DWORD(beep->duration_ms));
+#endif
+}
+
+}  // namespace clavora

@@ -1,0 +1,425 @@
+// Drawing the exercise text: word-wrapped, one canvas text item per character
+// in the colour of its state (typed right, typed wrong, cursor, pending).
+//
+// Speed: the token list and the character widths are computed once per text
+// and font; the line breaks once per width. A key changes the look of at most
+// the lines between the first character it changed and the cursor, so a redraw
+// re-creates only those lines, and only the lines near the view are on the
+// canvas at all: the cost of a key does not grow with the length of the text.
+
+#include "ui/practice_frame.h"
+
+#include "core/config.h"
+#include "core/exercise.h"
+#include "ui/canvas.h"
+#include "ui/clavora_app.h"
+#include "ui/virtual_keyboard.h"
+
+#include <QFontMetrics>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace clavora {
+namespace {
+
+constexpr int LEFT = 14;
+constexpr int TOP = 16;
+constexpr std::size_t NONE = std::size_t(-1);
+
+const QString& text_glyph(char32_t ch)
+{
+    static thread_local QString s;
+    s = QString::fromUcs4(&ch, 1);
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Scheduling
+
+void PracticeFrame::schedule_render_()
+{
+    if (render_pending_)
+        return;
+    render_pending_ = true;
+    render_timer_->start(16);
+}
+
+void PracticeFrame::redraw()
+{
+    render_text_();
+}
+
+void PracticeFrame::clear_render_caches_()
+{
+    tokens_valid_ = false;
+    token_cache_.clear();
+    char_w_.clear();
+    char_w_cache_[0].clear();
+    char_w_cache_[1].clear();
+    layout_width_ = -1;
+    full_redraw_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Fonts and widths
+
+void PracticeFrame::ensure_fonts_(const QString& family, int size)
+{
+    const QString key = family + u'|' + QString::number(size);
+    if (key == font_key_ && fonts_)
+        return;
+    auto found = font_cache_.find(key);
+    if (found == font_cache_.end()) {
+        FontPair pair;
+        pair.normal = QFont(family);
+        pair.normal.setPointSize(std::max(1, size));
+        pair.bold = pair.normal;
+        pair.bold.setBold(true);
+        found = font_cache_.insert(key, pair);
+    }
+    fonts_ = &found.value();
+    font_key_ = key;
+    // Widths belong to the pair in use; everything measured with another goes.
+    fixed_width_ = QFontMetrics(fonts_->normal).height() <= 0;
+    char_w_cache_[0].clear();
+    char_w_cache_[1].clear();
+    tokens_valid_ = false;
+    layout_width_ = -1;
+    full_redraw_ = true;
+}
+
+int PracticeFrame::char_width_(char32_t ch, bool bold)
+{
+    auto& cache = char_w_cache_[bold ? 1 : 0];
+    const auto found = cache.find(ch);
+    if (found != cache.end())
+        return found->second;
+    int w = 0;
+    if (fixed_width_) {
+        w = int(exercise_font_size_ * 0.62);
+    } else {
+        const QFontMetrics fm(bold ? fonts_->bold : fonts_->normal);
+        w = fm.horizontalAdvance(QString::fromUcs4(&ch, 1));
+    }
+    w = std::max(w, 1);
+    cache.emplace(ch, w);
+    return w;
+}
+
+// ---------------------------------------------------------------------------
+// Tokens and line breaks
+
+void PracticeFrame::build_tokens_()
+{
+    const std::u32string& text = exercise_->text();
+    token_cache_.clear();
+    char_w_.assign(text.size(), 0);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        Token t;
+        t.start = i;
+        if (text[i] == U' ') {
+            t.is_space = true;
+            t.length = 1;
+            char_w_[i] = char_width_(text[i], false);
+            t.width = char_w_[i];
+            ++i;
+        } else {
+            while (i < text.size() && text[i] != U' ') {
+                char_w_[i] = char_width_(text[i], false);
+                t.width += char_w_[i];
+                ++i;
+            }
+            t.length = i - t.start;
+        }
+        token_cache_.push_back(t);
+    }
+    tokens_valid_ = true;
+    layout_width_ = -1;
+}
+
+void PracticeFrame::build_base_layout_(int width)
+{
+    base_lines_.assign(1, 0);
+    base_line_tok_.assign(1, 0);
+    int x = LEFT;
+    for (std::size_t t = 0; t < token_cache_.size(); ++t) {
+        const Token& tok = token_cache_[t];
+        if (!tok.is_space && x + tok.width > width - LEFT && x > LEFT) {
+            base_lines_.push_back(tok.start);
+            base_line_tok_.push_back(t);
+            x = LEFT;
+        }
+        x += tok.width;
+    }
+    layout_width_ = width;
+    layout_cursor_ = NONE;
+    eff_lines_ = &base_lines_;
+}
+
+// The cursor character is drawn bold, so the characters after it on its line
+// move by the difference, and the next words of that line may wrap sooner.
+// Re-break from the cursor's line until the breaks meet the plain ones again.
+void PracticeFrame::build_effective_layout_(std::size_t cursor)
+{
+    const std::u32string& text = exercise_->text();
+    layout_cursor_ = cursor;
+    eff_lines_ = &base_lines_;
+    if (cursor >= text.size())
+        return;
+    const int delta = char_width_(text[cursor], true) - char_w_[cursor];
+    if (delta == 0)
+        return;
+
+    const auto line_it = std::upper_bound(base_lines_.begin(), base_lines_.end(), cursor) - 1;
+    const std::size_t line = std::size_t(line_it - base_lines_.begin());
+    std::vector<std::size_t> region;  // line starts after `line`, up to the meeting point
+    std::size_t meet = base_lines_.size();  // index in base_lines_ where the breaks meet again
+    int x = LEFT;
+    bool past_cursor = false;
+    for (std::size_t t = base_line_tok_[line]; t < token_cache_.size(); ++t) {
+        const Token& tok = token_cache_[t];
+        if (!tok.is_space && x + tok.width > layout_width_ - LEFT && x > LEFT) {
+            if (past_cursor) {
+                const auto b = std::lower_bound(base_lines_.begin(), base_lines_.end(), tok.start);
+                if (b != base_lines_.end() && *b == tok.start) {
+                    meet = std::size_t(b - base_lines_.begin());
+                    break;
+                }
+            }
+            region.push_back(tok.start);
+            x = LEFT;
+        }
+        x += tok.width;
+        if (cursor >= tok.start && cursor < tok.start + tok.length) {
+            x += delta;
+            past_cursor = true;
+        }
+    }
+    // Same breaks as the plain layout: nothing to patch.
+    if (meet == line + 1 + region.size()
+        && std::equal(region.begin(), region.end(), base_lines_.begin() + std::ptrdiff_t(line) + 1))
+        return;
+    patched_lines_.assign(base_lines_.begin(), base_lines_.begin() + std::ptrdiff_t(line) + 1);
+    patched_lines_.insert(patched_lines_.end(), region.begin(), region.end());
+    patched_lines_.insert(patched_lines_.end(), base_lines_.begin() + std::ptrdiff_t(meet),
+                          base_lines_.end());
+    eff_lines_ = &patched_lines_;
+}
+
+int PracticeFrame::line_of_(std::size_t index) const
+{
+    const auto& lines = *eff_lines_;
+    return int(std::upper_bound(lines.begin(), lines.end(), index) - lines.begin()) - 1;
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+void PracticeFrame::erase_line_(int line)
+{
+    LineItems& li = line_items_[std::size_t(line)];
+    for (int id : li.ids)
+        text_canvas->delete_item(id);
+    li.ids.clear();
+    li.drawn = false;
+}
+
+void PracticeFrame::draw_line_(int line, std::size_t cursor)
+{
+    const std::u32string& text = exercise_->text();
+    const std::u32string& typed = exercise_->typed();
+    const auto& lines = *eff_lines_;
+    const std::size_t begin = lines[std::size_t(line)];
+    const std::size_t end = std::size_t(line) + 1 < lines.size() ? lines[std::size_t(line) + 1] : text.size();
+
+    LineItems& li = line_items_[std::size_t(line)];
+    if (li.drawn)
+        erase_line_(line);
+    li.drawn = true;
+    li.begin = begin;
+    li.end = end;
+    li.ids.reserve(end - begin);
+
+    const bool spaces = show_spaces();
+    const QString dot = QStringLiteral("·");
+    const QString blank = QStringLiteral(" ");
+    const QString under = QStringLiteral("_");
+    TextOptions normal;
+    normal.font = fonts_->normal;
+    normal.anchor = Anchor::NW;
+    TextOptions bold;
+    bold.fill = ex_cursor_;
+    bold.font = fonts_->bold;
+    bold.anchor = Anchor::NW;
+
+    const qreal y = TOP + qreal(line) * line_height_;
+    int x = LEFT;
+    for (std::size_t i = begin; i < end; ++i) {
+        const char32_t ch = text[i];
+        const bool space = ch == U' ';
+        int id = 0;
+        if (i == cursor) {
+            id = text_canvas->create_text(x, y, space ? (spaces ? dot : under) : text_glyph(ch), bold);
+            x += char_width_(ch, true);
+        } else {
+            normal.fill = i < cursor && i < typed.size() ? (typed[i] == ch ? ex_correct_ : ex_wrong_)
+                                                         : ex_pending_;
+            id = text_canvas->create_text(x, y, space ? (spaces ? dot : blank) : text_glyph(ch), normal);
+            x += char_w_[i];
+        }
+        li.ids.push_back(id);
+    }
+}
+
+int PracticeFrame::text_item_at(std::size_t index) const
+{
+    if (index >= exercise_->length() || line_items_.empty())
+        return 0;
+    const int line = line_of_(index);
+    if (line < 0 || std::size_t(line) >= line_items_.size())
+        return 0;
+    const LineItems& li = line_items_[std::size_t(line)];
+    if (!li.drawn || index < li.begin || index >= li.end)
+        return 0;
+    return li.ids[index - li.begin];
+}
+
+// Draws the lines within a screen of the view, re-creates the lines whose look
+// changed since they were drawn, and removes the lines far from the view.
+void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only)
+{
+    const int n_lines = int(eff_lines_->size());
+    const std::size_t length = exercise_->length();
+
+    if (int(line_items_.size()) > n_lines) {
+        for (int l = n_lines; l < int(line_items_.size()); ++l)
+            if (line_items_[std::size_t(l)].drawn)
+                erase_line_(l);
+        line_items_.resize(std::size_t(n_lines));
+    }
+    line_items_.resize(std::size_t(n_lines));
+
+    // Lines whose characters changed state: from the first changed character
+    // (or the old cursor) to the new cursor.
+    int dirty_lo = n_lines, dirty_hi = -1;
+    if (length > 0) {
+        const std::size_t lo = std::min({dirty_from_, drawn_cursor_, cursor});
+        const std::size_t hi = std::max(drawn_cursor_ == NONE ? 0 : drawn_cursor_, cursor);
+        if (lo != NONE) {
+            dirty_lo = line_of_(std::min(lo, length - 1));
+            dirty_hi = line_of_(std::min(hi, length - 1));
+        }
+    }
+
+    const double view_top = text_canvas->origin().y();
+    const int h = std::max(text_canvas->height(), 1);
+    const int margin = std::max(h, 400);
+    const int lo = std::clamp(int(std::floor((view_top - margin - TOP) / line_height_)), 0, n_lines);
+    const int hi = std::clamp(int(std::ceil((view_top + h + margin - TOP) / line_height_)) + 1, 0, n_lines);
+
+    for (int l = drawn_lo_; l < drawn_hi_ && l < n_lines; ++l)
+        if ((l < lo || l >= hi) && line_items_[std::size_t(l)].drawn)
+            erase_line_(l);
+
+    const auto& lines = *eff_lines_;
+    for (int l = lo; l < hi; ++l) {
+        const LineItems& li = line_items_[std::size_t(l)];
+        const std::size_t begin = lines[std::size_t(l)];
+        const std::size_t end = std::size_t(l) + 1 < lines.size() ? lines[std::size_t(l) + 1] : length;
+        const bool stale = !li.drawn
+                           || (!missing_only
+                               && (all_dirty || (l >= dirty_lo && l <= dirty_hi) || li.begin != begin
+                                   || li.end != end));
+        if (stale)
+            draw_line_(l, cursor);
+    }
+    drawn_lo_ = lo;
+    drawn_hi_ = hi;
+}
+
+void PracticeFrame::on_view_changed_()
+{
+    if (in_render_ || !tokens_valid_ || layout_width_ < 0)
+        return;
+    // Scrolled by the learner: bring in the lines that came into view. With
+    // keys waiting for their redraw, that redraw does it all.
+    if (render_pending_) {
+        render_text_();
+        return;
+    }
+    draw_visible_lines_(false, drawn_cursor_, true);
+}
+
+// ---------------------------------------------------------------------------
+// The redraw
+
+void PracticeFrame::render_text_()
+{
+    if (render_pending_) {
+        // Drawing now covers the armed redraw.
+        render_timer_->stop();
+        render_pending_ = false;
+    }
+    in_render_ = true;
+
+    const int width = text_canvas->width() > 0 ? text_canvas->width() : 800;
+    const QString family = app_.config_mgr->get_string("font_family", app_.current_font);
+    ensure_fonts_(family, exercise_font_size_);
+    line_height_ = int(exercise_font_size_ * 1.9);
+
+    if (!tokens_valid_)
+        build_tokens_();
+    if (layout_width_ != width) {
+        build_base_layout_(width);
+        full_redraw_ = true;
+    }
+    const std::u32string& text = exercise_->text();
+    const std::size_t cursor = exercise_->current_pos();
+    const bool has_cursor = cursor < text.size();
+    if (layout_cursor_ != cursor)
+        build_effective_layout_(cursor);
+
+    if (full_redraw_) {
+        text_canvas->delete_all();
+        line_items_.clear();
+        drawn_lo_ = drawn_hi_ = 0;
+    }
+
+    const int n_lines = int(eff_lines_->size());
+    cursor_top_ = has_cursor ? TOP + line_of_(cursor) * line_height_ : TOP;
+    const int last_top = TOP + (n_lines - 1) * line_height_;
+    const int content_height = last_top + line_height_ + 20;
+    text_canvas->set_scrollregion(QRectF(0, 0, width, content_height));
+    keep_cursor_in_view_(content_height);
+
+    draw_visible_lines_(full_redraw_, has_cursor ? cursor : text.size());
+    full_redraw_ = false;
+    dirty_from_ = NONE;
+    drawn_cursor_ = has_cursor ? cursor : text.size();
+    in_render_ = false;
+
+    QString next;
+    if (has_cursor && app_.config_mgr->get_bool("highlight_next_key", true))
+        next = text_glyph(text[cursor]);
+    vkb->highlight_next(next);
+}
+
+void PracticeFrame::keep_cursor_in_view_(int content_height)
+{
+    const double ch = double(content_height);
+    const double h = double(text_canvas->height());
+    const auto [top, bottom] = text_canvas->yview();
+    const double new_top = std::max(0.0, (cursor_top_ - 2.0 * line_height_) / ch);
+    const double new_bottom = std::min(1.0, (cursor_top_ + 3.0 * line_height_) / ch);
+    if (new_top < top)
+        text_canvas->yview_moveto(new_top);
+    else if (new_bottom > bottom)
+        text_canvas->yview_moveto(std::max(0.0, (cursor_top_ + line_height_) / ch - h / ch));
+}
+
+}  // namespace clavora
