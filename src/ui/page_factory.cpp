@@ -4,6 +4,7 @@
 #include "ui/cascade_game.h"
 #include "ui/clavora_app.h"
 #include "ui/placeholder_page.h"
+#include "ui/practice_frame.h"
 
 namespace clavora {
 
@@ -24,6 +25,8 @@ Page* make_page(const QString& key, QWidget* main_area, ClavoraApp& app)
     Page* page = nullptr;
     if (key == u"cascade")
         page = new CascadeGame(main_area, app);
+    else if (key == u"free")
+        page = new PracticeFrame(main_area, app, QStringLiteral("free"));
     else
         page = new PlaceholderPage(main_area, app, page_title(key));
     page->hide();
