@@ -90,53 +90,53 @@ private:
 struct LineOptions {
     QColor fill{Qt::black};
     qreal width = 1;
-    QList<qreal> dash;                            // pixels on, off, on, off...
+    QList<qreal> dash{};                            // pixels on, off, on, off...
     Qt::PenCapStyle capstyle = Qt::FlatCap;       // Tk "butt"; Qt::RoundCap is "round"
     Qt::PenJoinStyle joinstyle = Qt::RoundJoin;
     bool smooth = false;                          // quadratic spline through the midpoints
-    QStringList tags;
+    QStringList tags{};
 };
 
 struct ShapeOptions {  // rectangle and oval
-    QColor fill;                                  // none
+    QColor fill{};                                  // none
     QColor outline{Qt::black};
     qreal width = 1;                              // outline width
-    QList<qreal> dash;
-    QStringList tags;
+    QList<qreal> dash{};
+    QStringList tags{};
 };
 
 struct PolygonOptions {
     QColor fill{Qt::black};
-    QColor outline;                               // none
+    QColor outline{};                               // none
     qreal width = 1;
-    QList<qreal> dash;
+    QList<qreal> dash{};
     bool smooth = false;
-    QStringList tags;
+    QStringList tags{};
 };
 
 struct ArcOptions {
     qreal start = 0;                              // degrees, counter-clockwise from 3 o'clock
     qreal extent = 90;
     ArcStyle style = ArcStyle::Pieslice;          // Arc: the curve alone, never filled
-    QColor fill;                                  // none
+    QColor fill{};                                  // none
     QColor outline{Qt::black};
     qreal width = 1;
-    QList<qreal> dash;
-    QStringList tags;
+    QList<qreal> dash{};
+    QStringList tags{};
 };
 
 struct TextOptions {
     QColor fill{Qt::black};
-    QFont font;                                   // the application's default font
+    QFont font{};                                   // the application's default font
     Anchor anchor = Anchor::Center;
     Justify justify = Justify::Left;              // lines of a multi-line text
     qreal width = 0;                              // > 0: wrap lines at this width
-    QStringList tags;
+    QStringList tags{};
 };
 
 struct ImageOptions {
     Anchor anchor = Anchor::Center;
-    QStringList tags;
+    QStringList tags{};
 };
 
 // Read-only view of an item, for owners and tests. Fields that do not apply to
