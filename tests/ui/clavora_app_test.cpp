@@ -1,0 +1,419 @@
+// The main window: start-up, navigation, page registry, full screen, logo,
+// closing and start-up failures.
+#include "shell_test_support.h"
+
+#include "core/config.h"
+#include "core/database.h"
+#include "ui/cascade_game.h"
+#include "ui/clavora_app.h"
+#include "ui/flat_button.h"
+#include "ui/maker_logo.h"
+#include "ui/page.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QTest>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+using namespace clavora;
+using clavora::testing::ScopedHome;
+using clavora::testing::ShellTest;
+
+namespace {
+
+// A page that counts the refreshes it receives.
+class CountingPage : public Page {
+public:
+    using Page::Page;
+    void refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+CountingPage* register_counting_page(ClavoraApp& app, const QString& key)
+{
+    auto* page = new CountingPage(app.main_area, app);
+    page->hide();
+    app.main_area->layout()->addWidget(page);
+    app.pages.insert(key, page);
+    return page;
+}
+
+const char* const NAV_KEYS[] = {"home", "lessons", "free", "stats", "settings", "profiles"};
+
+QString read_file(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+TEST_F(ShellTest, StartsOnTheHomePageWithTitleAndMaximisedWindow)
+{
+    EXPECT_EQ(app().windowTitle(), QStringLiteral("Clavora"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Clavora"));
+    EXPECT_TRUE(app().windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(app().current_page, QStringLiteral("home"));
+    EXPECT_EQ(app().sidebar->width(), SIDEBAR_WIDTH);
+    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Défaut"));
+    EXPECT_EQ(app().keyboard_label->text(), QStringLiteral("⌨ AZERTY"));
+    ASSERT_EQ(app().nav_buttons.size(), 6);
+    EXPECT_EQ(app().nav_buttons.value(QStringLiteral("lessons"))->text(), QStringLiteral("  📚  Leçons"));
+    // The application folder exists but the settings are written only at the first change.
+    EXPECT_TRUE(QFileInfo(home_.app_dir() + QStringLiteral("/data/progress.db")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(home_.app_dir() + QStringLiteral("/config.json")));
+}
+
+TEST_F(ShellTest, SidebarBottomReadsLogoSeparatorProfileKeyboardSeparator)
+{
+    auto* column = qobject_cast<QVBoxLayout*>(app().sidebar->layout());
+    ASSERT_NE(column, nullptr);
+    const int n = column->count();
+    ASSERT_GE(n, 5);
+    QWidget* block = app().sidebar->findChild<QWidget*>(QStringLiteral("logo_block"));
+    EXPECT_EQ(column->itemAt(n - 5)->widget(), block);
+    EXPECT_EQ(column->itemAt(n - 3)->widget(), app().profile_label);
+    EXPECT_EQ(column->itemAt(n - 2)->widget(), app().keyboard_label);
+    EXPECT_NE(column->itemAt(n - 4)->widget(), nullptr);  // separator
+    EXPECT_NE(column->itemAt(n - 1)->widget(), nullptr);  // separator
+}
+
+TEST_F(ShellTest, ShowPageHighlightsOnlyItsNavigationButton)
+{
+    const QColor surface = app().colors["surface"], surface2 = app().colors["surface2"];
+    const QColor text = app().colors["text"], accent = app().colors["accent"];
+    for (const char* raw : {"lessons", "profiles", "home", "cascade", "stats"}) {
+        const QString key = QString::fromLatin1(raw);
+        SCOPED_TRACE(raw);
+        app().show_page(key);
+        EXPECT_EQ(app().current_page, key);
+        for (const char* nav : NAV_KEYS) {
+            FlatButton* b = app().nav_buttons.value(QString::fromLatin1(nav));
+            const bool on = key == QString::fromLatin1(nav);
+            EXPECT_EQ(b->cget(QStringLiteral("bg")).value<QColor>(), on ? surface2 : surface) << nav;
+            EXPECT_EQ(b->cget(QStringLiteral("fg")).value<QColor>(), on ? accent : text) << nav;
+        }
+        // Only the page on show is visible; the others keep existing, hidden.
+        for (auto it = app().pages.cbegin(); it != app().pages.cend(); ++it)
+            EXPECT_EQ(it.value()->isHidden(), it.key() != key) << qPrintable(it.key());
+    }
+    EXPECT_EQ(app().pages.size(), 5);  // pages never shown are not built ("free", "settings")
+}
+
+TEST_F(ShellTest, ClickingANavigationButtonShowsItsPage)
+{
+    app().setWindowState(Qt::WindowNoState);
+    app().resize(1000, 700);
+    app().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app()));
+    FlatButton* stats = app().nav_buttons.value(QStringLiteral("stats"));
+    QTest::mouseClick(stats, Qt::LeftButton, {}, stats->rect().center());
+    EXPECT_EQ(app().current_page, QStringLiteral("stats"));
+    EXPECT_FALSE(app().pages.value(QStringLiteral("stats"))->isHidden());
+    EXPECT_TRUE(app().pages.value(QStringLiteral("home"))->isHidden());
+}
+
+TEST_F(ShellTest, RefreshRulesFollowTheRegistry)
+{
+    // Pages with stored data refresh at every showing; the others never.
+    CountingPage* stats = register_counting_page(app(), QStringLiteral("stats"));
+    CountingPage* free = register_counting_page(app(), QStringLiteral("free"));
+    CountingPage* settings = register_counting_page(app(), QStringLiteral("settings"));
+    CountingPage* profiles = register_counting_page(app(), QStringLiteral("profiles"));
+    app().show_page(QStringLiteral("stats"));
+    app().show_page(QStringLiteral("stats"));
+    app().show_page(QStringLiteral("free"));
+    app().show_page(QStringLiteral("settings"));
+    app().show_page(QStringLiteral("profiles"));
+    EXPECT_EQ(stats->refreshes, 2);
+    EXPECT_EQ(free->refreshes, 0);
+    EXPECT_EQ(settings->refreshes, 0);
+    EXPECT_EQ(profiles->refreshes, 1);
+    EXPECT_FALSE(stats->isVisibleTo(app().main_area));
+    EXPECT_FALSE(profiles->isHidden());
+
+    // Changing the profile refreshes the page on show only when it shows stored data.
+    app().set_active_profile(1, QStringLiteral("Défaut"));
+    EXPECT_EQ(profiles->refreshes, 2);
+    app().show_page(QStringLiteral("free"));
+    app().set_active_profile(1, QStringLiteral("Défaut"));
+    EXPECT_EQ(free->refreshes, 0);
+    EXPECT_EQ(stats->refreshes, 2);
+}
+
+TEST_F(ShellTest, UnknownPageKeyChangesNothing)
+{
+    app().show_page(QStringLiteral("nowhere"));
+    EXPECT_EQ(app().current_page, QStringLiteral("home"));
+    EXPECT_EQ(app().page(QStringLiteral("nowhere")), nullptr);
+}
+
+TEST(FormatDuration, TruncatesEachPart)
+{
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, "0s"},          {59.9, "59s"},          {60, "1m 0s"},     {3599, "59m 59s"},
+        {3600, "1h 0m"},    {2 * 3600 + 90, "2h 1m"}, {150.5, "2m 30s"}, {25 * 3600 + 61, "25h 1m"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClavoraApp::format_duration(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+TEST_F(ShellTest, FullScreenToggledTwiceRestoresTheSidebarAtTheLeft)
+{
+    app().show_page(QStringLiteral("free"));
+    EXPECT_FALSE(app().fullscreen());
+    app().toggle_fullscreen_practice();
+    EXPECT_TRUE(app().fullscreen());
+    EXPECT_TRUE(app().sidebar->isHidden());
+    // The flag survives page changes and the sidebar stays hidden.
+    app().show_page(QStringLiteral("home"));
+    EXPECT_TRUE(app().sidebar->isHidden());
+    EXPECT_TRUE(app().fullscreen());
+    app().toggle_fullscreen_practice();
+    EXPECT_FALSE(app().fullscreen());
+    EXPECT_FALSE(app().sidebar->isHidden());
+    auto* row = qobject_cast<QHBoxLayout*>(app().centralWidget()->layout());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->indexOf(app().sidebar), 0);
+    EXPECT_EQ(row->indexOf(app().main_area), 1);
+}
+
+TEST_F(ShellTest, CascadePageHoldsTheLessonItIsGiven)
+{
+    auto* cascade = app().page<CascadeGame>(QStringLiteral("cascade"));
+    ASSERT_NE(cascade, nullptr);
+    EXPECT_EQ(app().pages.value(QStringLiteral("cascade")), cascade);
+    cascade->set_lesson(Lesson::from_content(QStringLiteral("/x/01_a.txt"),
+                                             QStringLiteral("# Leçon 1 - Rangée de base\nfjfj")));
+    app().show_page(QStringLiteral("cascade"));
+    ASSERT_TRUE(cascade->lesson().has_value());
+    EXPECT_EQ(cascade->lesson_text_shown(), QStringLiteral("Rangée de base"));
+    cascade->set_lesson(std::nullopt);
+    EXPECT_TRUE(cascade->lesson_text_shown().isEmpty());
+}
+
+TEST_F(ShellTest, InterfaceFontFallsBackToAMonospace)
+{
+    ASSERT_EQ(app().current_font, QStringLiteral("Consolas"));
+    EXPECT_TRUE(QFontInfo(app().ui_font(12)).fixedPitch()) << qPrintable(QFontInfo(app().ui_font(12)).family());
+}
+
+TEST_F(ShellTest, ClosingWritesTheFourteenDefaultSettings)
+{
+    const QString path = home_.app_dir() + QStringLiteral("/config.json");
+    ASSERT_FALSE(QFileInfo::exists(path));
+    app().on_close();
+    const auto written = nlohmann::ordered_json::parse(read_file(path).toStdString());
+    const Json& defaults = Config::DEFAULT();
+    ASSERT_EQ(written.size(), 14u);
+    auto w = written.begin();
+    for (auto d = defaults.begin(); d != defaults.end(); ++d, ++w) {
+        EXPECT_EQ(w.key(), d.key());
+        EXPECT_EQ(w.value(), d.value()) << d.key();
+    }
+}
+
+TEST_F(ShellTest, RebuildingTheInterfaceStartsAgainOnTheHomePage)
+{
+    app().show_page(QStringLiteral("stats"));
+    QWidget* old_sidebar = app().sidebar;
+    app().build_ui();
+    EXPECT_NE(app().sidebar, old_sidebar);
+    EXPECT_EQ(app().current_page, QStringLiteral("home"));
+    EXPECT_EQ(app().pages.size(), 1);
+    EXPECT_EQ(app().nav_buttons.size(), 6);
+    EXPECT_EQ(app().nav_buttons.value(QStringLiteral("home"))->cget(QStringLiteral("bg")).value<QColor>(),
+              app().colors["surface2"]);
+}
+
+// --- The maker's logo -------------------------------------------------------
+
+TEST(MakerLogo, ScaledTo140PixelsOnTheSidebarColour)
+{
+    const QString path = QStringLiteral(CLAVORA_SOURCE_DIR "/data/quarnel_logo.png");
+    QImage source(path);
+    ASSERT_EQ(source.size(), QSize(280, 90));
+    ASSERT_EQ(qAlpha(source.pixel(0, 0)), 0);
+    const QColor surface(QStringLiteral("#16213e"));
+    QString error;
+    const QImage logo = compose_logo(path, surface, &error);
+    ASSERT_FALSE(logo.isNull()) << qPrintable(error);
+    EXPECT_EQ(logo.size(), QSize(140, 45));
+    EXPECT_FALSE(logo.hasAlphaChannel());
+    EXPECT_EQ(QColor(logo.pixel(0, 0)), surface);  // transparent corner shows the sidebar
+}
+
+TEST(MakerLogo, HeightRoundsDownButNeverBelowOnePixel)
+{
+    QTemporaryDir dir;
+    const struct {
+        QSize source;
+        QSize shown;
+    } cases[] = {{{1000, 3}, {140, 1}}, {{300, 100}, {140, 46}}, {{70, 35}, {140, 70}}};
+    for (const auto& c : cases) {
+        QImage img(c.source, QImage::Format_ARGB32);
+        img.fill(Qt::red);
+        const QString path = dir.filePath(QStringLiteral("l.png"));
+        ASSERT_TRUE(img.save(path));
+        EXPECT_EQ(compose_logo(path, Qt::black, nullptr).size(), c.shown) << c.source.width();
+    }
+}
+
+TEST(MakerLogo, UnreadableFileGivesANullImageAndTheReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quarnel_logo.png"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QString error;
+    EXPECT_TRUE(compose_logo(path, Qt::black, &error).isNull());
+    EXPECT_TRUE(error.startsWith(path)) << qPrintable(error);
+}
+
+TEST(MakerLogo, SearchTakesTheFirstFolderWithARegularFile)
+{
+    QTemporaryDir root;
+    QDir r(root.path());
+    for (const char* d : {"a", "b", "c"})
+        ASSERT_TRUE(r.mkpath(QString::fromLatin1(d)));
+    // A folder of that name is not a logo.
+    ASSERT_TRUE(r.mkpath(QStringLiteral("a/quarnel_logo.png")));
+    for (const char* d : {"b", "c"}) {
+        QFile f(r.filePath(QString::fromLatin1(d) + QStringLiteral("/quarnel_logo.png")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList dirs{r.filePath(QStringLiteral("a")), r.filePath(QStringLiteral("b")),
+                           r.filePath(QStringLiteral("c"))};
+    EXPECT_EQ(find_logo_file(dirs), r.filePath(QStringLiteral("b/quarnel_logo.png")));
+    EXPECT_TRUE(find_logo_file({r.filePath(QStringLiteral("a"))}).isEmpty());
+
+    const QStringList order = logo_search_dirs(QStringLiteral("/opt/clavora/bin"), QStringLiteral("/home/u"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("/opt/clavora/share/clavora/data"),
+                                  QStringLiteral("/opt/clavora/bin/data"), QStringLiteral("/opt/clavora/bin"),
+                                  QStringLiteral("/home/u")}));
+}
+
+namespace {
+
+// Receives the addresses QDesktopServices would hand to the browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// Runs the test body with the working folder set to `dir`.
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const QString& dir) : old_(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~ScopedCurrentDir() { QDir::setCurrent(old_); }
+
+private:
+    QString old_;
+};
+
+}  // namespace
+
+TEST(MakerLogoInSidebar, FoundInTheWorkingFolderShownAndClickable)
+{
+    ScopedHome home;
+    QTemporaryDir cwd;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CLAVORA_SOURCE_DIR "/data/quarnel_logo.png"),
+                            cwd.filePath(QStringLiteral("quarnel_logo.png"))));
+    ScopedCurrentDir in(cwd.path());
+    ClavoraApp app;
+    auto* logo = qobject_cast<MakerLogo*>(app.logo_label);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->pixmap().size(), QSize(140, 45));
+
+    app.setWindowState(Qt::WindowNoState);
+    app.resize(1000, 700);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(logo, &enter);
+    EXPECT_EQ(logo->palette().color(QPalette::Window), app.colors["surface2"]);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(logo, &leave);
+    EXPECT_EQ(logo->palette().color(QPalette::Window), app.colors["surface"]);
+
+    UrlCatcher catcher;
+    const QString scheme = QUrl(MakerLogo::maker_url()).scheme();
+    QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    QTest::mouseClick(logo, Qt::LeftButton, {}, logo->rect().center());
+    QDesktopServices::unsetUrlHandler(scheme);
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.front(), QUrl(QStringLiteral(CLAVORA_MAKER_URL)));
+}
+
+TEST(MakerLogoInSidebar, MissingLogoPrintsTheLineAndLeavesTheBlockEmpty)
+{
+    ScopedHome home;
+    QTemporaryDir cwd;
+    ScopedCurrentDir in(cwd.path());
+    ::testing::internal::CaptureStdout();
+    ClavoraApp app;
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(app.logo_label, nullptr);
+    EXPECT_EQ(out.rfind("[quarnel logo direct] ", 0), 0u) << out;
+    QWidget* block = app.sidebar->findChild<QWidget*>(QStringLiteral("logo_block"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->findChildren<QLabel*>().isEmpty());
+}
+
+// --- Start-up failures ----------------------------------------------------------
+
+TEST(Startup, ApplicationFolderUnderARegularFileFailsWithItsPath)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("home"));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+    f.close();
+    const QByteArray old_home = qgetenv("HOME");
+    qputenv("HOME", blocker.toLocal8Bit());
+    Startup s = run_startup();
+    qputenv("HOME", old_home);
+    EXPECT_EQ(s.app, nullptr);
+    EXPECT_TRUE(s.error.contains(blocker)) << qPrintable(s.error);
+    EXPECT_EQ(read_file(blocker), QStringLiteral("keep me"));
+}
+
+TEST(Startup, DatabaseThatSqliteRefusesFailsAndIsLeftAsItWas)
+{
+    ScopedHome home;
+    const QString data = home.app_dir() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString db_path = data + QStringLiteral("/progress.db");
+    QByteArray garbage(4096, 'x');
+    garbage.prepend("this is not an SQLite file");
+    QFile f(db_path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(garbage);
+    f.close();
+
+    Startup s = run_startup();
+    EXPECT_EQ(s.app, nullptr);
+    EXPECT_TRUE(s.error.contains(QStringLiteral("progress.db"))) << qPrintable(s.error);
+    QFile again(db_path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), garbage);
+}
+
+#include "clavora_app_test.moc"

@@ -1,0 +1,51 @@
+#pragma once
+// Shared by the main window's tests: a fresh HOME per test and a real ClavoraApp.
+
+#include "core/database.h"
+#include "ui/clavora_app.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace clavora::testing {
+
+// Points HOME at a temporary folder for the lifetime of the object.
+class ScopedHome {
+public:
+    ScopedHome() : old_(qgetenv("HOME")), had_(qEnvironmentVariableIsSet("HOME"))
+    {
+        qputenv("HOME", dir_.path().toLocal8Bit());
+    }
+    ~ScopedHome()
+    {
+        if (had_)
+            qputenv("HOME", old_);
+        else
+            qunsetenv("HOME");
+    }
+    QString path() const { return dir_.path(); }
+    QString app_dir() const { return dir_.path() + QStringLiteral("/.local/share/Clavora"); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray old_;
+    bool had_;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(home_.path()).exists());
+        app_ = std::make_unique<ClavoraApp>();
+    }
+    ClavoraApp& app() { return *app_; }
+
+    ScopedHome home_;
+    std::unique_ptr<ClavoraApp> app_;
+};
+
+}  // namespace clavora::testing
