@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "ui/cascade_game.h"
 #include "ui/clavora_app.h"
+#include "ui/lesson_selector.h"
 #include "ui/placeholder_page.h"
 #include "ui/practice_frame.h"
 
@@ -25,6 +26,8 @@ Page* make_page(const QString& key, QWidget* main_area, ClavoraApp& app)
     Page* page = nullptr;
     if (key == u"cascade")
         page = new CascadeGame(main_area, app);
+    else if (key == u"lessons")
+        page = new LessonSelector(main_area, app);
     else if (key == u"free")
         page = new PracticeFrame(main_area, app, QStringLiteral("free"));
     else

@@ -1,0 +1,328 @@
+#include "ui/lesson_selector.h"
+
+#include "core/database.h"
+#include "core/i18n.h"
+#include "core/lesson_manager.h"
+#include "ui/cascade_game.h"
+#include "ui/clavora_app.h"
+#include "ui/flat_button.h"
+#include "ui/practice_frame.h"
+#include "ui/shell_widgets.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <exception>
+
+namespace clavora {
+
+namespace {
+
+constexpr int INFO_BOX_HEIGHT = 80;
+constexpr int INFO_WRAP_WIDTH = 260;
+constexpr int SASH_WIDTH = 5;
+
+QString opt(const char* key) { return QString::fromLatin1(key); }
+
+// "  ✅  Name": the name of a lesson is its own, never translated.
+QString row_label(const char* mark, const QString& name)
+{
+    return QStringLiteral("  ") + QString::fromUtf8(mark) + QStringLiteral("  ") + name;
+}
+
+const char* progress_mark(const LessonProgress* progress)
+{
+    if (progress && progress->completed)
+        return LessonSelector::MARK_COMPLETED;
+    if (progress && progress->attempts > 0)
+        return LessonSelector::MARK_STARTED;
+    return LessonSelector::MARK_NEW;
+}
+
+}  // namespace
+
+LessonSelector::LessonSelector(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
+{
+    build_ui_();
+}
+
+void LessonSelector::build_ui_()
+{
+    const QColor bg = app_.colors["bg"];
+    paint_widget(this, bg, app_.colors["text"]);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header_row = new QHBoxLayout;
+    header_row->setContentsMargins(40, 20, 40, 10);
+    header_row->addWidget(make_label(this, QStringLiteral("📚  ") + _("Leçons"),
+                                     app_.ui_font(22, true), app_.colors["text"], bg));
+    header_row->addStretch(1);
+    column->addLayout(header_row);
+
+    paned = new QSplitter(Qt::Horizontal, this);
+    paned->setObjectName(QStringLiteral("lessons_paned"));
+    paned->setHandleWidth(SASH_WIDTH);
+    paned->setChildrenCollapsible(false);
+    paned->setOpaqueResize(true);
+    paned->setStyleSheet(QStringLiteral("QSplitter { background: %1; } QSplitter::handle { background: %1; }")
+                             .arg(app_.colors.hex("bg")));
+
+    left_pane_ = build_left_pane_();
+    paned->addWidget(left_pane_);
+
+    practice_pane_ = make_frame(paned, bg);
+    practice_pane_->setMinimumWidth(PRACTICE_PANE_MIN_WIDTH);
+    auto* practice_lay = new QVBoxLayout(practice_pane_);
+    practice_lay->setContentsMargins(0, 0, 0, 0);
+    practice_lay->setSpacing(0);
+    practice = new PracticeFrame(practice_pane_, app_, QStringLiteral("lesson"));
+    practice_lay->addWidget(practice);
+    paned->addWidget(practice_pane_);
+
+    // The list keeps its width when the window grows; the practice frame takes the rest.
+    paned->setStretchFactor(0, 0);
+    paned->setStretchFactor(1, 1);
+    paned->setSizes({LEFT_PANE_WIDTH, 100000});
+
+    auto* paned_row = new QHBoxLayout;
+    paned_row->setContentsMargins(10, 5, 10, 5);
+    paned_row->addWidget(paned);
+    column->addLayout(paned_row, 1);
+}
+
+QFrame* LessonSelector::build_left_pane_()
+{
+    const QColor surface = app_.colors["surface"];
+    const QColor surface2 = app_.colors["surface2"];
+
+    auto* pane = make_frame(this, surface);
+    pane->setObjectName(QStringLiteral("lessons_left_pane"));
+    pane->setMinimumWidth(LEFT_PANE_MIN_WIDTH);
+    auto* lay = new QVBoxLayout(pane);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto* caption = make_label(pane, _("Ordre suggéré"), app_.ui_font(10), app_.colors["text_dim"],
+                               surface, 10, 5);
+    lay->addWidget(caption, 0, Qt::AlignLeft);
+
+    listbox = new QListWidget(pane);
+    listbox->setObjectName(QStringLiteral("lessons_list"));
+    listbox->setFont(app_.ui_font(11));
+    listbox->setFrameShape(QFrame::NoFrame);
+    listbox->setSelectionMode(QAbstractItemView::SingleSelection);
+    listbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listbox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listbox->setUniformItemSizes(true);
+    listbox->setStyleSheet(
+        QStringLiteral("QListWidget { background: %1; color: %2; border: none; outline: 0; }"
+                       "QListWidget::item { border: none; padding: 1px 0px; }"
+                       "QListWidget::item:hover:!selected { background: %1; color: %2; }"
+                       "QListWidget::item:selected { background: %3; color: white; }"
+                       "QScrollBar:vertical { background: %1; width: 12px; margin: 0px; }"
+                       "QScrollBar::handle:vertical { background: %4; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(app_.colors.hex("surface"), app_.colors.hex("text"), app_.colors.hex("accent"),
+                 app_.colors.hex("surface2")));
+    connect(listbox, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
+    listbox->viewport()->installEventFilter(this);
+    lay->addWidget(listbox, 1);
+
+    auto* info = make_frame(pane, surface2);
+    info->setObjectName(QStringLiteral("lessons_info"));
+    info->setFixedHeight(INFO_BOX_HEIGHT);
+    auto* info_lay = new QVBoxLayout(info);
+    info_lay->setContentsMargins(10, 5, 10, 0);
+    info_lay->setSpacing(0);
+    info_name = make_label(info, QString(), app_.ui_font(11, true), app_.colors["text"], surface2);
+    info_desc = make_label(info, QString(), app_.ui_font(9), app_.colors["text_dim"], surface2);
+    info_stats = make_label(info, QString(), app_.ui_font(9), app_.colors["accent2"], surface2);
+    info_name->setObjectName(QStringLiteral("lessons_info_name"));
+    info_desc->setObjectName(QStringLiteral("lessons_info_desc"));
+    info_stats->setObjectName(QStringLiteral("lessons_info_stats"));
+    for (QLabel* label : {info_name, info_desc}) {
+        label->setWordWrap(true);
+        label->setMaximumWidth(INFO_WRAP_WIDTH);
+    }
+    for (QLabel* label : {info_name, info_desc, info_stats}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        info_lay->addWidget(label, 0, Qt::AlignLeft);
+    }
+    info_lay->addStretch(1);
+    lay->addWidget(info);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(10, 4, 10, 4);
+    buttons->setSpacing(8);
+    start_button = new FlatButton(
+        pane, {{opt("text"), QStringLiteral("▶  ") + _("Lancer cette leçon")},
+               {opt("font"), app_.ui_font(11, true)},
+               {opt("bg"), colour_option(app_.colors["accent"])},
+               {opt("fg"), colour_option(QColor(Qt::white))},
+               {opt("padx"), 10},
+               {opt("pady"), 8}});
+    start_button->setObjectName(QStringLiteral("lessons_start"));
+    start_button->set_command([this] { launch_selected_(); });
+    cascade_button = new FlatButton(
+        pane, {{opt("text"), QStringLiteral("🌧  ") + _("Cascade")},
+               {opt("font"), app_.ui_font(11)},
+               {opt("bg"), colour_option(surface2)},
+               {opt("fg"), colour_option(app_.colors["text"])},
+               {opt("padx"), 10},
+               {opt("pady"), 6}});
+    cascade_button->setObjectName(QStringLiteral("lessons_cascade"));
+    cascade_button->set_command([this] { launch_cascade_(); });
+    buttons->addWidget(start_button);
+    buttons->addWidget(cascade_button);
+    lay->addLayout(buttons);
+    lay->addSpacing(4);
+    return pane;
+}
+
+void LessonSelector::refresh()
+{
+    {
+        const QSignalBlocker quiet(listbox);
+        listbox->clear();
+    }
+    lessons = app_.lesson_mgr->get_all();
+
+    QHash<QString, LessonProgress> progress;
+    try {
+        progress = app_.db->get_all_lesson_progress();
+    } catch (const std::exception& e) {
+        // The list is still worth showing; the marks are simply unknown.
+        std::fprintf(stderr, "[lessons] progress unreadable: %s\n", e.what());
+    }
+
+    {
+        const QSignalBlocker quiet(listbox);
+        for (const Lesson& lesson : lessons) {
+            const auto it = progress.constFind(lesson.filename);
+            const LessonProgress* p = it == progress.constEnd() ? nullptr : &*it;
+            listbox->addItem(row_label(progress_mark(p), lesson.name));
+        }
+        if (!lessons.empty())
+            listbox->setCurrentRow(0);
+    }
+
+    if (lessons.empty()) {
+        // Nothing left to launch: forget a lesson selected before the folder emptied.
+        selected_lesson.reset();
+        clear_info_();
+        return;
+    }
+    on_select_();
+}
+
+void LessonSelector::clear_info_()
+{
+    info_name->clear();
+    info_desc->clear();
+    info_stats->clear();
+}
+
+void LessonSelector::on_select_()
+{
+    const QList<QListWidgetItem*> chosen = listbox->selectedItems();
+    if (chosen.isEmpty() || lessons.empty())
+        return;
+    const int row = listbox->row(chosen.first());
+    if (row < 0 || row >= int(lessons.size()))
+        return;
+
+    selected_lesson = lessons[std::size_t(row)];
+    const Lesson& lesson = *selected_lesson;
+    info_name->setText(lesson.name);
+    info_desc->setText(lesson.description);
+
+    std::optional<LessonProgress> progress;
+    try {
+        progress = app_.db->get_lesson_progress(lesson.filename);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[lessons] progress unreadable: %s\n", e.what());
+    }
+    if (progress && progress->attempts > 0) {
+        info_stats->setText(_("Meilleur : {cpm} CPM  •  {acc:.1f}%  •  {attempts} essai(s)")
+                                .replace(QStringLiteral("{cpm}"), QString::number(progress->best_cpm))
+                                .replace(QStringLiteral("{acc:.1f}"),
+                                         QString::number(progress->best_accuracy, 'f', 1))
+                                .replace(QStringLiteral("{attempts}"), QString::number(progress->attempts)));
+    } else {
+        info_stats->setText(_("{count} caractères • Jamais joué")
+                                .replace(QStringLiteral("{count}"), QString::number(lesson.char_count)));
+    }
+}
+
+void LessonSelector::launch_selected_()
+{
+    if (!selected_lesson)
+        return;
+    practice->load_lesson(*selected_lesson);
+    practice->input_entry->setFocus(Qt::OtherFocusReason);
+}
+
+void LessonSelector::launch_cascade_()
+{
+    if (selected_lesson) {
+        if (auto* cascade = app_.page<CascadeGame>(QStringLiteral("cascade")))
+            cascade->set_lesson(*selected_lesson);
+    }
+    app_.show_page(QStringLiteral("cascade"));
+}
+
+void LessonSelector::toggle_panel(bool hide)
+{
+    const bool shown = panel_shown();
+    if (hide && shown) {
+        // Taking the pane out of the split leaves the whole width to the practice frame.
+        left_pane_->hide();
+        left_pane_->setParent(this);
+    } else if (!hide && !shown) {
+        paned->insertWidget(0, left_pane_);
+        left_pane_->setMinimumWidth(LEFT_PANE_MIN_WIDTH);
+        paned->setStretchFactor(0, 0);
+        paned->setStretchFactor(1, 1);
+        left_pane_->show();
+        const int total = paned->width() - paned->handleWidth();
+        paned->setSizes({LEFT_PANE_WIDTH, std::max(total - LEFT_PANE_WIDTH, PRACTICE_PANE_MIN_WIDTH)});
+    }
+}
+
+bool LessonSelector::panel_shown() const { return paned->indexOf(left_pane_) >= 0; }
+
+QString LessonSelector::row_text(int row) const
+{
+    const QListWidgetItem* item = listbox->item(row);
+    return item ? item->text() : QString();
+}
+
+void LessonSelector::update_layout(const QString& layout_name) { practice->update_layout(layout_name); }
+
+bool LessonSelector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == listbox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            // Select the row under the pointer first, then launch it.
+            if (QListWidgetItem* item = listbox->itemAt(mouse->position().toPoint())) {
+                listbox->setCurrentItem(item);
+                launch_selected_();
+            }
+            return true;
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+}  // namespace clavora

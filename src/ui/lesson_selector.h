@@ -1,0 +1,87 @@
+#pragma once
+// The lessons page: on the left the lessons of the library in their suggested
+// order with a progress mark and the selected lesson's information; on the
+// right a practice frame in which the launched lesson is typed.
+//
+// Selecting a row only shows its information; the start button or a double
+// click loads it into the practice frame. The list goes back to the first
+// lesson at every refresh, while the practice frame keeps its text and attempt.
+
+#include "core/lesson.h"
+#include "ui/page.h"
+
+#include <optional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QSplitter;
+
+namespace clavora {
+
+class FlatButton;
+class PracticeFrame;
+
+class LessonSelector : public Page {
+    Q_OBJECT
+public:
+    // Progress marks at the head of each row.
+    static constexpr const char* MARK_COMPLETED = "✅";
+    static constexpr const char* MARK_STARTED = "▶";
+    static constexpr const char* MARK_NEW = "○";
+    // Widths of the left pane in px: asked and minimum.
+    static constexpr int LEFT_PANE_WIDTH = 300;
+    static constexpr int LEFT_PANE_MIN_WIDTH = 260;
+    static constexpr int PRACTICE_PANE_MIN_WIDTH = 400;
+
+    LessonSelector(QWidget* main_area, ClavoraApp& app);
+
+    // Reloads the lessons and the active profile's progress, then selects the
+    // first lesson.
+    void refresh() override;
+    // Hides (true) or shows again (false) the left pane; a request that finds
+    // the pane already in the asked state changes nothing. The main window's
+    // full-screen toggle calls it while this page is on show.
+    Q_INVOKABLE void toggle_panel(bool hide);
+    // Passes the keyboard layout on to the practice frame.
+    void update_layout(const QString& layout_name) override;
+
+    // Whether the left pane is in the split now.
+    bool panel_shown() const;
+    // The text of row `row` of the list ("  ✅  Name"), empty past its end.
+    QString row_text(int row) const;
+
+    // The lessons shown, in list order; row i shows lessons[i].
+    std::vector<Lesson> lessons;
+    // The lesson last selected in the list; nothing before the first selection.
+    std::optional<Lesson> selected_lesson;
+    // The embedded practice frame (mode "lesson").
+    PracticeFrame* practice = nullptr;
+    QSplitter* paned = nullptr;
+    QListWidget* listbox = nullptr;
+    QLabel* info_name = nullptr;
+    QLabel* info_desc = nullptr;
+    QLabel* info_stats = nullptr;
+    FlatButton* start_button = nullptr;
+    FlatButton* cascade_button = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_ui_();
+    QFrame* build_left_pane_();
+    // Shows the information of the selected row.
+    void on_select_();
+    // Loads the selected lesson into the practice frame and focuses its input.
+    void launch_selected_();
+    // Hands the selected lesson to the Cascade page and shows it.
+    void launch_cascade_();
+    void clear_info_();
+
+    QFrame* left_pane_ = nullptr;
+    QFrame* practice_pane_ = nullptr;
+};
+
+}  // namespace clavora
