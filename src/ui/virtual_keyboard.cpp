@@ -5,7 +5,9 @@
 #include "ui/canvas.h"
 #include "ui/clavora_app.h"
 
-#include <QVBoxLayout>
+#include <QResizeEvent>
+
+#include <cmath>
 
 namespace clavora {
 
@@ -80,12 +82,9 @@ std::optional<StateLook> state_look(const QString& state, const Palette& colors)
 
 VirtualKeyboard::VirtualKeyboard(QWidget* parent, ClavoraApp& app) : QWidget(parent), app_(app)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     canvas_ = new Canvas(this);
     canvas_->set_background(app_.colors["bg"]);
-    layout->addWidget(canvas_);
     connect(canvas_, &Canvas::clicked, this, &VirtualKeyboard::on_click_);
     connect(canvas_, &Canvas::motion, this, &VirtualKeyboard::on_motion_);
 
@@ -184,9 +183,24 @@ void VirtualKeyboard::build_()
         total_w = std::max(total_w, x + offset);
     }
 
-    const QSize size(int(std::ceil(total_w)), 5 * (KEY_H + GAP));
-    canvas_->setFixedSize(size);
-    setFixedSize(size);
+    keyboard_size_ = QSize(int(std::ceil(total_w)), 5 * (KEY_H + GAP));
+    canvas_->setFixedSize(keyboard_size_);
+    setFixedHeight(keyboard_size_.height());
+    setMaximumWidth(keyboard_size_.width());
+    updateGeometry();
+    place_canvas_();
+}
+
+void VirtualKeyboard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place_canvas_();
+}
+
+void VirtualKeyboard::place_canvas_()
+{
+    // Narrower than the keyboard: show its middle, clipped evenly on both sides.
+    canvas_->QWidget::move(std::min(0, (width() - keyboard_size_.width()) / 2), 0);
 }
 
 std::optional<VirtualKeyboard::KeyItems> VirtualKeyboard::key_items(const QString& ch) const

@@ -58,6 +58,13 @@ public:
     // The outlined key's character, empty when none.
     QString next_key() const;
     Canvas* canvas() const { return canvas_; }
+    // The size of the whole drawn keyboard (its tiles are never scaled).
+    QSize keyboard_size() const { return keyboard_size_; }
+
+    // The full keyboard is preferred, but a narrower place only clips it
+    // (centred), so the keyboard never makes the window wider than the screen.
+    QSize sizeHint() const override { return keyboard_size_; }
+    QSize minimumSizeHint() const override { return {0, keyboard_size_.height()}; }
 
     // Canvas items of one key; mark is 0 when the key has no home mark.
     struct KeyItems {
@@ -73,7 +80,12 @@ public:
     // Number of keys drawn in `row` (from 0).
     int row_size(int row) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void place_canvas_();
+
     struct Tile {
         KeyItems items;
         QString label;
@@ -103,6 +115,7 @@ private:
     std::function<void(QString)> on_click_cb_;
     std::optional<char32_t> next_key_;
     QFont label_font_;
+    QSize keyboard_size_;
 };
 
 }  // namespace clavora

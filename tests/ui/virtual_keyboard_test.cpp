@@ -4,7 +4,9 @@
 #include "ui/canvas.h"
 #include "ui/clavora_app.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -39,7 +41,8 @@ protected:
         host_ = std::make_unique<QWidget>();
         vkb_ = new VirtualKeyboard(host_.get(), *app_);
         vkb_->update_layout(QStringLiteral("AZERTY"));
-        host_->resize(vkb_->size());
+        host_->resize(vkb_->keyboard_size());
+        vkb_->resize(vkb_->keyboard_size());
         host_->show();
     }
 
@@ -132,8 +135,8 @@ TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsWithFixedTilesAndTwoHomeMarks
         }
         // Width is the widest row (row 2: 56 of indents, ⇥ and ⏎ or "\\" ...),
         // never scaled to the window.
-        EXPECT_EQ(vkb_->height(), 5 * 52);
-        EXPECT_GE(vkb_->width(), vkb_->key_at(1, 13)->rect.right() + 2 + 28);
+        EXPECT_EQ(vkb_->keyboard_size().height(), 5 * 52);
+        EXPECT_GE(vkb_->keyboard_size().width(), vkb_->key_at(1, 13)->rect.right() + 2 + 28);
     }
 }
 
@@ -359,11 +362,41 @@ TEST_F(VirtualKeyboardTest, RendersEveryLayout)
         vkb_->highlight_next(QStringLiteral("e"));
         vkb_->highlight(QStringLiteral("r"), QStringLiteral("correct"));
         vkb_->highlight(QStringLiteral("t"), QStringLiteral("wrong"));
-        const QImage image = vkb_->grab().toImage();
-        EXPECT_EQ(image.size(), vkb_->size() * image.devicePixelRatio());
+        const QImage image = vkb_->canvas()->grab().toImage();
+        EXPECT_EQ(image.size(), vkb_->keyboard_size() * image.devicePixelRatio());
         // The resting key colour shows on the picture.
         const auto r = key("q").rect;
         EXPECT_EQ(image.pixelColor(int(r.left()) + 10, int(r.top()) + 5), colour("key_normal"));
         image.save(QDir::temp().filePath(QStringLiteral("clavora_vkb_%1.png").arg(entry.name_text())));
     }
+}
+
+// The tiles keep their size in a narrow window: the keyboard is clipped, and
+// does not push the window's minimum width past the screen.
+TEST_F(VirtualKeyboardTest, NarrowPlaceClipsTheKeyboardWithoutWideningTheWindow)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* narrow = new VirtualKeyboard(&window, *app_);
+    row->addStretch(1);
+    row->addWidget(narrow);
+    row->addStretch(1);
+    EXPECT_LT(window.minimumSizeHint().width(), 100);
+    EXPECT_EQ(window.sizeHint().width(), narrow->keyboard_size().width());
+
+    window.resize(800, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(narrow->width(), 800);
+    EXPECT_EQ(narrow->height(), narrow->keyboard_size().height());
+    EXPECT_EQ(narrow->canvas()->size(), narrow->keyboard_size());
+    // Centred: the middle of the keyboard is at the middle of the place.
+    EXPECT_EQ(narrow->canvas()->x(), (800 - narrow->keyboard_size().width()) / 2);
+    EXPECT_EQ(narrow->key_items(QStringLiteral("g"))->rect.width(), 108);
+
+    window.resize(2400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(narrow->width(), narrow->keyboard_size().width());
+    EXPECT_EQ(narrow->canvas()->x(), 0);
 }
