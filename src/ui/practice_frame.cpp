@@ -13,10 +13,12 @@
 #include "ui/clavora_app.h"
 #include "ui/flat_button.h"
 #include "ui/input_entry.h"
+#include "ui/key_mapping.h"
 #include "ui/virtual_keyboard.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,7 +120,11 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
     if (lesson)
         load_lesson(*lesson);
     else if (mode_ == u"free")
-        QTimer::singleShot(200, this, &PracticeFrame::load_default_text_);
+        QTimer::singleShot(200, this, [this] {
+            // A text set meanwhile (pasted, or a lesson) is not replaced.
+            if (!text_set_)
+                load_default_text_();
+        });
     else
         render_text_();
 }
@@ -488,6 +494,7 @@ void PracticeFrame::load_lesson(const Lesson& lesson)
 
 void PracticeFrame::set_text(const QString& text)
 {
+    text_set_ = true;
     exercise_->set_text(text);
     clear_render_caches_();
     reset_metrics_();
@@ -519,6 +526,26 @@ void PracticeFrame::load_default_text_()
 {
     lesson_title_lbl->setText(_("Pratique libre"));
     set_text(QString::fromUtf8(DEFAULT_TEXT));
+}
+
+void PracticeFrame::prepare_for_screenshot()
+{
+    if (exercise_->length() == 0)
+        load_default_text_();
+    else
+        restart();
+    // A steady typist: a key every quarter of a second, one slip on the way.
+    auto now = std::make_shared<double>(0.0);
+    set_clock([now] { return *now; });
+    const std::u32string text = exercise_->text();
+    const std::size_t keys = std::min<std::size_t>(text.size() / 2, 64);
+    for (std::size_t i = 0; i < keys; ++i) {
+        *now += 0.25;
+        const char32_t ch = i == 9 ? U'x' : text[i];
+        on_key_(QString::fromUcs4(&ch, 1), key_name_for_character(ch));
+    }
+    clock_tick_();
+    render_text_();
 }
 
 void PracticeFrame::set_clock(Clock clock)
