@@ -66,7 +66,8 @@ public:
     QFont ui_font(int point_size, bool bold = false) const;
     static QFont default_font(int point_size, bool bold = false);
     // The default family with the colour emoji fonts tried first, so that icons
-    // such as ⚙️ and ⚡ show in colour even where the text font has a plain glyph.
+    // such as ⚡ show in colour even where the text font has a plain glyph. For
+    // labels holding only an icon: the emoji fonts' spaces are very wide.
     static QFont emoji_font(int point_size, bool bold = false);
 
     // Shared services and state, as every page uses them.

@@ -64,7 +64,7 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
         const QString text = QStringLiteral("  ") + QString::fromUtf8(item.icon) + QStringLiteral("  ") + page_title(key);
         auto* button = new FlatButton(
             sidebar, {{QStringLiteral("text"), text},
-                      {QStringLiteral("font"), QVariant::fromValue(emoji_font(12))},
+                      {QStringLiteral("font"), QVariant::fromValue(default_font(12))},
                       {QStringLiteral("anchor"), QStringLiteral("w")},
                       {QStringLiteral("bg"), colour_option(surface)},
                       {QStringLiteral("fg"), colour_option(colors["text"])},
