@@ -1,0 +1,762 @@
+// The practice page driven through its real input path: key events and
+// input-method events on input_entry, clicks on the on-screen keyboard and the
+// toolbar, a real ClavoraApp on a temporary HOME with its SQLite file.
+
+#include "ui/practice_frame.h"
+
+#include "core/config.h"
+#include "core/database.h"
+#include "core/exercise.h"
+#include "core/lesson.h"
+#include "ui/canvas.h"
+#include "ui/clavora_app.h"
+#include "ui/flat_button.h"
+#include "ui/virtual_keyboard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace clavora;
+
+namespace {
+
+class PracticeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid());
+        old_home_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toLocal8Bit());
+        app_ = std::make_unique<ClavoraApp>();
+        host_ = std::make_unique<QWidget>();
+        host_->resize(1100, 900);
+        new QVBoxLayout(host_.get());
+        host_->layout()->setContentsMargins(0, 0, 0, 0);
+    }
+
+    void TearDown() override
+    {
+        host_.reset();
+        app_.reset();
+        qputenv("HOME", old_home_);
+    }
+
+    PracticeFrame& make(const QString& mode, const Lesson* lesson = nullptr)
+    {
+        frame_ = new PracticeFrame(host_.get(), *app_, mode, lesson);
+        host_->layout()->addWidget(frame_);
+        host_->show();
+        QApplication::setActiveWindow(host_.get());
+        QApplication::processEvents();
+        frame_->set_clock([this] { return now_; });
+        return *frame_;
+    }
+
+    // A lesson file in the temporary folder, parsed as the library does.
+    Lesson lesson(const QString& body)
+    {
+        return Lesson::from_content(home_.path() + QStringLiteral("/lessons/test_lesson.txt"),
+                                    QStringLiteral("# Leçon 1 - Essai\n") + body);
+    }
+
+    // One key press with a given text through the input field.
+    void press(const QString& text, int key = Qt::Key_unknown, Qt::KeyboardModifiers mods = {})
+    {
+        QKeyEvent ev(QEvent::KeyPress, key, mods, text);
+        QCoreApplication::sendEvent(frame_->input_entry, &ev);
+    }
+
+    void type(const char* ascii)
+    {
+        for (const char* p = ascii; *p; ++p)
+            QTest::keyClick(frame_->input_entry, *p);
+    }
+
+    void commit(const QString& text)
+    {
+        QInputMethodEvent ev;
+        ev.setCommitString(text);
+        QCoreApplication::sendEvent(frame_->input_entry, &ev);
+    }
+
+    QString metric(const char* key) const
+    {
+        return frame_->metric_labels.value(QString::fromLatin1(key))->text();
+    }
+
+    const CanvasItem& char_item(std::size_t index) const
+    {
+        const CanvasItem* it = frame_->text_canvas->item(frame_->text_item_at(index));
+        static const CanvasItem none;
+        return it ? *it : none;
+    }
+
+    QColor key_fill(const char* ch) const
+    {
+        const auto items = frame_->vkb->key_items(QString::fromUtf8(ch));
+        return items ? frame_->vkb->canvas()->item(items->tile)->fill : QColor();
+    }
+
+    void click_key(const char* ch)
+    {
+        const auto items = frame_->vkb->key_items(QString::fromUtf8(ch));
+        ASSERT_TRUE(items.has_value()) << ch;
+        Canvas* c = frame_->vkb->canvas();
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->to_widget(items->rect.center()).toPoint());
+    }
+
+    // Runs `action`; returns "title|text" of the message box it opened (closing
+    // it), or an empty text when none opened.
+    QString message_box_of(const std::function<void()>& action)
+    {
+        QString seen;
+        QTimer probe;
+        probe.setSingleShot(true);
+        QObject::connect(&probe, &QTimer::timeout, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = box->windowTitle() + u'|' + box->text();
+                box->accept();
+            }
+        });
+        probe.start(50);
+        action();
+        QTest::qWait(80);
+        return seen;
+    }
+
+    std::vector<FlatButton*> result_buttons() const
+    {
+        std::vector<FlatButton*> out;
+        for (auto* b : frame_->result_frame->findChildren<FlatButton*>())
+            if (b->objectName() == u"result_button")
+                out.push_back(b);
+        return out;
+    }
+
+    QTemporaryDir home_;
+    QByteArray old_home_;
+    std::unique_ptr<ClavoraApp> app_;
+    std::unique_ptr<QWidget> host_;
+    PracticeFrame* frame_ = nullptr;
+    double now_ = 100.0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Keys
+
+TEST_F(PracticeTest, ShiftAWhereAIsExpectedIsWrongAndFlashesTheAKeyRed)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("abc"));
+    QTest::keyClick(f.input_entry, 'A', Qt::ShiftModifier);
+
+    ASSERT_EQ(f.exercise().current_pos(), 1u);
+    EXPECT_FALSE(f.exercise().record(0).correct);
+    EXPECT_EQ(f.exercise().errors(), 1);
+    EXPECT_EQ(key_fill("a"), app_->colors["error"]);
+    QTest::qWait(260);  // the flash returns to normal after 200 ms
+    EXPECT_EQ(key_fill("a"), app_->colors["key_normal"]);
+}
+
+TEST_F(PracticeTest, MetricsStayAtResetOnTheFirstKeyAndShowAtTheSecond)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("abcd"));
+    type("a");
+    EXPECT_EQ(metric("cpm_val"), QStringLiteral("0"));
+    EXPECT_EQ(metric("wpm_val"), QStringLiteral("0"));
+    EXPECT_EQ(metric("acc_val"), QStringLiteral("100%"));
+    EXPECT_EQ(metric("err_val"), QStringLiteral("0"));
+    EXPECT_EQ(metric("prog_val"), QStringLiteral("0%"));
+
+    now_ += 1.0;
+    type("x");
+    EXPECT_EQ(metric("cpm_val"), QStringLiteral("60"));  // one right key in one second
+    EXPECT_EQ(metric("wpm_val"), QStringLiteral("12"));
+    EXPECT_EQ(metric("acc_val"), QStringLiteral("50.0%"));
+    EXPECT_EQ(metric("err_val"), QStringLiteral("1"));
+    EXPECT_EQ(metric("prog_val"), QStringLiteral("50%"));
+    EXPECT_TRUE(frame_->metric_labels.value(QStringLiteral("acc_val"))
+                    ->styleSheet()
+                    .contains(app_->colors.hex("error")));
+    EXPECT_EQ(metric("time_val"), QStringLiteral("0:00"));  // only the clock writes it
+
+    QTest::qWait(600);  // one clock tick
+    EXPECT_EQ(metric("time_val"), QStringLiteral("0:01"));
+}
+
+TEST_F(PracticeTest, ErasedErrorStillCountsAndTheCongratulationIsRequested)
+{
+    PracticeFrame& f = make(QStringLiteral("free"));
+    f.set_text(QStringLiteral("ab"));
+    QSignalSpy anim(&f, &PracticeFrame::animation_requested);
+    type("x");
+    now_ += 0.5;
+    QTest::keyClick(f.input_entry, Qt::Key_Backspace);
+    now_ += 0.5;
+    type("ab");
+
+    EXPECT_TRUE(f.exercise().finished());
+    EXPECT_EQ(f.exercise().errors(), 1);
+    EXPECT_EQ(f.exercise().total_keystrokes(), 3);
+    EXPECT_EQ(f.exercise().correct_count(), 2);
+    EXPECT_TRUE(f.result_frame->isVisible());
+    QStringList values;
+    for (auto* l : f.result_frame->findChildren<QLabel*>(QStringLiteral("result_value")))
+        values << l->text();
+    EXPECT_EQ(values, (QStringList{QStringLiteral("120"), QStringLiteral("24"), QStringLiteral("66.7%"),
+                                   QStringLiteral("1"), QStringLiteral("1s")}));
+    EXPECT_EQ(f.result_frame->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
+              QStringLiteral("Terminé !  💪 Continuez !"));
+
+    EXPECT_EQ(anim.count(), 0);  // 400 ms later
+    ASSERT_TRUE(anim.wait(1000));
+    EXPECT_EQ(anim.at(0).at(0).toString(), QStringLiteral("Feu d'artifice"));
+    EXPECT_EQ(anim.at(0).at(1).toString(), QString());
+}
+
+TEST_F(PracticeTest, NoCongratulationWithAWrongCharacterLeftOrWhenSwitchedOff)
+{
+    PracticeFrame& f = make(QStringLiteral("free"));
+    QSignalSpy anim(&f, &PracticeFrame::animation_requested);
+    f.set_text(QStringLiteral("ab"));
+    type("ax");
+    EXPECT_FALSE(anim.wait(600));
+
+    app_->config_mgr->set("show_congrats", false);
+    f.restart();
+    type("ab");
+    EXPECT_FALSE(anim.wait(600));
+    EXPECT_EQ(anim.count(), 0);
+
+    app_->config_mgr->set("show_congrats", true);
+    app_->config_mgr->set("congrats_anim", QStringLiteral("[GIF] chat.gif"));
+    app_->config_mgr->set("custom_anim_dir", QStringLiteral("/gifs"));
+    f.restart();
+    type("ab");
+    ASSERT_TRUE(anim.wait(1000));
+    EXPECT_EQ(anim.at(0).at(0).toString(), QStringLiteral("[GIF] chat.gif"));
+    EXPECT_EQ(anim.at(0).at(1).toString(), QStringLiteral("/gifs"));
+}
+
+TEST_F(PracticeTest, BackspaceBeforeTheFirstKeyAndAfterTheFinishChangesNothing)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("ab"));
+    QTest::keyClick(f.input_entry, Qt::Key_Backspace);
+    EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
+    type("ab");
+    QTest::keyClick(f.input_entry, Qt::Key_Backspace);
+    EXPECT_EQ(f.exercise().current_pos(), 2u);
+    EXPECT_TRUE(f.exercise().finished());
+}
+
+TEST_F(PracticeTest, CapsLockBeforeTheFirstKeyFlipsTheCapsDisplayOnly)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("ab"));
+    QTest::keyClick(f.input_entry, Qt::Key_CapsLock);
+    EXPECT_TRUE(f.vkb->caps_lock());
+    EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
+    EXPECT_FALSE(f.exercise().start_time().has_value());
+    QTest::qWait(600);
+    EXPECT_EQ(metric("time_val"), QStringLiteral("0:00"));
+}
+
+TEST_F(PracticeTest, ClicksOnTheOnScreenKeyboard)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("a a"));
+    click_key("⌫");
+    click_key("⏎");
+    EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
+
+    f.vkb->toggle_caps_from_key();  // caps display on: the key reads "A"
+    click_key("a");
+    click_key(" ");
+    ASSERT_EQ(f.exercise().current_pos(), 2u);
+    EXPECT_TRUE(f.exercise().record(0).correct);
+    EXPECT_EQ(f.exercise().record(0).typed, U'a');
+    EXPECT_TRUE(f.exercise().record(1).correct);
+    EXPECT_TRUE(f.input_entry->hasFocus());
+}
+
+TEST_F(PracticeTest, DeadKeyAndInputMethodCommitTypeEtre)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("être"));
+    // A dead key arrives as a key press of its own (ignored), then the system
+    // or the input method delivers the composed letter.
+    press(QString(), Qt::Key_Dead_Circumflex);
+    commit(QStringLiteral("ê"));
+    type("tre");
+    EXPECT_TRUE(f.exercise().finished());
+    EXPECT_EQ(f.exercise().correct_count(), 4);
+    EXPECT_EQ(f.exercise().errors(), 0);
+
+    // On Windows and macOS the composed letter comes as the text of a key press.
+    f.restart();
+    press(QString(), Qt::Key_Dead_Circumflex);
+    press(QStringLiteral("ê"), Qt::Key_Ecircumflex);
+    type("tre");
+    EXPECT_EQ(f.exercise().correct_count(), 4);
+}
+
+TEST_F(PracticeTest, AnEmojiIsOneCharacterToType)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    const QString grin = QString::fromUcs4(U"\U0001F600", 1);
+    f.set_text(u'a' + grin + u'b');
+    ASSERT_EQ(f.exercise().length(), 3u);
+    type("a");
+    press(grin);
+    EXPECT_EQ(f.exercise().current_pos(), 2u);
+    EXPECT_TRUE(f.exercise().record(1).correct);
+    f.redraw();
+    EXPECT_EQ(char_item(1).text, grin);
+    commit(QStringLiteral("b"));
+    EXPECT_TRUE(f.exercise().finished());
+}
+
+// ---------------------------------------------------------------------------
+// Storing sessions
+
+TEST_F(PracticeTest, ALessonOfTwoSecondsIsNotStoredOneOfTwoPointOneIs)
+{
+    const Lesson l = lesson(QStringLiteral("ab"));
+    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
+    EXPECT_EQ(f.lesson_title_lbl->text(), QStringLiteral("Essai"));
+
+    type("a");
+    now_ += 2.0;
+    type("b");
+    EXPECT_TRUE(f.result_frame->isVisible());
+    EXPECT_TRUE(app_->db->get_recent_sessions(5).empty());
+
+    f.restart();
+    EXPECT_FALSE(f.result_frame->isVisible());
+    type("a");
+    now_ += 2.1;
+    type("b");
+    const auto rows = app_->db->get_recent_sessions(5);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].lesson_name, QStringLiteral("Essai"));
+    EXPECT_EQ(rows[0].lesson_file, QStringLiteral("test_lesson.txt"));
+    EXPECT_EQ(rows[0].cpm, 57);  // 2 right keys in 2.1 s
+    EXPECT_NEAR(rows[0].duration_seconds, 2.1, 1e-9);
+    EXPECT_EQ(rows[0].chars_typed, 2);
+    EXPECT_EQ(rows[0].keyboard_layout, QStringLiteral("AZERTY"));
+    const auto progress = app_->db->get_lesson_progress(QStringLiteral("test_lesson.txt"));
+    ASSERT_TRUE(progress.has_value());
+    EXPECT_EQ(progress->attempts, 1);
+}
+
+TEST_F(PracticeTest, FreePracticeIsNeverStored)
+{
+    PracticeFrame& f = make(QStringLiteral("free"));
+    f.set_text(QStringLiteral("ab"));
+    type("a");
+    now_ += 5;
+    type("b");
+    EXPECT_TRUE(f.exercise().finished());
+    EXPECT_TRUE(app_->db->get_recent_sessions(5).empty());
+}
+
+TEST_F(PracticeTest, ResultPanelHasThreeButtonsForALessonAndTwoForFreePractice)
+{
+    const Lesson l = lesson(QStringLiteral("ab"));
+    make(QStringLiteral("lesson"), &l);
+    type("ab");
+    const auto lesson_buttons = result_buttons();
+    ASSERT_EQ(lesson_buttons.size(), 3u);
+    EXPECT_EQ(lesson_buttons[2]->text(), QStringLiteral("📚  Autres leçons"));
+
+    // Finishing again rebuilds the panel instead of adding to it.
+    frame_->restart();
+    type("ab");
+    EXPECT_EQ(result_buttons().size(), 3u);
+
+    delete frame_;
+    make(QStringLiteral("free"));
+    frame_->set_text(QStringLiteral("ab"));
+    type("ab");
+    const auto free_buttons = result_buttons();
+    ASSERT_EQ(free_buttons.size(), 2u);
+    EXPECT_EQ(free_buttons[1]->text(), QStringLiteral("📊  Voir les stats"));
+    QTest::mouseClick(free_buttons[0], Qt::LeftButton);  // "Recommencer"
+    EXPECT_FALSE(frame_->result_frame->isVisible());
+    EXPECT_EQ(frame_->exercise().state(), ExerciseState::Ready);
+}
+
+TEST_F(PracticeTest, AccuracyOfNinetyIsGoodEnoughForGreenButGradedBien)
+{
+    PracticeFrame& f = make(QStringLiteral("free"));
+    f.set_text(QStringLiteral("abcdefghij"));
+    type("abcdefghix");  // 9 right out of 10
+    const auto values = f.result_frame->findChildren<QLabel*>(QStringLiteral("result_value"));
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(values[2]->text(), QStringLiteral("90.0%"));
+    EXPECT_TRUE(values[2]->styleSheet().contains(app_->colors.hex("success")));
+    EXPECT_EQ(f.result_frame->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
+              QStringLiteral("Terminé !  👍 Bien !"));
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+TEST_F(PracticeTest, CharactersTakeTheColourOfTheirStateAndRedrawsAreCoalesced)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("ab cd"));
+    EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("cursor")));
+    EXPECT_TRUE(char_item(0).font.bold());
+    EXPECT_EQ(char_item(1).fill, f.exercise_color(QStringLiteral("pending")));
+
+    type("a");
+    // The redraw waits for the 16 ms timer: a burst of keys costs one redraw.
+    EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("cursor")));
+    QTest::qWait(40);
+    EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("correct")));
+    EXPECT_EQ(char_item(0).text, QStringLiteral("a"));
+    EXPECT_FALSE(char_item(0).font.bold());
+
+    type("x");  // wrong: the text's own character is drawn, in the wrong colour
+    f.redraw();
+    EXPECT_EQ(char_item(1).text, QStringLiteral("b"));
+    EXPECT_EQ(char_item(1).fill, f.exercise_color(QStringLiteral("wrong")));
+
+    // The cursor on a space: "_" in bold; "·" with visible spaces.
+    EXPECT_EQ(char_item(2).text, QStringLiteral("_"));
+    EXPECT_TRUE(char_item(2).font.bold());
+    EXPECT_EQ(char_item(2).fill, f.exercise_color(QStringLiteral("cursor")));
+    f.spaces_check->setChecked(true);
+    EXPECT_EQ(char_item(2).text, QStringLiteral("·"));
+    EXPECT_TRUE(app_->config_mgr->get_bool("show_spaces", false));
+
+    // A space typed wrongly: a blank without visible spaces, a "·" with them.
+    type("z");
+    f.redraw();
+    EXPECT_EQ(char_item(2).text, QStringLiteral("·"));
+    EXPECT_EQ(char_item(2).fill, f.exercise_color(QStringLiteral("wrong")));
+    f.set_show_spaces(false);
+    EXPECT_EQ(char_item(2).text, QStringLiteral(" "));
+    EXPECT_EQ(char_item(2).fill, f.exercise_color(QStringLiteral("wrong")));
+    EXPECT_EQ(char_item(4).fill, f.exercise_color(QStringLiteral("pending")));
+}
+
+TEST_F(PracticeTest, ALongWordStartsANewLineAndRunsPastTheMargin)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    const int width = f.text_canvas->width();
+    ASSERT_GT(width, 300);
+    const QString long_word(400, u'm');
+    f.set_text(QStringLiteral("aa ") + long_word + QStringLiteral(" cc"));
+    const int lh = int(f.exercise_font_size() * 1.9);
+
+    EXPECT_EQ(char_item(0).coords.at(0), QPointF(14, 16));
+    EXPECT_EQ(char_item(3).coords.at(0), QPointF(14, 16 + lh));  // the word moved down
+    EXPECT_GT(char_item(402).coords.at(0).x(), width);            // and overflows
+    EXPECT_EQ(char_item(402).coords.at(0).y(), 16 + lh);
+    EXPECT_EQ(char_item(404).coords.at(0), QPointF(14, 16 + 2 * lh));
+
+    // First word of the text: it stays on the first line.
+    f.set_text(long_word + QStringLiteral(" cc"));
+    EXPECT_EQ(char_item(0).coords.at(0), QPointF(14, 16));
+    EXPECT_EQ(char_item(399).coords.at(0).y(), 16);
+    EXPECT_EQ(char_item(401).coords.at(0).y(), 16 + lh);
+}
+
+// After any mix of keys, erasures and coalesced redraws, the line-by-line
+// redraw shows exactly what a full redraw of the same state shows.
+TEST_F(PracticeTest, IncrementalRedrawMatchesAFullRedraw)
+{
+    app_->config_mgr->set("font_family", QStringLiteral("DejaVu Sans"));  // bold is wider
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("mot%1 wide%2 ").arg(i).arg(i * 7);
+    f.set_text(text);
+    const std::u32string t = f.exercise().text();
+
+    auto snapshot = [&] {
+        QStringList out;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const CanvasItem& it = char_item(i);
+            out << QStringLiteral("%1:%2,%3:%4:%5:%6")
+                       .arg(i)
+                       .arg(it.coords.value(0).x())
+                       .arg(it.coords.value(0).y())
+                       .arg(it.text, it.fill.name())
+                       .arg(it.font.bold());
+        }
+        return out;
+    };
+
+    std::uint32_t seed = 7;
+    auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    for (int step = 0; step < 400 && !f.exercise().finished(); ++step) {
+        const std::size_t pos = f.exercise().current_pos();
+        const unsigned r = rnd() % 10;
+        if (r == 0)
+            QTest::keyClick(f.input_entry, Qt::Key_Backspace);
+        else if (r == 1)
+            press(QStringLiteral("#"));
+        else
+            press(QString::fromUcs4(&t[pos], 1));
+        if (rnd() % 3 == 0)
+            f.redraw();
+        if (step % 50 == 49) {
+            f.redraw();
+            const QStringList incremental = snapshot();
+            f.apply_exercise_config();  // a full redraw
+            ASSERT_EQ(incremental, snapshot()) << "step " << step;
+        }
+    }
+}
+
+TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("mot ");
+    f.set_text(text.trimmed());
+    ASSERT_GT(f.line_count(), 100);
+    EXPECT_EQ(f.text_canvas->yview().first, 0.0);
+
+    const std::size_t n = f.exercise().length();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        press(QString::fromUcs4(&f.exercise().text()[i], 1));
+    f.redraw();
+    const auto [top, bottom] = f.text_canvas->yview();
+    EXPECT_GT(top, 0.5);
+    const double content = f.text_canvas->scrollregion().height();
+    EXPECT_LE(f.cursor_line_top() / content, bottom);
+    EXPECT_GE(f.cursor_line_top() / content, top);
+    EXPECT_NE(f.text_item_at(n - 1), 0);
+    EXPECT_EQ(f.text_item_at(0), 0);  // lines far above the view are not on the canvas
+    EXPECT_EQ(f.vkb->next_key(), QStringLiteral("t"));
+
+    press(QStringLiteral("t"));
+    f.redraw();
+    EXPECT_TRUE(f.exercise().finished());
+    EXPECT_EQ(f.text_canvas->yview().first, 0.0);
+    EXPECT_EQ(f.vkb->next_key(), QString());
+    EXPECT_NE(f.text_item_at(0), 0);
+
+    // Scrolling by hand brings the lines into view onto the canvas.
+    f.text_canvas->yview_moveto(0.9);
+    EXPECT_NE(f.text_item_at(n - 1), 0);
+}
+
+TEST_F(PracticeTest, NextKeyOutlineFollowsTheSetting)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("Ab"));
+    EXPECT_EQ(f.vkb->next_key(), QStringLiteral("a"));
+    app_->config_mgr->set("highlight_next_key", false);
+    f.redraw();
+    EXPECT_EQ(f.vkb->next_key(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar and toggles
+
+TEST_F(PracticeTest, FontSizeButtonsStepByTwoWithinTenAndForty)
+{
+    struct Case {
+        int stored;
+        bool increase;
+        std::vector<int> sizes;  // after each of three clicks
+    };
+    const Case cases[] = {
+        {12, false, {10, 10, 10}},
+        {38, true, {40, 40, 40}},
+        {15, true, {17, 19, 21}},
+        {11, false, {10, 10, 10}},
+    };
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("abc"));
+    for (const Case& c : cases) {
+        app_->config_mgr->set("exercise_font_size", c.stored);
+        f.apply_exercise_config();
+        EXPECT_EQ(f.font_size_var_lbl->text(), QString::number(c.stored));
+        for (int expected : c.sizes) {
+            QTest::mouseClick(c.increase ? f.font_plus_btn : f.font_minus_btn, Qt::LeftButton);
+            EXPECT_EQ(f.exercise_font_size(), expected);
+            EXPECT_EQ(app_->config_mgr->get_int("exercise_font_size", 0), expected);
+            EXPECT_EQ(f.font_size_var_lbl->text(), QString::number(expected));
+            EXPECT_EQ(char_item(0).font.pointSize(), expected);
+        }
+    }
+}
+
+TEST_F(PracticeTest, PastingABlankClipboardShowsTheBoxAndKeepsTheExercise)
+{
+    PracticeFrame& f = make(QStringLiteral("free"));
+    f.set_text(QStringLiteral("ab"));
+    type("a");
+    ASSERT_NE(f.paste_btn, nullptr);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("  \r\n \n\t "));
+    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn, Qt::LeftButton); }),
+              QStringLiteral("Presse-papiers vide|Le presse-papiers ne contient pas de texte."));
+    EXPECT_EQ(f.exercise().current_pos(), 1u);
+    EXPECT_EQ(f.exercise().text(), std::u32string(U"ab"));
+
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);  // nothing readable as text
+    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn, Qt::LeftButton); }),
+              QStringLiteral("Presse-papiers|Impossible de lire le presse-papiers."));
+    EXPECT_EQ(f.exercise().current_pos(), 1u);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("\r\n  Un\r\ndeux\rtrois  \n"));
+    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn, Qt::LeftButton); }), QString());
+    EXPECT_EQ(f.lesson_title_lbl->text(), QStringLiteral("Texte collé"));
+    EXPECT_EQ(f.exercise().text(), std::u32string(U"Un deux trois"));
+    EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
+
+    // "Recommencer" restarts the pasted text.
+    type("Un");
+    QTest::mouseClick(f.restart_btn, Qt::LeftButton);
+    EXPECT_EQ(f.exercise().text(), std::u32string(U"Un deux trois"));
+    EXPECT_EQ(f.exercise().current_pos(), 0u);
+}
+
+TEST_F(PracticeTest, FreePageLoadsItsDefaultTextAfterTwoHundredMilliseconds)
+{
+    PracticeFrame& f = make(QStringLiteral("free"));
+    EXPECT_EQ(f.exercise().length(), 0u);
+    QTest::qWait(300);
+    EXPECT_EQ(f.lesson_title_lbl->text(), QStringLiteral("Pratique libre"));
+    EXPECT_TRUE(QString::fromStdU32String(f.exercise().text()).startsWith(QStringLiteral("La pratique régulière")));
+    EXPECT_EQ(f.status_lbl->text(), QStringLiteral("Appuyez sur une touche pour commencer…"));
+
+    // A text pasted before the timer fires is kept.
+    delete frame_;
+    PracticeFrame& g = make(QStringLiteral("free"));
+    g.set_text(QStringLiteral("mon texte"));
+    QTest::qWait(300);
+    EXPECT_EQ(g.exercise().text(), std::u32string(U"mon texte"));
+}
+
+TEST_F(PracticeTest, ALessonFrameWithoutALessonIgnoresKeys)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    EXPECT_EQ(f.paste_btn, nullptr);
+    type("abc");
+    EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
+    EXPECT_EQ(f.exercise().total_keystrokes(), 0);
+}
+
+TEST_F(PracticeTest, StatisticsToggleHidesAndRestoresTheMetricBarInPlace)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    auto* layout = static_cast<QVBoxLayout*>(f.layout());
+    const int bar_index = layout->indexOf(f.metrics_bar);
+    EXPECT_EQ(bar_index, layout->indexOf(f.stats_toggle_bar) + 1);
+
+    QTest::mouseClick(f.stats_toggle_btn, Qt::LeftButton);
+    EXPECT_FALSE(f.metrics_bar->isVisible());
+    EXPECT_EQ(f.stats_toggle_btn->text(), QStringLiteral("▶  Statistiques"));
+    QTest::mouseClick(f.stats_toggle_btn, Qt::LeftButton);
+    EXPECT_TRUE(f.metrics_bar->isVisible());
+    EXPECT_EQ(f.stats_toggle_btn->text(), QStringLiteral("▼  Statistiques"));
+    EXPECT_EQ(layout->indexOf(f.metrics_bar), bar_index);
+    EXPECT_LT(f.stats_toggle_bar->geometry().bottom(), f.metrics_bar->geometry().top());
+}
+
+TEST_F(PracticeTest, KeyboardToggleIsStored)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    EXPECT_TRUE(f.vkb_container->isVisible());
+    f.vkb_check->setChecked(false);
+    EXPECT_FALSE(f.vkb_container->isVisible());
+    EXPECT_FALSE(app_->config_mgr->get_bool("show_vkb", true));
+
+    // A new page starts from the stored choice.
+    delete frame_;
+    PracticeFrame& g = make(QStringLiteral("lesson"));
+    EXPECT_FALSE(g.vkb_check->isChecked());
+    EXPECT_FALSE(g.vkb_container->isVisible());
+}
+
+TEST_F(PracticeTest, FullScreenButtonFollowsTheMainWindowFlag)
+{
+    PracticeFrame& f = make(QStringLiteral("free"));
+    QTest::mouseClick(f.fs_btn, Qt::LeftButton);
+    EXPECT_TRUE(app_->fullscreen());
+    EXPECT_EQ(f.fs_btn->text(), QStringLiteral("✕  Quitter plein écran"));
+    EXPECT_EQ(f.fs_btn->cget(QStringLiteral("bg")).value<QColor>(), app_->colors["accent"]);
+    QTest::mouseClick(f.fs_btn, Qt::LeftButton);
+    EXPECT_FALSE(app_->fullscreen());
+    EXPECT_EQ(f.fs_btn->text(), QStringLiteral("⛶  Plein écran"));
+}
+
+TEST_F(PracticeTest, CascadeButtonShowsTheCascadePage)
+{
+    const Lesson l = lesson(QStringLiteral("ab"));
+    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
+    QTest::mouseClick(f.cascade_btn, Qt::LeftButton);
+    EXPECT_EQ(app_->current_page, QStringLiteral("cascade"));
+}
+
+// ---------------------------------------------------------------------------
+// Appearance
+
+TEST_F(PracticeTest, StaleCursorColourIsReplacedAndWrittenBack)
+{
+    for (const char* stale : {"#e94560", "#22C55E"}) {
+        app_->config_mgr->set("exercise_cursor", QString::fromLatin1(stale));
+        app_->config_mgr->set("exercise_wrong", QStringLiteral("#123456"));
+        PracticeFrame& f = make(QStringLiteral("lesson"));
+        EXPECT_EQ(f.exercise_color(QStringLiteral("cursor")), QColor(QStringLiteral("#53d8fb")));
+        EXPECT_EQ(app_->config_mgr->get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
+        EXPECT_EQ(f.exercise_color(QStringLiteral("wrong")), QColor(QStringLiteral("#123456")));
+        delete frame_;
+    }
+}
+
+TEST_F(PracticeTest, ApplyExerciseConfigRecoloursTheText)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("ab"));
+    app_->config_mgr->set("exercise_pending", QStringLiteral("#010203"));
+    app_->config_mgr->set("exercise_bg", QStringLiteral("#0a0b0c"));
+    f.apply_exercise_config();
+    EXPECT_EQ(char_item(1).fill, QColor(QStringLiteral("#010203")));
+    EXPECT_EQ(f.text_canvas->background(), QColor(QStringLiteral("#0a0b0c")));
+}
+
+TEST(KeySound, OnlyOnWindowsAndOnlyWhenOn)
+{
+    EXPECT_FALSE(key_beep_for(false, true, SoundPlatform::Windows).has_value());
+    EXPECT_FALSE(key_beep_for(true, true, SoundPlatform::Other).has_value());
+    const auto right = key_beep_for(true, true, SoundPlatform::Windows);
+    const auto wrong = key_beep_for(true, false, SoundPlatform::Windows);
+    ASSERT_TRUE(right && wrong);
+    EXPECT_EQ(right->frequency, 880);
+    EXPECT_EQ(right->duration_ms, 30);
+    EXPECT_EQ(wrong->frequency, 220);
+    EXPECT_EQ(wrong->duration_ms, 80);
+}
