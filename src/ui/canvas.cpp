@@ -258,27 +258,43 @@ ItemId Canvas::create_image(qreal x, qreal y, const QImage& image, const ImageOp
 // --------------------------------------------------------------------------
 // Layout: the box of an item, and the lines of a text
 
-const QFontMetricsF& Canvas::metrics_(const QFont& font) const
+Canvas::FontInfo& Canvas::font_info_(const QFont& font) const
 {
-    auto it = metrics_cache_.find(font);
-    if (it == metrics_cache_.end()) {
-        if (metrics_cache_.size() >= 64)
-            metrics_cache_.clear();
-        it = metrics_cache_.insert(font, QFontMetricsF(font));
+    auto it = font_cache_.find(font);
+    if (it == font_cache_.end()) {
+        if (font_cache_.size() >= 64)
+            font_cache_.clear();
+        it = font_cache_.insert(font, FontInfo{QFontMetricsF(font), {}});
     }
     return it.value();
 }
 
-namespace {
-// Greedy wrapping at spaces; a word wider than the line is broken where it must.
-void wrap_paragraph(const QString& para, qreal width, const QFontMetricsF& fm, QStringList& out)
+qreal Canvas::advance_(FontInfo& info, const QString& text) const
 {
+    if (text.isEmpty())
+        return 0;
+    if (text.size() > 2)
+        return info.metrics.horizontalAdvance(text);
+    auto it = info.advances.constFind(text);
+    if (it != info.advances.constEnd())
+        return it.value();
+    if (info.advances.size() >= 4096)
+        info.advances.clear();
+    const qreal w = info.metrics.horizontalAdvance(text);
+    info.advances.insert(text, w);
+    return w;
+}
+
+// Greedy wrapping at spaces; a word wider than the line is broken where it must.
+void Canvas::wrap_paragraph_(const QString& para, qreal width, FontInfo& info, QStringList& out) const
+{
+    const QFontMetricsF& fm = info.metrics;
     qsizetype start = 0;
     qsizetype last_space = -1;
     qreal w = 0;
     for (qsizetype i = 0; i < para.size();) {
         const qsizetype len = para.at(i).isHighSurrogate() && i + 1 < para.size() ? 2 : 1;
-        const qreal cw = fm.horizontalAdvance(para.mid(i, len));
+        const qreal cw = advance_(info, para.mid(i, len));
         if (para.at(i) == u' ') {  // spaces hang past the margin, a line breaks after them
             last_space = i;
             w += cw;
@@ -302,7 +318,6 @@ void wrap_paragraph(const QString& para, qreal width, const QFontMetricsF& fm, Q
     }
     out.append(para.mid(start));
 }
-}  // namespace
 
 void Canvas::layout_(Slot& s)
 {
@@ -326,12 +341,13 @@ void Canvas::layout_(Slot& s)
         break;
     }
     case ItemKind::Text: {
-        const QFontMetricsF& fm = metrics_(it.font);
+        FontInfo& info = font_info_(it.font);
+        const QFontMetricsF& fm = info.metrics;
         QStringList lines;
         const QStringList paras = it.text.split(u'\n');
         for (const QString& p : paras) {
             if (it.text_width > 0)
-                wrap_paragraph(p, it.text_width, fm, lines);
+                wrap_paragraph_(p, it.text_width, info, lines);
             else
                 lines.append(p);
         }
@@ -339,7 +355,7 @@ void Canvas::layout_(Slot& s)
         std::vector<qreal> widths;
         widths.reserve(std::size_t(lines.size()));
         for (const QString& l : std::as_const(lines)) {
-            widths.push_back(l.isEmpty() ? 0 : fm.horizontalAdvance(l));
+            widths.push_back(advance_(info, l));
             w = std::max(w, widths.back());
         }
         s.ascent = fm.ascent();

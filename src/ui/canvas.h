@@ -203,6 +203,7 @@ public:
     QList<QPointF> coords(const TagOrId& target) const;               // of the first match
     void set_coords(const TagOrId& target, const QList<QPointF>& points);  // first match, as Tk
     void move(const TagOrId& target, qreal dx, qreal dy);             // every match
+    using QWidget::move;                                              // move(x, y) still places the widget
     void addtag(const TagOrId& target, const QString& tag);
     void dtag(const TagOrId& target, const QString& tag);
     void tag_raise(const TagOrId& target);   // to the top, keeping their order
@@ -301,7 +302,15 @@ private:
     double max_origin_y_() const;
     void emit_yview_();
     void paint_item_(QPainter& p, const Slot& slot) const;
-    const QFontMetricsF& metrics_(const QFont& font) const;
+    // A font's metrics and the advances of the short texts measured in it (the
+    // exercise text is drawn one character per item).
+    struct FontInfo {
+        QFontMetricsF metrics;
+        QHash<QString, qreal> advances;
+    };
+    FontInfo& font_info_(const QFont& font) const;
+    qreal advance_(FontInfo& info, const QString& text) const;
+    void wrap_paragraph_(const QString& para, qreal width, FontInfo& info, QStringList& out) const;
 
     std::vector<Slot> slots_;                           // display order, with holes
     std::unordered_map<ItemId, std::size_t> index_;     // id -> position in slots_
@@ -313,7 +322,7 @@ private:
     QPointF origin_;
     QRectF dirty_;                                      // canvas coordinates, since the last paint
     std::pair<double, double> last_yview_{-1, -1};
-    mutable QHash<QFont, QFontMetricsF> metrics_cache_;  // text layout is measured per item
+    mutable QHash<QFont, FontInfo> font_cache_;
 };
 
 }  // namespace clavora
