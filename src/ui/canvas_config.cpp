@@ -253,6 +253,9 @@ void Canvas::tag_raise(const TagOrId& target)
         index_[id] = slots_.size() - 1;
         mark_dirty_(slots_.back().paint_box);
     }
+    const std::size_t holes = slots_.size() - std::size_t(live_count_);
+    if (holes > 64 && holes > std::size_t(live_count_))
+        compact_();
 }
 
 void Canvas::tag_lower(const TagOrId& target)

@@ -21,6 +21,9 @@
 // normal one". An unknown option or an unreadable value throws
 // std::invalid_argument naming it, and changes nothing.
 //
+// Its natural size is the text plus padding; layouts may stretch it across
+// (horizontal policy Preferred) but not down (vertical policy Fixed).
+//
 // config() replaces the normal colours and shows them at once, even while the
 // pointer is over the button; the hover colours are not touched by hovering.
 
