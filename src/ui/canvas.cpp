@@ -90,9 +90,9 @@ Anchor anchor_from_string(QStringView name, Anchor fallback)
     return fallback;
 }
 
-QFont font_from_spec(QStringView spec)
+QFont parse_font(QStringView text)
 {
-    QStringList words = spec.toString().simplified().split(u' ', Qt::SkipEmptyParts);
+    QStringList words = text.toString().simplified().split(u' ', Qt::SkipEmptyParts);
     QFont font;
     bool bold = false;
     bool italic = false;

@@ -67,8 +67,8 @@ Anchor anchor_from_string(QStringView name, Anchor fallback = Anchor::Center);
 
 // A font written as the program writes fonts: a family, an optional size in
 // points (negative: pixels) and optional style words, e.g. "DejaVu Sans Mono 12
-// bold". A spec without a family keeps the application's default family.
-QFont font_from_spec(QStringView spec);
+// bold". A text without a family keeps the application's default family.
+QFont parse_font(QStringView text);
 
 // An item id or a tag. "all" names every item.
 class TagOrId {

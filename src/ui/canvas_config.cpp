@@ -103,7 +103,7 @@ Setter read_option(const QString& key, const QVariant& v)
         return [t](CanvasItem& it) { if (it.kind == ItemKind::Text) it.text = t; };
     }
     if (key == u"font") {
-        const QFont f = v.metaType().id() == QMetaType::QFont ? v.value<QFont>() : font_from_spec(v.toString());
+        const QFont f = v.metaType().id() == QMetaType::QFont ? v.value<QFont>() : parse_font(v.toString());
         return [f](CanvasItem& it) { if (it.kind == ItemKind::Text) it.font = f; };
     }
     if (key == u"anchor") {

@@ -1,6 +1,6 @@
 #include "ui/flat_button.h"
 
-#include "ui/canvas.h"  // font_from_spec
+#include "ui/canvas.h"  // parse_font
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -59,7 +59,7 @@ QFont read_font(const QString& key, const QVariant& v)
         return v.value<QFont>();
     if (!v.canConvert<QString>())
         reject(key, QStringLiteral("not a font"));
-    return font_from_spec(v.toString());
+    return parse_font(v.toString());
 }
 
 bool valid_anchor(const QString& a)
