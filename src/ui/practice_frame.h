@@ -207,7 +207,8 @@ private:
 
     // View state
     bool stats_visible_ = true;
-    bool text_set_ = false;  // a text was set (the default text then stays away)
+    bool text_set_ = false;
+    const char* acc_colour_ = "accent";  // palette key of the accuracy value now  // a text was set (the default text then stays away)
     QVBoxLayout* page_layout_ = nullptr;
     QFrame* text_area_ = nullptr;
     QFrame* toolbar_ = nullptr;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -95,6 +96,7 @@ void PracticeFrame::reset_metrics_()
         label->setText(*text);
         label->setStyleSheet(style);
     }
+    acc_colour_ = "accent";
 }
 
 void PracticeFrame::update_metrics_()
@@ -109,9 +111,13 @@ void PracticeFrame::update_metrics_()
     metric_labels.value(QStringLiteral("prog_val"))->setText(t.prog_val);
     QLabel* acc = metric_labels.value(QStringLiteral("acc_val"));
     acc->setText(t.acc_val);
-    acc->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
-                           .arg(app_.colors.hex(accuracy_color_key(m->accuracy)),
-                                app_.colors.hex("surface")));
+    // A style sheet costs a restyle: set it only when the colour changes.
+    const char* colour = accuracy_color_key(m->accuracy);
+    if (std::string_view(colour) != acc_colour_) {
+        acc_colour_ = colour;
+        acc->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
+                               .arg(app_.colors.hex(colour), app_.colors.hex("surface")));
+    }
 }
 
 void PracticeFrame::start_clock_()
