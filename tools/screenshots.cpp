@@ -2,14 +2,22 @@
 // and with a temporary HOME (the real application folder is never touched).
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
+#include "core/exercise.h"
 #include "ui/clavora_app.h"
+#include "ui/flat_button.h"
+#include "ui/input_entry.h"
+#include "ui/lesson_selector.h"
+#include "ui/practice_frame.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -84,6 +92,27 @@ int main(int argc, char** argv)
     for (const char* key : clavora::PAGE_KEYS) {
         app.show_page(QString::fromLatin1(key));
         ok = save(app, out, QStringLiteral("%1_%2").arg(index++, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(key))) && ok;
+    }
+
+    // The lessons page mid-lesson: the second lesson launched, a few keys typed
+    // with one mistake.
+    app.show_page(QStringLiteral("lessons"));
+    if (auto* lessons = app.page<clavora::LessonSelector>(QStringLiteral("lessons"));
+        lessons && lessons->listbox->count() > 1) {
+        lessons->listbox->setCurrentRow(1);
+        QTest::mouseClick(lessons->start_button, Qt::LeftButton, {}, lessons->start_button->rect().center());
+        const std::u32string& text = lessons->practice->exercise().text();
+        QString keys = QString::fromUcs4(text.data(), qsizetype(std::min<std::size_t>(text.size(), 9)));
+        if (keys.size() > 2)
+            keys[2] = keys[2] == u'x' ? u'y' : u'x';  // the mistake
+        // A quarter of a second per key, so that the metric bar shows a speed.
+        auto now = std::make_shared<double>(0.0);
+        lessons->practice->set_clock([now] { return *now; });
+        for (const QChar c : keys) {
+            *now += 0.25;
+            QTest::keyClicks(lessons->practice->input_entry, QString(c));
+        }
+        ok = save(app, out, QStringLiteral("%1_lessons_mid_lesson").arg(index++, 2, 10, QLatin1Char('0'))) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -150,13 +150,19 @@ QFrame* LessonSelector::build_left_pane_()
     info_name->setObjectName(QStringLiteral("lessons_info_name"));
     info_desc->setObjectName(QStringLiteral("lessons_info_desc"));
     info_stats->setObjectName(QStringLiteral("lessons_info_stats"));
+    for (QLabel* label : {info_name, info_desc, info_stats}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Name and description wrap at a fixed width; the stretch beside each
+        // label keeps it on the left without stopping the wrap.
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(label, 1);
+        line->addStretch(0);
+        info_lay->addLayout(line);
+    }
     for (QLabel* label : {info_name, info_desc}) {
         label->setWordWrap(true);
         label->setMaximumWidth(INFO_WRAP_WIDTH);
-    }
-    for (QLabel* label : {info_name, info_desc, info_stats}) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        info_lay->addWidget(label, 0, Qt::AlignLeft);
     }
     info_lay->addStretch(1);
     lay->addWidget(info);

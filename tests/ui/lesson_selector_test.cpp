@@ -1,0 +1,381 @@
+// The lessons page inside a real main window: a temporary HOME with its own
+// application folder, the real progress database and the built-in lessons.
+
+#include "ui/lesson_selector.h"
+
+#include "core/database.h"
+#include "core/exercise.h"
+#include "core/lesson_manager.h"
+#include "ui/cascade_game.h"
+#include "ui/clavora_app.h"
+#include "ui/flat_button.h"
+#include "ui/home_page.h"
+#include "ui/input_entry.h"
+#include "ui/practice_frame.h"
+#include "ui/virtual_keyboard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace clavora {
+namespace {
+
+class LessonSelectorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid());
+        // The application folder follows HOME; set it before the window exists.
+        qputenv("HOME", home_.path().toLocal8Bit());
+        qputenv("LANGUAGE", "fr");
+        app_ = std::make_unique<ClavoraApp>();
+        app_->show();
+        app_->show_page(QStringLiteral("lessons"));
+        page_ = app_->page<LessonSelector>(QStringLiteral("lessons"));
+        ASSERT_NE(page_, nullptr);
+    }
+
+    void TearDown() override { app_.reset(); }
+
+    QString lessons_dir() const { return app_->lesson_mgr->lessons_dir(); }
+
+    // Clicks the left mouse button on the middle of a flat button.
+    static void click(FlatButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    // Drives the practice frame's exercise clock by hand.
+    void use_manual_clock()
+    {
+        page_->practice->set_clock([this] { return now_; });
+    }
+
+    // Types `text` on the practice frame's input field with real key events,
+    // the clock advancing `step` seconds before each key.
+    void type_text(const QString& text, double step)
+    {
+        for (const QChar c : text) {
+            now_ += step;
+            QTest::keyClicks(page_->practice->input_entry, QString(c));
+        }
+    }
+
+    // Types `text` so that its last key comes exactly `seconds` after its first.
+    void type_text_in(const QString& text, double seconds)
+    {
+        const double start = now_;
+        const qsizetype last = text.size() - 1;
+        for (qsizetype i = 0; i <= last; ++i) {
+            now_ = i == last ? start + seconds : start + seconds * double(i) / double(last);
+            QTest::keyClicks(page_->practice->input_entry, QString(text[i]));
+        }
+        now_ += 1.0;
+    }
+
+    static QString typed_form(const Lesson& lesson)
+    {
+        const std::u32string cps = normalize_text(lesson.text);
+        return QString::fromUcs4(cps.data(), qsizetype(cps.size()));
+    }
+
+    int row_of(const QString& file) const
+    {
+        for (std::size_t i = 0; i < page_->lessons.size(); ++i)
+            if (page_->lessons[i].filename == file)
+                return int(i);
+        return -1;
+    }
+
+    QStringList home_table_texts() const
+    {
+        QStringList texts;
+        for (const QLabel* label : app_->recent_frame->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    }
+
+    QTemporaryDir home_;
+    std::unique_ptr<ClavoraApp> app_;
+    LessonSelector* page_ = nullptr;
+    double now_ = 1000.0;
+};
+
+TEST_F(LessonSelectorTest, ListsTheLibraryInOrderAndSelectsTheFirstLesson)
+{
+    const std::vector<Lesson> expected = app_->lesson_mgr->get_all();
+    ASSERT_EQ(expected.size(), 10u);
+    ASSERT_EQ(page_->listbox->count(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(page_->row_text(i), QStringLiteral("  ○  ") + expected[std::size_t(i)].name) << i;
+
+    ASSERT_TRUE(page_->selected_lesson.has_value());
+    EXPECT_EQ(page_->selected_lesson->filename, expected[0].filename);
+    EXPECT_EQ(page_->listbox->currentRow(), 0);
+    EXPECT_EQ(page_->info_name->text(), expected[0].name);
+    EXPECT_EQ(page_->info_desc->text(), expected[0].description);
+    EXPECT_EQ(page_->info_stats->text(),
+              QStringLiteral("%1 caractères • Jamais joué").arg(expected[0].char_count));
+}
+
+TEST_F(LessonSelectorTest, SelectingShowsInformationWithoutLoading)
+{
+    const QString title_before = page_->practice->lesson_title_lbl->text();
+    page_->listbox->setCurrentRow(3);
+    ASSERT_TRUE(page_->selected_lesson.has_value());
+    EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[3].filename);
+    EXPECT_EQ(page_->info_name->text(), page_->lessons[3].name);
+    EXPECT_EQ(page_->practice->lesson_title_lbl->text(), title_before);
+    EXPECT_EQ(page_->practice->lesson(), nullptr);
+}
+
+TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
+{
+    use_manual_clock();
+    page_->listbox->setCurrentRow(1);
+    const Lesson lesson = *page_->selected_lesson;
+    click(page_->start_button);
+
+    ASSERT_NE(page_->practice->lesson(), nullptr);
+    EXPECT_EQ(page_->practice->lesson()->filename, lesson.filename);
+    EXPECT_EQ(page_->practice->lesson_title_lbl->text(), lesson.name);
+    EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
+    EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
+
+    // The list does not change until the page is shown again.
+    type_text(typed_form(lesson), 0.05);
+    EXPECT_TRUE(page_->practice->result_frame->isVisibleTo(page_->practice));
+    EXPECT_EQ(page_->row_text(1), QStringLiteral("  ○  ") + lesson.name);
+
+    const auto progress = app_->db->get_lesson_progress(lesson.filename);
+    ASSERT_TRUE(progress.has_value());
+    EXPECT_EQ(progress->attempts, 1);
+    const std::vector<SessionRow> sessions = app_->db->get_recent_sessions(5);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].lesson_name, lesson.name);
+    EXPECT_EQ(sessions[0].lesson_file, lesson.filename);
+    EXPECT_DOUBLE_EQ(sessions[0].accuracy, 100.0);
+
+    app_->show_page(QStringLiteral("home"));
+    EXPECT_TRUE(home_table_texts().contains(lesson.name));
+
+    app_->show_page(QStringLiteral("lessons"));
+    EXPECT_EQ(page_->row_text(1), QStringLiteral("  ✅  ") + lesson.name);
+    EXPECT_EQ(page_->listbox->currentRow(), 0);
+    page_->listbox->setCurrentRow(1);
+    EXPECT_TRUE(page_->info_stats->text().startsWith(QStringLiteral("Meilleur : ")));
+    EXPECT_TRUE(page_->info_stats->text().endsWith(QStringLiteral("•  1 essai(s)")));
+    // The practice frame kept its lesson and finished attempt across the visit.
+    EXPECT_EQ(page_->practice->lesson()->filename, lesson.filename);
+}
+
+TEST_F(LessonSelectorTest, OnlyAttemptsLongerThanTwoSecondsChangeTheMark)
+{
+    use_manual_clock();
+    const Lesson lesson = page_->lessons[0];
+    const QString text = typed_form(lesson);
+    struct Case {
+        double seconds;
+        bool stored;
+    };
+    for (const Case c : {Case{2.0, false}, Case{2.1, true}}) {
+        SCOPED_TRACE(c.seconds);
+        page_->refresh();
+        click(page_->start_button);
+        type_text_in(text, c.seconds);
+        ASSERT_TRUE(page_->practice->result_frame->isVisibleTo(page_->practice));
+        EXPECT_EQ(app_->db->get_lesson_progress(lesson.filename).has_value(), c.stored);
+
+        page_->refresh();
+        if (c.stored) {
+            EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  ") + lesson.name);
+            EXPECT_TRUE(page_->info_stats->text().startsWith(QStringLiteral("Meilleur : ")));
+        } else {
+            EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  ") + lesson.name);
+            EXPECT_EQ(page_->info_stats->text(),
+                      QStringLiteral("%1 caractères • Jamais joué").arg(lesson.char_count));
+        }
+    }
+}
+
+TEST_F(LessonSelectorTest, MarksFollowTheStoredProgress)
+{
+    const Lesson lesson = page_->lessons[2];
+    auto attempt = [&](double accuracy) {
+        app_->db->save_session(lesson.name, lesson.filename, 150, 30, accuracy, 3, 30.0, 100,
+                               QStringLiteral("AZERTY"));
+        page_->refresh();
+        return page_->row_text(2);
+    };
+    EXPECT_EQ(attempt(85.0), QStringLiteral("  ▶  ") + lesson.name);
+    EXPECT_EQ(attempt(89.9), QStringLiteral("  ▶  ") + lesson.name);
+    EXPECT_EQ(attempt(90.0), QStringLiteral("  ✅  ") + lesson.name);
+    EXPECT_EQ(attempt(40.0), QStringLiteral("  ✅  ") + lesson.name);
+    // Other lessons are untouched.
+    EXPECT_EQ(page_->row_text(1), QStringLiteral("  ○  ") + page_->lessons[1].name);
+}
+
+TEST_F(LessonSelectorTest, BestResultLine)
+{
+    const Lesson lesson = page_->lessons[4];
+    for (const auto& [cpm, acc] : {std::pair{250, 80.0}, std::pair{312, 96.34}, std::pair{200, 91.0}})
+        app_->db->save_session(lesson.name, lesson.filename, cpm, cpm / 5, acc, 2, 40.0, 200,
+                               QStringLiteral("AZERTY"));
+    page_->refresh();
+    page_->listbox->setCurrentRow(4);
+    EXPECT_EQ(page_->info_stats->text(),
+              QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  3 essai(s)"));
+}
+
+TEST_F(LessonSelectorTest, DoubleClickSelectsAndLaunches)
+{
+    QListWidget* list = page_->listbox;
+    const QRect row = list->visualItemRect(list->item(5));
+    ASSERT_TRUE(row.isValid());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+
+    ASSERT_TRUE(page_->selected_lesson.has_value());
+    EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[5].filename);
+    EXPECT_EQ(page_->info_name->text(), page_->lessons[5].name);
+    ASSERT_NE(page_->practice->lesson(), nullptr);
+    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[5].filename);
+    EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
+
+    // A double click with another button launches nothing.
+    const QRect other = list->visualItemRect(list->item(7));
+    QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, other.center());
+    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[5].filename);
+}
+
+TEST_F(LessonSelectorTest, CascadeButtonHandsOverTheSelectedLesson)
+{
+    page_->listbox->setCurrentRow(6);
+    click(page_->cascade_button);
+    EXPECT_EQ(app_->current_page, QStringLiteral("cascade"));
+    auto* cascade = app_->page<CascadeGame>(QStringLiteral("cascade"));
+    ASSERT_NE(cascade, nullptr);
+    ASSERT_TRUE(cascade->lesson().has_value());
+    EXPECT_EQ(cascade->lesson()->filename, page_->lessons[6].filename);
+}
+
+TEST_F(LessonSelectorTest, FullScreenOnThisPageHidesAndRestoresTheList)
+{
+    ASSERT_TRUE(page_->panel_shown());
+    app_->toggle_fullscreen_practice();
+    EXPECT_TRUE(app_->fullscreen());
+    EXPECT_FALSE(page_->panel_shown());
+    EXPECT_EQ(page_->paned->count(), 1);
+    EXPECT_EQ(page_->paned->widget(0)->findChild<PracticeFrame*>(), page_->practice);
+
+    app_->toggle_fullscreen_practice();
+    EXPECT_FALSE(app_->fullscreen());
+    ASSERT_TRUE(page_->panel_shown());
+    EXPECT_EQ(page_->paned->count(), 2);
+    EXPECT_EQ(page_->paned->widget(0)->findChild<QListWidget*>(), page_->listbox);
+    EXPECT_GE(page_->paned->widget(0)->minimumWidth(), LessonSelector::LEFT_PANE_MIN_WIDTH);
+}
+
+TEST_F(LessonSelectorTest, RequestsFindingTheListInTheAskedStateChangeNothing)
+{
+    page_->toggle_panel(false);
+    EXPECT_EQ(page_->paned->count(), 2);
+    EXPECT_EQ(page_->paned->widget(0)->findChild<QListWidget*>(), page_->listbox);
+    page_->toggle_panel(true);
+    page_->toggle_panel(true);
+    EXPECT_EQ(page_->paned->count(), 1);
+    EXPECT_EQ(page_->paned->widget(0)->findChild<PracticeFrame*>(), page_->practice);
+    page_->toggle_panel(false);
+    EXPECT_EQ(page_->paned->count(), 2);
+}
+
+TEST_F(LessonSelectorTest, LeavingFullScreenFromAnotherPageLeavesTheListHidden)
+{
+    app_->toggle_fullscreen_practice();  // on: list hidden
+    ASSERT_FALSE(page_->panel_shown());
+    app_->show_page(QStringLiteral("home"));
+    app_->toggle_fullscreen_practice();  // off on the home page: sidebar only
+    EXPECT_FALSE(app_->fullscreen());
+    EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
+
+    app_->show_page(QStringLiteral("lessons"));
+    EXPECT_FALSE(page_->panel_shown());
+    app_->toggle_fullscreen_practice();  // on: finds the list already hidden
+    EXPECT_TRUE(app_->fullscreen());
+    EXPECT_FALSE(page_->panel_shown());
+    app_->toggle_fullscreen_practice();  // off: the list comes back
+    EXPECT_FALSE(app_->fullscreen());
+    EXPECT_TRUE(page_->panel_shown());
+}
+
+TEST_F(LessonSelectorTest, ImportedLessonTakesItsSortedPlace)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString source = outside.filePath(QStringLiteral("extra.txt"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Same suggested order as "Rangée haute", sorted after it by name.
+        f.write("# Leçon 3 - Révision\n# Description : En plus\nazer tyui\n");
+    }
+    page_->listbox->setCurrentRow(8);
+    app_->lesson_mgr->import_txt(source);
+    page_->refresh();
+
+    ASSERT_EQ(page_->listbox->count(), 11);
+    const int row = row_of(QStringLiteral("extra.txt"));
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(page_->lessons[2].name, QStringLiteral("Rangée haute"));
+    EXPECT_EQ(page_->row_text(row), QStringLiteral("  ○  Révision"));
+    EXPECT_EQ(page_->listbox->currentRow(), 0);
+    EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[0].filename);
+}
+
+TEST_F(LessonSelectorTest, UnreadableLessonFileIsLeftOut)
+{
+    // A lesson whose file cannot be opened (a link to nothing).
+    ASSERT_TRUE(QFile::link(home_.filePath(QStringLiteral("missing.txt")),
+                            QDir(lessons_dir()).filePath(QStringLiteral("broken.txt"))));
+    page_->refresh();
+    EXPECT_EQ(page_->listbox->count(), 10);
+    EXPECT_EQ(row_of(QStringLiteral("broken.txt")), -1);
+    EXPECT_EQ(page_->listbox->currentRow(), 0);
+}
+
+TEST_F(LessonSelectorTest, EmptyLessonsFolderGivesAnEmptyPageThatLaunchesNothing)
+{
+    QDir dir(lessons_dir());
+    for (const QString& name : dir.entryList(QDir::Files))
+        ASSERT_TRUE(dir.remove(name));
+    page_->refresh();
+
+    EXPECT_EQ(page_->listbox->count(), 0);
+    EXPECT_TRUE(page_->lessons.empty());
+    EXPECT_FALSE(page_->selected_lesson.has_value());
+    EXPECT_TRUE(page_->info_name->text().isEmpty());
+    EXPECT_TRUE(page_->info_desc->text().isEmpty());
+    EXPECT_TRUE(page_->info_stats->text().isEmpty());
+
+    click(page_->start_button);
+    EXPECT_EQ(page_->practice->lesson(), nullptr);
+    EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
+}
+
+TEST_F(LessonSelectorTest, KeyboardLayoutReachesThePracticeFrame)
+{
+    page_->update_layout(QStringLiteral("DVORAK"));
+    EXPECT_EQ(page_->practice->vkb->layout_name(), QStringLiteral("DVORAK"));
+}
+
+}  // namespace
+}  // namespace clavora
