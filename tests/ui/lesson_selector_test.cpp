@@ -39,6 +39,9 @@ protected:
         qputenv("HOME", home_.path().toLocal8Bit());
         qputenv("LANGUAGE", "fr");
         app_ = std::make_unique<ClavoraApp>();
+        // A laptop-sized window, whatever the offscreen screen measures.
+        app_->setWindowState(Qt::WindowNoState);
+        app_->resize(1366, 768);
         app_->show();
         app_->show_page(QStringLiteral("lessons"));
         page_ = app_->page<LessonSelector>(QStringLiteral("lessons"));
@@ -271,18 +274,23 @@ TEST_F(LessonSelectorTest, CascadeButtonHandsOverTheSelectedLesson)
 TEST_F(LessonSelectorTest, FullScreenOnThisPageHidesAndRestoresTheList)
 {
     ASSERT_TRUE(page_->panel_shown());
-    app_->toggle_fullscreen_practice();
+    EXPECT_EQ(page_->paned->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
+    // The practice frame's own full-screen button.
+    click(page_->practice->fs_btn);
     EXPECT_TRUE(app_->fullscreen());
+    EXPECT_FALSE(app_->sidebar->isVisibleTo(app_.get()));
     EXPECT_FALSE(page_->panel_shown());
     EXPECT_EQ(page_->paned->count(), 1);
     EXPECT_EQ(page_->paned->widget(0)->findChild<PracticeFrame*>(), page_->practice);
 
-    app_->toggle_fullscreen_practice();
+    click(page_->practice->fs_btn);
     EXPECT_FALSE(app_->fullscreen());
     ASSERT_TRUE(page_->panel_shown());
     EXPECT_EQ(page_->paned->count(), 2);
     EXPECT_EQ(page_->paned->widget(0)->findChild<QListWidget*>(), page_->listbox);
-    EXPECT_GE(page_->paned->widget(0)->minimumWidth(), LessonSelector::LEFT_PANE_MIN_WIDTH);
+    EXPECT_TRUE(page_->listbox->isVisibleTo(page_));
+    EXPECT_EQ(page_->paned->widget(0)->minimumWidth(), LessonSelector::LEFT_PANE_MIN_WIDTH);
+    EXPECT_EQ(page_->paned->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
 }
 
 TEST_F(LessonSelectorTest, RequestsFindingTheListInTheAskedStateChangeNothing)
