@@ -379,6 +379,22 @@ TEST_F(LessonSelectorTest, EmptyLessonsFolderGivesAnEmptyPageThatLaunchesNothing
     EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
 }
 
+TEST_F(LessonSelectorTest, DamagedProgressDatabaseStillListsTheLessons)
+{
+    {
+        QFile db(app_->db->path());
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        db.write(QByteArray(4096, 'x'));
+    }
+    page_->refresh();
+    ASSERT_EQ(page_->listbox->count(), 10);
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  ") + page_->lessons[0].name);
+    EXPECT_EQ(page_->info_name->text(), page_->lessons[0].name);
+    click(page_->start_button);
+    ASSERT_NE(page_->practice->lesson(), nullptr);
+    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[0].filename);
+}
+
 TEST_F(LessonSelectorTest, KeyboardLayoutReachesThePracticeFrame)
 {
     page_->update_layout(QStringLiteral("DVORAK"));
