@@ -335,7 +335,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
 
     input_entry = new InputEntry(text_area_);
     input_entry->setFont(ui_font(family, 1));
-    input_entry->setFixedSize(4, 4);
+    input_entry->setFixedSize(1, 1);
     input_entry->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; color: %1; border: none; "
                        "selection-background-color: %1; selection-color: %1; }")
@@ -541,6 +541,8 @@ void PracticeFrame::prepare_for_screenshot()
     const std::size_t keys = std::min<std::size_t>(text.size() / 2, 64);
     for (std::size_t i = 0; i < keys; ++i) {
         *now += 0.25;
+        if (i + 1 == keys)
+            vkb->reset_all();  // only the last key still flashes
         const char32_t ch = i == 9 ? U'x' : text[i];
         on_key_(QString::fromUcs4(&ch, 1), key_name_for_character(ch));
     }
