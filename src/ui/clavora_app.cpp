@@ -7,6 +7,7 @@
 #include "core/lesson_manager.h"
 #include "ui/flat_button.h"
 #include "ui/home_page.h"
+#include "ui/lesson_selector.h"
 #include "ui/page.h"
 #include "ui/page_factory.h"
 
@@ -169,10 +170,10 @@ void ClavoraApp::toggle_fullscreen_practice()
 {
     fullscreen_ = !fullscreen_;
     sidebar->setVisible(!fullscreen_);
-    if (current_page == u"lessons") {
-        // The lessons page hides or shows its lesson list with the sidebar.
-        QMetaObject::invokeMethod(pages.value(current_page), "toggle_panel", Q_ARG(bool, fullscreen_));
-    }
+    // The lessons page hides or shows its lesson list with the sidebar.
+    if (current_page == u"lessons")
+        if (auto* lessons = qobject_cast<LessonSelector*>(pages.value(current_page)))
+            lessons->toggle_panel(fullscreen_);
 }
 
 void ClavoraApp::set_active_profile(int uid, const QString& uname)

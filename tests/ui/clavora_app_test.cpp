@@ -7,6 +7,7 @@
 #include "ui/cascade_game.h"
 #include "ui/clavora_app.h"
 #include "ui/flat_button.h"
+#include "ui/lesson_selector.h"
 #include "ui/maker_logo.h"
 #include "ui/page.h"
 
@@ -186,6 +187,26 @@ TEST_F(ShellTest, FullScreenToggledTwiceRestoresTheSidebarAtTheLeft)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->indexOf(app().sidebar), 0);
     EXPECT_EQ(row->indexOf(app().main_area), 1);
+}
+
+TEST_F(ShellTest, FullScreenOnTheLessonsPageHidesAndRestoresTheLessonList)
+{
+    app().show_page(QStringLiteral("lessons"));
+    auto* lessons = app().page<LessonSelector>(QStringLiteral("lessons"));
+    ASSERT_NE(lessons, nullptr);
+    ASSERT_TRUE(lessons->panel_shown());
+    app().toggle_fullscreen_practice();
+    EXPECT_FALSE(lessons->panel_shown());
+    app().toggle_fullscreen_practice();
+    EXPECT_TRUE(lessons->panel_shown());
+    EXPECT_FALSE(app().sidebar->isHidden());
+
+    // On here, off on another page: only the sidebar comes back.
+    app().toggle_fullscreen_practice();
+    app().show_page(QStringLiteral("free"));
+    app().toggle_fullscreen_practice();
+    EXPECT_FALSE(app().sidebar->isHidden());
+    EXPECT_FALSE(lessons->panel_shown());
 }
 
 TEST_F(ShellTest, CascadePageHoldsTheLessonItIsGiven)
