@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -568,6 +569,33 @@ TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)
     // Scrolling by hand brings the lines into view onto the canvas.
     f.text_canvas->yview_moveto(0.9);
     EXPECT_NE(f.text_item_at(n - 1), 0);
+
+    // The wheel: one unit per notch of 120 (a tenth of the view), nothing for less.
+    auto wheel = [&](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent ev(at, f.text_canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(f.text_canvas, &ev);
+    };
+    f.text_canvas->yview_moveto(0.5);
+    const double before = f.text_canvas->origin().y();
+    wheel(-60);
+    EXPECT_EQ(f.text_canvas->origin().y(), before);
+    wheel(-120);
+    EXPECT_NEAR(f.text_canvas->origin().y() - before, f.text_canvas->height() / 10.0, 1.0);
+    wheel(240);
+    EXPECT_NEAR(before - f.text_canvas->origin().y(), f.text_canvas->height() / 10.0, 1.0);
+}
+
+TEST_F(PracticeTest, AClickOnTheTextGivesTheKeyboardFocusToTheInputField)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("abc"));
+    f.font_size_var_lbl->setFocusPolicy(Qt::StrongFocus);
+    f.font_size_var_lbl->setFocus();
+    ASSERT_FALSE(f.input_entry->hasFocus());
+    QTest::mouseClick(f.text_canvas, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_TRUE(f.input_entry->hasFocus());
 }
 
 TEST_F(PracticeTest, NextKeyOutlineFollowsTheSetting)
