@@ -10,7 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev
   gettext
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-noto-color-emoji
+  fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
 )
 

@@ -14,6 +14,8 @@ InputEntry::InputEntry(QWidget* parent) : QLineEdit(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
+void InputEntry::paintEvent(QPaintEvent* /*event*/) {}
+
 bool InputEntry::event(QEvent* event)
 {
     // Every key press is ours, Tab included: focus must not wander off the

@@ -26,6 +26,9 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // Draws nothing: the field never holds text, and its text cursor would show
+    // as a stray dot under the exercise.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace clavora
