@@ -7,9 +7,48 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// An error that escapes an event handler (a database that became unwritable
+// while saving a session, say) is reported and the event loop goes on.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            report(QString::fromUtf8(e.what()));
+        } catch (...) {
+            report(QStringLiteral("unknown error"));
+        }
+        return false;
+    }
+
+private:
+    void report(const QString& what)
+    {
+        std::fprintf(stderr, "Clavora: %s\n", what.toUtf8().constData());
+        if (reporting_)
+            return;  // one box at a time; the others go to the console only
+        reporting_ = true;
+        QMessageBox::warning(activeWindow(), QString::fromLatin1(clavora::APP_NAME), what);
+        reporting_ = false;
+    }
+
+    bool reporting_ = false;
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication qapp(argc, argv);
+    GuardedApplication qapp(argc, argv);
     // The window class ("Clavora") is taken from the application name when the
     // first window is created.
     QCoreApplication::setApplicationName(QString::fromLatin1(clavora::APP_NAME));
