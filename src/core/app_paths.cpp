@@ -1,6 +1,7 @@
 #include "core/app_paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QtGlobal>
 
@@ -80,6 +81,27 @@ void write_file_atomically(const QString& path, const QByteArray& bytes) {
                          : QStringLiteral("only %1 of %2 bytes written (disk full?)").arg(written).arg(bytes.size()));
     }
     if (!file.commit()) fail(file.errorString());
+}
+
+void create_file_quickly(const QString& path, const QByteArray& bytes) {
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw_file_error(path, file.errorString());
+    const qint64 written = file.write(bytes);
+    file.close();
+    if (written != bytes.size()) {
+        const QString reason = written < 0 ? file.errorString()
+                                           : QStringLiteral("only %1 of %2 bytes written (disk full?)")
+                                                 .arg(written).arg(bytes.size());
+        QFile::remove(part);
+        throw_file_error(path, reason);
+    }
+    if (!QFile::rename(part, path)) {
+        const QString reason = file.errorString();
+        QFile::remove(part);
+        throw_file_error(path, reason);
+    }
 }
 
 }  // namespace clavora

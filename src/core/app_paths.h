@@ -40,6 +40,13 @@ QByteArray to_native_text(const QString& text, Platform platform = current_platf
 // Throws std::runtime_error naming the file and the reason.
 void write_file_atomically(const QString& path, const QByteArray& bytes);
 
+// Creates `path`, which must not exist yet, with `bytes`: written under a
+// temporary name in the same folder, then renamed, so a crash never leaves a
+// half-written file under the final name. Unlike write_file_atomically it does
+// not wait for the disk (no fsync): for files the program can write again.
+// Throws std::runtime_error naming the file and the reason.
+void create_file_quickly(const QString& path, const QByteArray& bytes);
+
 // Throws std::runtime_error with the message "<path>: <reason>".
 [[noreturn]] void throw_file_error(const QString& path, const QString& reason);
 

@@ -87,7 +87,8 @@ void Config::write_missing_builtin_lessons_() const {
     for (const BuiltinLesson& lesson : BUILTIN_LESSONS) {
         const QString path = lessons.filePath(QString::fromUtf8(lesson.filename));
         if (QFileInfo::exists(path)) continue;  // an edited lesson keeps its text
-        write_file_atomically(path, to_native_text(QString::fromUtf8(lesson.content)));
+        // A first start writes ten files: no need to wait for the disk for each.
+        create_file_quickly(path, to_native_text(QString::fromUtf8(lesson.content)));
     }
 }
 
