@@ -5,10 +5,11 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${CLAVORA_BUILD_DIR:-$ROOT/build}"
 OUT="${1:-screenshots}"
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" --target screenshots clavora_data -j"$(nproc)"
+cd "$ROOT"
+./scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target screenshots clavora_data clavora_translations --parallel "$(nproc)"
 mkdir -p "$OUT"
-QT_QPA_PLATFORM=offscreen "$BUILD/screenshots" "$OUT"
+QT_QPA_PLATFORM=offscreen ./build/default/screenshots "$OUT"

@@ -114,5 +114,13 @@ int main(int argc, char** argv)
         }
         ok = save(app, out, QStringLiteral("%1_lessons_mid_lesson").arg(index++, 2, 10, QLatin1Char('0'))) && ok;
     }
+
+    // The free page half-typed: right and wrong characters, the cursor, the
+    // pending text, the metric bar and the keyboard with its next-key outline.
+    app.show_page(QStringLiteral("free"));
+    if (auto* free = app.page<clavora::PracticeFrame>(QStringLiteral("free"))) {
+        free->prepare_for_screenshot();
+        ok = save(app, out, QStringLiteral("%1_free_half_typed").arg(index++, 2, 10, QLatin1Char('0'))) && ok;
+    }
     return ok ? 0 : 1;
 }

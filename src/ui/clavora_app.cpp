@@ -58,13 +58,10 @@ ClavoraApp::ClavoraApp()
     setPalette(pal);
     setAutoFillBackground(true);
 
-    // 9. Interface font. Consolas is missing outside Windows: fall back to a
-    // good monospace rather than whatever the system picks.
+    // 9. Interface font.
     current_font = config_mgr->get_string("font_family", QStringLiteral("Consolas"));
     current_font_size = config_mgr->get_int("font_size", 14);
-    QFont::insertSubstitutions(QStringLiteral("Consolas"),
-                               {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
-                                QStringLiteral("Menlo"), QStringLiteral("Courier New")});
+    install_font_fallbacks();
 
     // 10. Interface.
     build_ui();
@@ -218,6 +215,30 @@ void ClavoraApp::save_settings_()
                              _("Les réglages n'ont pas pu être enregistrés :") + u'\n' +
                                  QString::fromUtf8(e.what()));
     }
+}
+
+void ClavoraApp::install_font_fallbacks()
+{
+    // Icons are emoji and a few symbols (such as the full-screen corners) that
+    // the text fonts lack. Without a hint, fontconfig may hand them to a
+    // black-and-white symbol font: name the colour emoji font first, then a
+    // symbol font for what emoji fonts do not draw.
+    const QStringList glyphs{QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji"),
+                             QStringLiteral("Apple Color Emoji"), QStringLiteral("Symbola")};
+    // Consolas is missing outside Windows: fall back to a good monospace rather
+    // than whatever the system picks.
+    QFont::insertSubstitutions(QStringLiteral("Consolas"),
+                               QStringList{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                                           QStringLiteral("Menlo"), QStringLiteral("Courier New")}
+                                   + glyphs);
+    // The default family may be a fontconfig alias ("Sans Serif") rather than
+    // a font: name a real sans family first so it stays the text font.
+    QFont::insertSubstitutions(QApplication::font().family(),
+                               QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                                           QStringLiteral("Liberation Sans")}
+                                   + glyphs);
+    for (const QString& family : {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Mono")})
+        QFont::insertSubstitutions(family, glyphs);
 }
 
 QFont ClavoraApp::ui_font(int point_size, bool bold) const

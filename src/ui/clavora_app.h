@@ -69,6 +69,8 @@ public:
     // such as ⚡ show in colour even where the text font has a plain glyph. For
     // labels holding only an icon: the emoji fonts' spaces are very wide.
     static QFont emoji_font(int point_size, bool bold = false);
+    // Glyph fallbacks for the interface fonts (colour emoji, symbols); once per run.
+    static void install_font_fallbacks();
 
     // Shared services and state, as every page uses them.
     const Palette colors{};
