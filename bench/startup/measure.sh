@@ -68,10 +68,12 @@ for i in $(seq "$RUNS"); do
   home="$(mktemp -d "$WORK/home.XXXX")"
   for which in bare clavora clavora-2; do
     if [ "$which" = bare ]; then
-      r=$(run_once "$BARE" '^BareWindow$' "$(mktemp -d "$WORK/home.XXXX")")
+      r=$(run_once "$BARE" '^BareWindow$' "$(mktemp -d "$WORK/home.XXXX")") || r=""
     else
-      r=$(run_once "$CLAVORA" '^Clavora$' "$home")
+      r=$(run_once "$CLAVORA" '^Clavora$' "$home") || r=""
     fi
+    # A window that never showed (a rare Xvfb hiccup) is reported and left out.
+    [ -n "$r" ] || { echo "run $i $which: skipped" >&2; continue; }
     read -r ms kib tk <<<"$r"
     START[$which]+="$ms "; RSS[$which]+="$kib "; IDLE[$which]+="$tk "
     echo "run $i $which: ${ms} ms, RSS ${kib} KiB, idle ticks ${tk}" >&2

@@ -2,7 +2,7 @@
 // The main window: owns the shared services and every page, switches pages.
 // Pages reach everything they share through this object.
 
-#include "core/palette.h"
+#include "ui/palette.h"
 
 #include <QFont>
 #include <QHash>
@@ -99,6 +99,7 @@ protected:
 private:
     void build_sidebar_(QWidget* parent);
     void build_logo_block_(QVBoxLayout* column);
+    void fill_logo_block_(QFrame* block, QVBoxLayout* lay);
     Page* build_home_page_();
     // Asked 100 ms after each build of the interface.
     void ask_profile_();

@@ -90,12 +90,12 @@ void HomePage::build_cards_(QVBoxLayout* column)
     row_lay->setContentsMargins(40 + 8, 10 + 5, 40, 10 + 5);
     row_lay->setSpacing(16);
     int index = 0;
-    for (const CardSpec& spec : CARDS) {
+    for (const CardSpec& card_spec : CARDS) {
         auto* card = make_frame(row, surface);
         auto* lay = new QVBoxLayout(card);
         lay->setContentsMargins(20, 15, 20, 15);
         lay->setSpacing(2);
-        auto* icon = make_label(card, QString::fromUtf8(spec.icon), ClavoraApp::emoji_font(22),
+        auto* icon = make_label(card, QString::fromUtf8(card_spec.icon), ClavoraApp::emoji_font(22),
                                 QColor(), surface);
         auto* value = make_label(card, QStringLiteral("—"), app_.ui_font(20, true),
                                  app_.colors["accent"], surface);
@@ -105,7 +105,7 @@ void HomePage::build_cards_(QVBoxLayout* column)
             l->setAlignment(Qt::AlignCenter);
             lay->addWidget(l);
         }
-        stat_widgets_.insert(QString::fromLatin1(spec.key), value);
+        stat_widgets_.insert(QString::fromLatin1(card_spec.key), value);
         row_lay->addWidget(card);
         ++index;
     }

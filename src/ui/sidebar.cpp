@@ -6,12 +6,15 @@
 #include "ui/clavora_app.h"
 #include "ui/flat_button.h"
 #include "ui/maker_logo.h"
+
+#include <QTimer>
 #include "ui/page_factory.h"
 #include "ui/shell_widgets.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -103,6 +106,14 @@ void ClavoraApp::build_logo_block_(QVBoxLayout* column)
     lay->setContentsMargins(8, 0, 8, 4);
     column->addWidget(block);
 
+    // Reading a picture makes Qt load every image-format plugin (and libjpeg
+    // with them): do it once the window is on screen, not before.
+    QTimer::singleShot(0, block, [this, block, lay] { fill_logo_block_(block, lay); });
+}
+
+void ClavoraApp::fill_logo_block_(QFrame* block, QVBoxLayout* lay)
+{
+    const QColor surface = colors["surface"];
     const QString path = find_logo_file(
         logo_search_dirs(QCoreApplication::applicationDirPath(), QDir::currentPath()));
     QString error;

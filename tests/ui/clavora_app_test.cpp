@@ -357,6 +357,7 @@ TEST(MakerLogoInSidebar, FoundInTheWorkingFolderShownAndClickable)
                             cwd.filePath(QStringLiteral("quarnel_logo.png"))));
     ScopedCurrentDir in(cwd.path());
     ClavoraApp app;
+    QCoreApplication::processEvents();  // the logo is read once the window is up
     auto* logo = qobject_cast<MakerLogo*>(app.logo_label);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->pixmap().size(), QSize(140, 45));
@@ -389,6 +390,7 @@ TEST(MakerLogoInSidebar, MissingLogoPrintsTheLineAndLeavesTheBlockEmpty)
     ScopedCurrentDir in(cwd.path());
     ::testing::internal::CaptureStdout();
     ClavoraApp app;
+    QCoreApplication::processEvents();  // the logo is read once the window is up
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(app.logo_label, nullptr);
     EXPECT_EQ(out.rfind("[quarnel logo direct] ", 0), 0u) << out;
