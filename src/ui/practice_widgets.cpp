@@ -10,6 +10,7 @@
 #include "ui/flat_button.h"
 #include "ui/input_entry.h"
 #include "ui/virtual_keyboard.h"
+#include "ui/shell_widgets.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -24,14 +25,6 @@
 
 namespace clavora {
 namespace {
-
-QFont ui_font(const QString& family, int size, bool bold = false)
-{
-    QFont f(family);
-    f.setPointSize(size);
-    f.setBold(bold);
-    return f;
-}
 
 QString frame_style(const QString& bg)
 {
@@ -94,7 +87,7 @@ void PracticeFrame::build_metrics_(QVBoxLayout* page)
     bar->setContentsMargins(0, 0, 0, 0);
     stats_toggle_btn = new FlatButton(
         stats_toggle_bar, {{"text", QStringLiteral("▼  ") + _("Statistiques")},
-                           {"font", ui_font(family, 9)},
+                           {"font", font_of(family, 9)},
                            {"bg", surface},
                            {"fg", app_.colors.hex("text_dim")},
                            {"activebackground", app_.colors.hex("surface2")},
@@ -127,11 +120,11 @@ void PracticeFrame::build_metrics_(QVBoxLayout* page)
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(0);
         auto* caption = new QLabel(c.caption, cell);
-        caption->setFont(ui_font(family, 8));
+        caption->setFont(font_of(family, 8));
         caption->setStyleSheet(label_style(app_.colors.hex("text_dim"), surface));
         caption->setAlignment(Qt::AlignCenter);
         auto* value = new QLabel(QString::fromUtf8(c.reset), cell);
-        value->setFont(ui_font(family, 16, true));
+        value->setFont(font_of(family, 16, true));
         value->setStyleSheet(label_style(app_.colors.hex("accent"), surface));
         value->setAlignment(Qt::AlignCenter);
         v->addWidget(caption);
@@ -154,7 +147,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     v->setSpacing(0);
 
     lesson_title_lbl = new QLabel(_("Pratique libre"), text_area_);
-    lesson_title_lbl->setFont(ui_font(family, 13, true));
+    lesson_title_lbl->setFont(font_of(family, 13, true));
     lesson_title_lbl->setStyleSheet(label_style(app_.colors.hex("accent2"), bg));
     v->addWidget(lesson_title_lbl);
     v->addSpacing(10);
@@ -205,13 +198,13 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     });
 
     status_lbl = new QLabel(_("Chargez une leçon ou tapez librement ci-dessous"), text_area_);
-    status_lbl->setFont(ui_font(family, 11));
+    status_lbl->setFont(font_of(family, 11));
     status_lbl->setStyleSheet(label_style(dim, bg));
     v->addWidget(status_lbl);
     v->addSpacing(5);
 
     input_entry = new InputEntry(text_area_);
-    input_entry->setFont(ui_font(family, 1));
+    input_entry->setFont(font_of(family, 1));
     input_entry->setFixedSize(1, 1);
     input_entry->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; color: %1; border: none; "
@@ -223,7 +216,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
 
     auto* hint = new QLabel(QStringLiteral("👆 ") + _("Cliquez sur le texte pour commencer à taper"),
                             text_area_);
-    hint->setFont(ui_font(family, 9));
+    hint->setFont(font_of(family, 9));
     hint->setStyleSheet(label_style(dim, bg));
     v->addWidget(hint);
 
@@ -243,7 +236,7 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
 
     auto tool_button = [&](const QString& label, FlatButton::Command command) {
         auto* b = new FlatButton(toolbar_, {{"text", label},
-                                            {"font", ui_font(family, 11)},
+                                            {"font", font_of(family, 11)},
                                             {"bg", surface2},
                                             {"fg", text},
                                             {"padx", 15},
@@ -271,7 +264,7 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     g->setContentsMargins(0, 0, 0, 0);
     g->setSpacing(2);
     font_minus_btn = new FlatButton(group, {{"text", QStringLiteral("A\u2212")},
-                                            {"font", ui_font(family, 12, true)},
+                                            {"font", font_of(family, 12, true)},
                                             {"bg", surface2},
                                             {"fg", app_.colors.hex("text_dim")},
                                             {"padx", 8},
@@ -281,12 +274,12 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     font_size_var_lbl->setReadOnly(true);
     font_size_var_lbl->setFocusPolicy(Qt::NoFocus);
     font_size_var_lbl->setAlignment(Qt::AlignCenter);
-    font_size_var_lbl->setFont(ui_font(family, 11));
+    font_size_var_lbl->setFont(font_of(family, 11));
     font_size_var_lbl->setFixedWidth(QFontMetrics(font_size_var_lbl->font()).horizontalAdvance(u'0') * 3 + 8);
     font_size_var_lbl->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: none; }")
                                          .arg(app_.colors.hex("accent"), app_.colors.hex("bg")));
     font_plus_btn = new FlatButton(group, {{"text", QStringLiteral("A+")},
-                                           {"font", ui_font(family, 12, true)},
+                                           {"font", font_of(family, 12, true)},
                                            {"bg", surface2},
                                            {"fg", text},
                                            {"padx", 8},
@@ -323,7 +316,7 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
     vkb_check = new QCheckBox(_("Afficher le clavier virtuel"), options);
     spaces_check = new QCheckBox(_("Afficher les espaces (·)"), options);
     for (QCheckBox* c : {vkb_check, spaces_check}) {
-        c->setFont(ui_font(app_.current_font, 11));
+        c->setFont(font_of(app_.current_font, 11));
         c->setStyleSheet(check_style);
         c->setFocusPolicy(Qt::NoFocus);
         row->addWidget(c);

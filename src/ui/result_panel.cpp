@@ -7,6 +7,7 @@
 #include "core/i18n.h"
 #include "ui/clavora_app.h"
 #include "ui/flat_button.h"
+#include "ui/shell_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,14 +17,6 @@
 
 namespace clavora {
 namespace {
-
-QFont panel_font(const QString& family, int size, bool bold = false)
-{
-    QFont f(family);
-    f.setPointSize(size);
-    f.setBold(bold);
-    return f;
-}
 
 // Grade of an accuracy: prefix and translated words.
 QString grade_text(double accuracy)
@@ -63,7 +56,7 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     auto* heading = new QLabel(_("Terminé !  {grade}").replace(QStringLiteral("{grade}"), grade_text(accuracy)),
                                result_frame);
     heading->setObjectName(QStringLiteral("result_heading"));
-    heading->setFont(panel_font(family, 16, true));
+    heading->setFont(font_of(family, 16, true));
     heading->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(accent, surface));
     heading->setAlignment(Qt::AlignCenter);
     heading->setContentsMargins(0, 10, 0, 10);
@@ -95,13 +88,13 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
         v->setContentsMargins(12, 6, 12, 6);
         v->setSpacing(0);
         auto* caption = new QLabel(c.caption, cell);
-        caption->setFont(panel_font(family, 9));
+        caption->setFont(font_of(family, 9));
         caption->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
                                    .arg(app_.colors.hex("text_dim"), surface2));
         caption->setAlignment(Qt::AlignCenter);
         auto* value = new QLabel(c.value, cell);
         value->setObjectName(QStringLiteral("result_value"));
-        value->setFont(panel_font(family, 15, true));
+        value->setFont(font_of(family, 15, true));
         value->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(c.colour, surface2));
         value->setAlignment(Qt::AlignCenter);
         v->addWidget(caption);
@@ -119,7 +112,7 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     auto add_button = [&](const QString& text, const QString& bg, const QString& fg,
                           FlatButton::Command command) {
         auto* b = new FlatButton(buttons, {{"text", text},
-                                           {"font", panel_font(family, 11)},
+                                           {"font", font_of(family, 11)},
                                            {"bg", bg},
                                            {"fg", fg},
                                            {"padx", 15},

@@ -53,4 +53,12 @@ QFrame* make_separator(QWidget* parent, const QColor& line, const QColor& bg, in
 
 QVariant colour_option(const QColor& c) { return QVariant::fromValue(c); }
 
+QFont font_of(const QString& family, int size, bool bold)
+{
+    QFont f(family);
+    f.setPointSize(size);
+    f.setBold(bold);
+    return f;
+}
+
 }  // namespace clavora

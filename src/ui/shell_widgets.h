@@ -13,6 +13,9 @@ class QVariant;
 
 namespace clavora {
 
+// `family` at `size` points, bold when asked.
+QFont font_of(const QString& family, int size, bool bold = false);
+
 // Fills `w`'s background with `bg` and gives it the text colour `fg` (when valid).
 void paint_widget(QWidget* w, const QColor& bg, const QColor& fg = QColor());
 
