@@ -121,6 +121,12 @@ int main(int argc, char** argv)
     if (auto* free = app.page<clavora::PracticeFrame>(QStringLiteral("free"))) {
         free->prepare_for_screenshot();
         ok = save(app, out, QStringLiteral("%1_free_half_typed").arg(index++, 2, 10, QLatin1Char('0'))) && ok;
+
+        // ... and typed to the end: the result panel.
+        const std::u32string text = free->exercise().text();
+        for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
+            QTest::keyClicks(free->input_entry, QString::fromUcs4(&text[i], 1));
+        ok = save(app, out, QStringLiteral("%1_free_result").arg(index++, 2, 10, QLatin1Char('0'))) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -82,7 +82,7 @@ std::optional<StateLook> state_look(const QString& state, const Palette& colors)
 
 VirtualKeyboard::VirtualKeyboard(QWidget* parent, ClavoraApp& app) : QWidget(parent), app_(app)
 {
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     canvas_ = new Canvas(this);
     canvas_->set_background(app_.colors["bg"]);
     connect(canvas_, &Canvas::clicked, this, &VirtualKeyboard::on_click_);
@@ -185,7 +185,7 @@ void VirtualKeyboard::build_()
 
     keyboard_size_ = QSize(int(std::ceil(total_w)), 5 * (KEY_H + GAP));
     canvas_->setFixedSize(keyboard_size_);
-    setFixedHeight(keyboard_size_.height());
+    setMaximumHeight(keyboard_size_.height());
     setMaximumWidth(keyboard_size_.width());
     updateGeometry();
     place_canvas_();

@@ -64,7 +64,10 @@ public:
     // The full keyboard is preferred, but a narrower place only clips it
     // (centred), so the keyboard never makes the window wider than the screen.
     QSize sizeHint() const override { return keyboard_size_; }
-    QSize minimumSizeHint() const override { return {0, keyboard_size_.height()}; }
+    // Asks for its full size but gives way in both directions: a narrow place
+    // shows its middle, a short one cuts the bottom rows, and the window never
+    // grows past the screen for it.
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
     // Canvas items of one key; mark is 0 when the key has no home mark.
     struct KeyItems {

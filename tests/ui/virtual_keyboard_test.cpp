@@ -399,4 +399,12 @@ TEST_F(VirtualKeyboardTest, NarrowPlaceClipsTheKeyboardWithoutWideningTheWindow)
     QApplication::processEvents();
     EXPECT_EQ(narrow->width(), narrow->keyboard_size().width());
     EXPECT_EQ(narrow->canvas()->x(), 0);
+
+    // A short place cuts the bottom rows instead of making the window taller.
+    EXPECT_EQ(window.minimumSizeHint().height(), 0);
+    window.resize(800, 120);
+    QApplication::processEvents();
+    EXPECT_EQ(narrow->height(), 120);
+    EXPECT_EQ(narrow->canvas()->size(), narrow->keyboard_size());
+    EXPECT_EQ(narrow->canvas()->y(), 0);
 }
