@@ -111,8 +111,11 @@ int code_point_count(const QString& s) {
 }
 
 QString file_stem(const QString& file_name) {
+    // The extension starts at the last dot, unless only dots come before it
+    // (".txt", "..txt" have none); a trailing dot is an empty extension.
     const qsizetype dot = file_name.lastIndexOf(u'.');
-    if (dot > 0 && dot < file_name.size() - 1) return file_name.left(dot);
+    for (qsizetype i = 0; i < dot; ++i)
+        if (file_name[i] != u'.') return file_name.left(dot);
     return file_name;
 }
 

@@ -41,8 +41,8 @@ std::optional<QString> decode_utf8_strict(const QByteArray& bytes);
 // Number of Unicode code points in `s`.
 int code_point_count(const QString& s);
 
-// The file name without its last extension (".txt" of "notes.txt"); a name
-// that starts with its only dot keeps it (".txt" stays ".txt").
+// The file name without its last extension (".txt" of "notes.txt", "." of
+// "notes."); dots at the start are not extensions (".txt" and "..txt" stay).
 QString file_stem(const QString& file_name);
 
 }  // namespace clavora

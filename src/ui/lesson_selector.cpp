@@ -161,6 +161,7 @@ QFrame* LessonSelector::build_left_pane_()
         line->addStretch(0);
         info_lay->addLayout(line);
     }
+    info_name->setContentsMargins(0, 0, 0, 5);  // 5 px above (the box's margin) and below
     for (QLabel* label : {info_name, info_desc}) {
         label->setWordWrap(true);
         label->setMaximumWidth(INFO_WRAP_WIDTH);

@@ -126,8 +126,13 @@ TEST_F(LessonManagerTest, ImportedFileIsAlwaysListed) {
     const LessonManager mgr(lessons);
     EXPECT_EQ(mgr.import_txt(in_outside("story.md")), QStringLiteral("story"));
     EXPECT_EQ(mgr.import_txt(in_outside("LOUD.TXT")), QStringLiteral("LOUD"));
+    // A trailing dot is an empty extension, not part of the name.
+    write(in_outside("memo."), "there");
+    EXPECT_EQ(mgr.import_txt(in_outside("memo.")), QStringLiteral("memo"));
     EXPECT_TRUE(QFile::exists(in_lessons("story.txt")));
-    EXPECT_EQ(names(mgr.get_all()), (QStringList{QStringLiteral("LOUD"), QStringLiteral("story")}));
+    EXPECT_TRUE(QFile::exists(in_lessons("memo.txt")));
+    EXPECT_EQ(names(mgr.get_all()),
+              (QStringList{QStringLiteral("LOUD"), QStringLiteral("memo"), QStringLiteral("story")}));
 }
 
 TEST_F(LessonManagerTest, UnreadableSourceThrowsAndWritesNothing) {

@@ -122,6 +122,9 @@ TEST(Lesson, FileStem) {
     EXPECT_EQ(file_stem(QStringLiteral("a.b.txt")), QStringLiteral("a.b"));
     EXPECT_EQ(file_stem(QStringLiteral(".txt")), QStringLiteral(".txt"));
     EXPECT_EQ(file_stem(QStringLiteral("README")), QStringLiteral("README"));
+    EXPECT_EQ(file_stem(QStringLiteral("notes.")), QStringLiteral("notes"));
+    EXPECT_EQ(file_stem(QStringLiteral("..txt")), QStringLiteral("..txt"));
+    EXPECT_EQ(file_stem(QStringLiteral(".a.txt")), QStringLiteral(".a"));
     EXPECT_EQ(parse(QStringLiteral("x"), QStringLiteral("/l/_a__b_.txt")).name, QStringLiteral("a  b"));
 }
 
