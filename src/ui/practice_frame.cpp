@@ -122,7 +122,11 @@ PracticeFrame::~PracticeFrame() = default;
 void PracticeFrame::load_exercise_colors_()
 {
     Config& cfg = *app_.config_mgr;
-    exercise_font_size_ = cfg.get_int("exercise_font_size", cfg.get_int("font_size", 14));
+    // The toolbar keeps the size within 10..40; a size from a hand-edited file
+    // or typed into the appearance dialog is brought back there (0 would give
+    // lines of no height and nothing drawn).
+    exercise_font_size_ = std::clamp(cfg.get_int("exercise_font_size", cfg.get_int("font_size", 14)),
+                                      FONT_SIZE_MIN, FONT_SIZE_MAX);
 
     // Cursor colours of older versions were hard to tell from the text: use the new one.
     const QString stored_cursor = cfg.get_string("exercise_cursor", QString()).toLower();

@@ -640,6 +640,30 @@ TEST_F(PracticeTest, FontSizeButtonsStepByTwoWithinTenAndForty)
     }
 }
 
+TEST_F(PracticeTest, AnUnusableStoredSizeIsBroughtWithinTenAndForty)
+{
+    // A hand-edited settings file or a typed value in the appearance dialog:
+    // a size of 0 would give lines of no height.
+    const std::pair<int, int> cases[] = {{0, 10}, {-6, 10}, {100000, 40}};
+    for (const auto& [stored, used] : cases) {
+        app_->config_mgr->set("exercise_font_size", stored);
+        PracticeFrame& f = make(QStringLiteral("lesson"));
+        f.set_text(QStringLiteral("un deux trois"));
+        EXPECT_EQ(f.exercise_font_size(), used) << stored;
+        EXPECT_EQ(f.font_size_var_lbl->text(), QString::number(used));
+        EXPECT_EQ(char_item(0).font.pointSize(), used);
+        press(QStringLiteral("u"), Qt::Key_U);
+        f.redraw();
+        EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("correct")));
+        // Applied from the dialog: the same bounds.
+        app_->config_mgr->set("exercise_font_size", stored);
+        f.apply_exercise_config();
+        EXPECT_EQ(f.exercise_font_size(), used);
+        EXPECT_NE(f.text_item_at(1), 0);
+        delete frame_;
+    }
+}
+
 TEST_F(PracticeTest, PastingABlankClipboardShowsTheBoxAndKeepsTheExercise)
 {
     PracticeFrame& f = make(QStringLiteral("free"));
