@@ -1,6 +1,7 @@
 #include "core/exercise.h"
 
 #include "core/char_repr.h"
+#include "core/number_format.h"
 
 #include <algorithm>
 #include <array>
@@ -96,7 +97,7 @@ double steady_seconds()
 
 QString format_accuracy(double accuracy)
 {
-    return QString::number(accuracy, 'f', 1) + u'%';
+    return format_one_decimal(accuracy) + u'%';
 }
 
 QString format_clock(double elapsed_seconds)

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/i18n.h"
+#include "core/number_format.h"
 #include "ui/clavora_app.h"
 #include "ui/flat_button.h"
 #include "ui/shell_widgets.h"
@@ -38,7 +39,7 @@ QString card_caption(int index)
     }
 }
 
-QString percent(double value) { return QString::number(value, 'f', 1) + u'%'; }
+QString percent(double value) { return format_one_decimal(value) + u'%'; }
 
 }  // namespace
 

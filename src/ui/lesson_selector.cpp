@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/i18n.h"
 #include "core/lesson_manager.h"
+#include "core/number_format.h"
 #include "ui/cascade_game.h"
 #include "ui/clavora_app.h"
 #include "ui/flat_button.h"
@@ -264,7 +265,7 @@ void LessonSelector::on_select_()
         info_stats->setText(_("Meilleur : {cpm} CPM  •  {acc:.1f}%  •  {attempts} essai(s)")
                                 .replace(QStringLiteral("{cpm}"), QString::number(progress->best_cpm))
                                 .replace(QStringLiteral("{acc:.1f}"),
-                                         QString::number(progress->best_accuracy, 'f', 1))
+                                         format_one_decimal(progress->best_accuracy))
                                 .replace(QStringLiteral("{attempts}"), QString::number(progress->attempts)));
     } else {
         info_stats->setText(_("{count} caractères • Jamais joué")
