@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,6 +50,10 @@ ClavoraApp::ClavoraApp()
 
     // 6-7. Title and maximised state (the same window state on every platform).
     setWindowTitle(QString::fromLatin1(APP_NAME));
+    // Without a window manager (a bare X server, a kiosk) nobody honours the
+    // maximised state: start at the size of the screen's free area all the same.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 
     // 8. Palette.
