@@ -1,5 +1,5 @@
 // The canvas's cost per change and per paint against the number of items.
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // instead of waiting for the 16 ms timer.
 
 #include "core/exercise.h"
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 #include "ui/clavora_app.h"
 #include "ui/practice_frame.h"
 

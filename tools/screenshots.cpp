@@ -4,8 +4,8 @@
 #include "core/database.h"
 #include "core/exercise.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
-#include "ui/input_entry.h"
+#include "ui/widgets/flat_button.h"
+#include "ui/widgets/input_entry.h"
 #include "ui/lesson_selector.h"
 #include "ui/practice_frame.h"
 

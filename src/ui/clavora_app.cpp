@@ -5,7 +5,7 @@
 #include "core/durations.h"
 #include "core/i18n.h"
 #include "core/lesson_manager.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/home_page.h"
 #include "ui/lesson_selector.h"
 #include "ui/page.h"

@@ -2,7 +2,7 @@
 // The main window: owns the shared services and every page, switches pages.
 // Pages reach everything they share through this object.
 
-#include "ui/palette.h"
+#include "ui/widgets/palette.h"
 
 #include <QFont>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "core/i18n.h"
 #include "core/number_format.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/shell_widgets.h"
 
 #include <QFontMetrics>

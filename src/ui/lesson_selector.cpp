@@ -6,7 +6,7 @@
 #include "core/number_format.h"
 #include "ui/cascade_game.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/practice_frame.h"
 #include "ui/shell_widgets.h"
 

@@ -7,7 +7,7 @@
 // flashes and the result panel. Sessions of a lesson are stored through the
 // progress database.
 
-#include "ui/input_entry.h"  // callers give input_entry the focus
+#include "ui/widgets/input_entry.h"  // callers give input_entry the focus
 #include "ui/page.h"
 
 #include <QColor>

@@ -9,7 +9,7 @@
 #include "core/exercise.h"
 #include "core/i18n.h"
 #include "ui/clavora_app.h"
-#include "ui/input_entry.h"
+#include "ui/widgets/input_entry.h"
 #include "ui/virtual_keyboard.h"
 
 #include <QLabel>

@@ -11,7 +11,7 @@
 
 #include "core/config.h"
 #include "core/exercise.h"
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 #include "ui/clavora_app.h"
 #include "ui/virtual_keyboard.h"
 

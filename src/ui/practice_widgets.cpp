@@ -5,10 +5,10 @@
 
 #include "core/config.h"
 #include "core/i18n.h"
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
-#include "ui/input_entry.h"
+#include "ui/widgets/flat_button.h"
+#include "ui/widgets/input_entry.h"
 #include "ui/virtual_keyboard.h"
 #include "ui/shell_widgets.h"
 

@@ -6,7 +6,7 @@
 #include "core/exercise.h"
 #include "core/i18n.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/shell_widgets.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "core/database.h"
 #include "core/i18n.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/maker_logo.h"
 
 #include <QTimer>

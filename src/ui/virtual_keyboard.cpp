@@ -2,7 +2,7 @@
 
 #include "core/config.h"
 #include "core/keyboard_layouts.h"
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 #include "ui/clavora_app.h"
 
 #include <QResizeEvent>

@@ -6,7 +6,7 @@
 #include "core/database.h"
 #include "ui/cascade_game.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/lesson_selector.h"
 #include "ui/maker_logo.h"
 #include "ui/page.h"

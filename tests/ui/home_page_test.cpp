@@ -3,7 +3,7 @@
 #include "shell_test_support.h"
 
 #include "core/database.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/home_page.h"
 
 #include <QLabel>

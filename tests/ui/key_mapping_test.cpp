@@ -1,6 +1,6 @@
 // Key events to (character, X key name), and the input field that carries them.
 
-#include "ui/input_entry.h"
+#include "ui/widgets/input_entry.h"
 #include "ui/key_mapping.h"
 
 #include <QApplication>

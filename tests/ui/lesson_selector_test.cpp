@@ -8,9 +8,9 @@
 #include "core/lesson_manager.h"
 #include "ui/cascade_game.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/home_page.h"
-#include "ui/input_entry.h"
+#include "ui/widgets/input_entry.h"
 #include "ui/practice_frame.h"
 #include "ui/virtual_keyboard.h"
 

@@ -8,9 +8,9 @@
 #include "core/database.h"
 #include "core/exercise.h"
 #include "core/lesson.h"
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 #include "ui/clavora_app.h"
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 #include "ui/virtual_keyboard.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/virtual_keyboard.h"
 
 #include "core/keyboard_layouts.h"
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 #include "ui/clavora_app.h"
 
 #include <QApplication>

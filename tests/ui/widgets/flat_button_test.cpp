@@ -1,4 +1,4 @@
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 
 #include <QApplication>
 #include <QImage>

@@ -27,7 +27,7 @@
 // config() replaces the normal colours and shows them at once, even while the
 // pointer is over the button; the hover colours are not touched by hovering.
 
-#include "ui/config_option.h"
+#include "ui/widgets/config_option.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,6 +1,6 @@
 // What a canvas shows: repainting, the vertical view and pointer events.
 
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 
 #include <QMetaMethod>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "ui/flat_button.h"
+#include "ui/widgets/flat_button.h"
 
-#include "ui/canvas.h"  // parse_font
+#include "ui/widgets/canvas.h"  // parse_font
 
 #include <QEnterEvent>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "ui/input_entry.h"
+#include "ui/widgets/input_entry.h"
 
 #include "ui/key_mapping.h"
 

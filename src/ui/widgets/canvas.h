@@ -29,7 +29,7 @@
 // the dirty areas of one event-loop turn are painted together, and only items
 // meeting the exposed area are painted.
 
-#include "ui/config_option.h"
+#include "ui/widgets/config_option.h"
 
 #include <QColor>
 #include <QFont>

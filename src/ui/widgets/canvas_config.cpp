@@ -1,6 +1,6 @@
 // Changing items already on a canvas: moving, tags, stacking order and options.
 
-#include "ui/canvas.h"
+#include "ui/widgets/canvas.h"
 
 #include <QImage>
 
