@@ -5,7 +5,7 @@
 
 #include "core/exercise.h"
 #include "ui/widgets/canvas.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/practice_frame.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
 #include "core/exercise.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/lesson_selector.h"

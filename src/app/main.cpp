@@ -2,7 +2,7 @@
 // failure (application folder or database unusable) ends in a message box that
 // names the file and the reason, and a non-zero exit status.
 #include "core/i18n.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "ui/cascade_game.h"
 
 #include "core/i18n.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

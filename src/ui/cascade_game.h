@@ -3,7 +3,7 @@
 // pages hand over, and shows its name; the game comes later.
 
 #include "core/lesson.h"
-#include "ui/placeholder_page.h"
+#include "ui/shell/placeholder_page.h"
 
 #include <optional>
 

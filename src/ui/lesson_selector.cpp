@@ -5,10 +5,10 @@
 #include "core/lesson_manager.h"
 #include "core/number_format.h"
 #include "ui/cascade_game.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/practice_frame.h"
-#include "ui/shell_widgets.h"
+#include "ui/shell/shell_widgets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 // lesson at every refresh, while the practice frame keeps its text and attempt.
 
 #include "core/lesson.h"
-#include "ui/page.h"
+#include "ui/shell/page.h"
 
 #include <optional>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "core/lesson.h"
 #include "ui/widgets/canvas.h"
 #include "ui/cascade_game.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/key_mapping.h"

@@ -8,7 +8,7 @@
 // progress database.
 
 #include "ui/widgets/input_entry.h"  // callers give input_entry the focus
-#include "ui/page.h"
+#include "ui/shell/page.h"
 
 #include <QColor>
 #include <QFont>

@@ -8,7 +8,7 @@
 #include "core/database.h"
 #include "core/exercise.h"
 #include "core/i18n.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/virtual_keyboard.h"
 

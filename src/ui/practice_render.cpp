@@ -12,7 +12,7 @@
 #include "core/config.h"
 #include "core/exercise.h"
 #include "ui/widgets/canvas.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/virtual_keyboard.h"
 
 #include <QFontMetrics>

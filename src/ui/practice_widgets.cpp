@@ -6,11 +6,11 @@
 #include "core/config.h"
 #include "core/i18n.h"
 #include "ui/widgets/canvas.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/virtual_keyboard.h"
-#include "ui/shell_widgets.h"
+#include "ui/shell/shell_widgets.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

@@ -5,9 +5,9 @@
 #include "core/durations.h"
 #include "core/exercise.h"
 #include "core/i18n.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
-#include "ui/shell_widgets.h"
+#include "ui/shell/shell_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

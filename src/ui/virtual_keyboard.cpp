@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/keyboard_layouts.h"
 #include "ui/widgets/canvas.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 
 #include <QResizeEvent>
 

@@ -9,7 +9,7 @@
 #include "core/exercise.h"
 #include "core/lesson.h"
 #include "ui/widgets/canvas.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/virtual_keyboard.h"
 

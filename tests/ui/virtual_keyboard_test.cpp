@@ -2,7 +2,7 @@
 
 #include "core/keyboard_layouts.h"
 #include "ui/widgets/canvas.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 
 #include <QApplication>
 #include <QDir>

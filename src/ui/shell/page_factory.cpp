@@ -1,10 +1,10 @@
-#include "ui/page_factory.h"
+#include "ui/shell/page_factory.h"
 
 #include "core/i18n.h"
 #include "ui/cascade_game.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/lesson_selector.h"
-#include "ui/placeholder_page.h"
+#include "ui/shell/placeholder_page.h"
 #include "ui/practice_frame.h"
 
 namespace clavora {

@@ -2,7 +2,7 @@
 // Shared by the main window's tests: a fresh HOME per test and a real ClavoraApp.
 
 #include "core/database.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

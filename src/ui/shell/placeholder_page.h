@@ -1,7 +1,7 @@
 #pragma once
 // A page that shows only its title, for pages still to come.
 
-#include "ui/page.h"
+#include "ui/shell/page.h"
 
 class QLabel;
 

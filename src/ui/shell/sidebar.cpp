@@ -3,13 +3,13 @@
 #include "core/config.h"
 #include "core/database.h"
 #include "core/i18n.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
-#include "ui/maker_logo.h"
+#include "ui/shell/maker_logo.h"
 
 #include <QTimer>
-#include "ui/page_factory.h"
-#include "ui/shell_widgets.h"
+#include "ui/shell/page_factory.h"
+#include "ui/shell/shell_widgets.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "core/database.h"
 #include "ui/widgets/flat_button.h"
-#include "ui/home_page.h"
+#include "ui/shell/home_page.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -5,11 +5,11 @@
 #include "core/config.h"
 #include "core/database.h"
 #include "ui/cascade_game.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/lesson_selector.h"
-#include "ui/maker_logo.h"
-#include "ui/page.h"
+#include "ui/shell/maker_logo.h"
+#include "ui/shell/page.h"
 
 #include <QDesktopServices>
 #include <QDir>

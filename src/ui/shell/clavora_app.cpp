@@ -1,4 +1,4 @@
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 
 #include "core/config.h"
 #include "core/database.h"
@@ -6,10 +6,10 @@
 #include "core/i18n.h"
 #include "core/lesson_manager.h"
 #include "ui/widgets/flat_button.h"
-#include "ui/home_page.h"
+#include "ui/shell/home_page.h"
 #include "ui/lesson_selector.h"
-#include "ui/page.h"
-#include "ui/page_factory.h"
+#include "ui/shell/page.h"
+#include "ui/shell/page_factory.h"
 
 #include <QApplication>
 #include <QCloseEvent>

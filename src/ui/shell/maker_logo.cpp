@@ -1,4 +1,4 @@
-#include "ui/maker_logo.h"
+#include "ui/shell/maker_logo.h"
 
 #include <QDesktopServices>
 #include <QDir>

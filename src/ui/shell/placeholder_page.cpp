@@ -1,6 +1,6 @@
-#include "ui/placeholder_page.h"
+#include "ui/shell/placeholder_page.h"
 
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

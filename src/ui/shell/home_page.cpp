@@ -1,11 +1,11 @@
-#include "ui/home_page.h"
+#include "ui/shell/home_page.h"
 
 #include "core/database.h"
 #include "core/i18n.h"
 #include "core/number_format.h"
-#include "ui/clavora_app.h"
+#include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
-#include "ui/shell_widgets.h"
+#include "ui/shell/shell_widgets.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // leading to the lessons and free practice, and the last five sessions.
 // Every refresh reads the database again.
 
-#include "ui/page.h"
+#include "ui/shell/page.h"
 
 #include <QHash>
 

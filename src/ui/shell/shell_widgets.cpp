@@ -1,4 +1,4 @@
-#include "ui/shell_widgets.h"
+#include "ui/shell/shell_widgets.h"
 
 #include <QFrame>
 #include <QLabel>
