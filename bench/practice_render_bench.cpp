@@ -6,7 +6,7 @@
 #include "core/exercise.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 #include <QApplication>
 #include <QKeyEvent>

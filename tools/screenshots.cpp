@@ -7,7 +7,7 @@
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/lesson_selector.h"
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 #include <QApplication>
 #include <QDir>

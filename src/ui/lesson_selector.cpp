@@ -7,7 +7,7 @@
 #include "ui/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 #include "ui/shell/shell_widgets.h"
 
 #include <QEvent>

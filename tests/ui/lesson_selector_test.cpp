@@ -11,8 +11,8 @@
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/home_page.h"
 #include "ui/widgets/input_entry.h"
-#include "ui/practice_frame.h"
-#include "ui/virtual_keyboard.h"
+#include "ui/practice/practice_frame.h"
+#include "ui/practice/virtual_keyboard.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/lesson_selector.h"
 #include "ui/shell/placeholder_page.h"
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 namespace clavora {
 

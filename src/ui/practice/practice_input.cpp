@@ -2,7 +2,7 @@
 // keyboard go to the Exercise; what each key produced is shown here (flash,
 // metrics, clock, redraw), and the finish stores the session and shows the result.
 
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
 #include "core/database.h"
@@ -10,7 +10,7 @@
 #include "core/i18n.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/input_entry.h"
-#include "ui/virtual_keyboard.h"
+#include "ui/practice/virtual_keyboard.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "ui/key_mapping.h"
+#include "ui/practice/key_mapping.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // The practice page's widgets: metric bar, text area, toolbar, result panel
 // holder and keyboard area, built once at creation.
 
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
 #include "core/i18n.h"
@@ -9,7 +9,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
-#include "ui/virtual_keyboard.h"
+#include "ui/practice/virtual_keyboard.h"
 #include "ui/shell/shell_widgets.h"
 
 #include <QCheckBox>

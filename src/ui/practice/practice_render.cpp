@@ -7,13 +7,13 @@
 // re-creates only those lines, and only the lines near the view are on the
 // canvas at all: the cost of a key does not grow with the length of the text.
 
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
 #include "core/exercise.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
-#include "ui/virtual_keyboard.h"
+#include "ui/practice/virtual_keyboard.h"
 
 #include <QFontMetrics>
 #include <QTimer>

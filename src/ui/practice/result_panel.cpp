@@ -1,6 +1,6 @@
 // The result panel of the practice page, shown under the toolbar at the finish.
 
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 #include "core/durations.h"
 #include "core/exercise.h"

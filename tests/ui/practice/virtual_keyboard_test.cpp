@@ -1,4 +1,4 @@
-#include "ui/virtual_keyboard.h"
+#include "ui/practice/virtual_keyboard.h"
 
 #include "core/keyboard_layouts.h"
 #include "ui/widgets/canvas.h"

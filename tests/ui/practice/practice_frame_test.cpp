@@ -2,7 +2,7 @@
 // input-method events on input_entry, clicks on the on-screen keyboard and the
 // toolbar, a real ClavoraApp on a temporary HOME with its SQLite file.
 
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
 #include "core/database.h"
@@ -11,7 +11,7 @@
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
-#include "ui/virtual_keyboard.h"
+#include "ui/practice/virtual_keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // practice_widgets.cpp, typing lives in practice_input.cpp, drawing of the text
 // in practice_render.cpp, the result panel in result_panel.cpp.
 
-#include "ui/practice_frame.h"
+#include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
 #include "core/exercise.h"
@@ -14,8 +14,8 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
-#include "ui/key_mapping.h"
-#include "ui/virtual_keyboard.h"
+#include "ui/practice/key_mapping.h"
+#include "ui/practice/virtual_keyboard.h"
 
 #include <QCheckBox>
 #include <QClipboard>
