@@ -6,7 +6,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
-#include "ui/lesson_selector.h"
+#include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "core/i18n.h"
 #include "core/lesson.h"
 #include "ui/widgets/canvas.h"
-#include "ui/cascade_game.h"
+#include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"

@@ -7,7 +7,7 @@
 #include "core/lesson_manager.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/home_page.h"
-#include "ui/lesson_selector.h"
+#include "ui/lessons/lesson_selector.h"
 #include "ui/shell/page.h"
 #include "ui/shell/page_factory.h"
 

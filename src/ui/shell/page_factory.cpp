@@ -1,9 +1,9 @@
 #include "ui/shell/page_factory.h"
 
 #include "core/i18n.h"
-#include "ui/cascade_game.h"
+#include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
-#include "ui/lesson_selector.h"
+#include "ui/lessons/lesson_selector.h"
 #include "ui/shell/placeholder_page.h"
 #include "ui/practice/practice_frame.h"
 

@@ -4,10 +4,10 @@
 
 #include "core/config.h"
 #include "core/database.h"
-#include "ui/cascade_game.h"
+#include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
-#include "ui/lesson_selector.h"
+#include "ui/lessons/lesson_selector.h"
 #include "ui/shell/maker_logo.h"
 #include "ui/shell/page.h"
 

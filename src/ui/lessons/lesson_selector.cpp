@@ -1,10 +1,10 @@
-#include "ui/lesson_selector.h"
+#include "ui/lessons/lesson_selector.h"
 
 #include "core/database.h"
 #include "core/i18n.h"
 #include "core/lesson_manager.h"
 #include "core/number_format.h"
-#include "ui/cascade_game.h"
+#include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/practice/practice_frame.h"

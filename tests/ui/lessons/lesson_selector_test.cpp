@@ -1,12 +1,12 @@
 // The lessons page inside a real main window: a temporary HOME with its own
 // application folder, the real progress database and the built-in lessons.
 
-#include "ui/lesson_selector.h"
+#include "ui/lessons/lesson_selector.h"
 
 #include "core/database.h"
 #include "core/exercise.h"
 #include "core/lesson_manager.h"
-#include "ui/cascade_game.h"
+#include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/home_page.h"

@@ -1,4 +1,4 @@
-#include "ui/cascade_game.h"
+#include "ui/cascade/cascade_game.h"
 
 #include "core/i18n.h"
 #include "ui/shell/clavora_app.h"
