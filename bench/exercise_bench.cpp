@@ -1,5 +1,5 @@
 // The exercise engine's per-key cost and memory against the length of the text.
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // The key goes through the real input field; the redraw is called directly
 // instead of waiting for the 16 ms timer.
 
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/practice/practice_frame.h"

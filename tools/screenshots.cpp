@@ -2,7 +2,7 @@
 // and with a temporary HOME (the real application folder is never touched).
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"

@@ -6,7 +6,7 @@
 #include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 #include "core/i18n.h"
 #include "core/lesson.h"
 #include "ui/widgets/canvas.h"

@@ -10,7 +10,7 @@
 #include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/practice/virtual_keyboard.h"

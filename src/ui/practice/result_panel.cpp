@@ -3,7 +3,7 @@
 #include "ui/practice/practice_frame.h"
 
 #include "core/durations.h"
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 #include "core/i18n.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"

@@ -1,7 +1,7 @@
 #include "ui/practice/virtual_keyboard.h"
 
 #include "core/config.h"
-#include "core/keyboard_layouts.h"
+#include "core/practice/keyboard_layouts.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 

@@ -4,7 +4,7 @@
 #include "ui/lessons/lesson_selector.h"
 
 #include "core/database.h"
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 #include "core/lesson_manager.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"

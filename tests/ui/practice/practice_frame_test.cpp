@@ -6,7 +6,7 @@
 
 #include "core/config.h"
 #include "core/database.h"
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 #include "core/lesson.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"

@@ -1,4 +1,4 @@
-#include "core/char_repr.h"
+#include "core/practice/char_repr.h"
 
 #include <QChar>
 

@@ -1,4 +1,4 @@
-#include "core/keyboard_layouts.h"
+#include "core/practice/keyboard_layouts.h"
 
 #include <gtest/gtest.h>
 

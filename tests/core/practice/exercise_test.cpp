@@ -1,5 +1,5 @@
-#include "core/char_repr.h"
-#include "core/exercise.h"
+#include "core/practice/char_repr.h"
+#include "core/practice/exercise.h"
 
 #include <gtest/gtest.h>
 

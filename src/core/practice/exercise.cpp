@@ -1,6 +1,6 @@
-#include "core/exercise.h"
+#include "core/practice/exercise.h"
 
-#include "core/char_repr.h"
+#include "core/practice/char_repr.h"
 #include "core/number_format.h"
 
 #include <algorithm>
