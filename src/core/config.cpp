@@ -1,7 +1,7 @@
 #include "core/config.h"
 
 #include "core/app_paths.h"
-#include "core/builtin_lessons.h"
+#include "core/lessons/builtin_lessons.h"
 
 #include <QDir>
 #include <QFile>

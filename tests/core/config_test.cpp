@@ -1,5 +1,5 @@
 #include "core/app_paths.h"
-#include "core/builtin_lessons.h"
+#include "core/lessons/builtin_lessons.h"
 #include "core/config.h"
 
 #include <gtest/gtest.h>

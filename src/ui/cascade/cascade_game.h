@@ -2,7 +2,7 @@
 // The Cascade page. For now it holds the lesson that the lessons and practice
 // pages hand over, and shows its name; the game comes later.
 
-#include "core/lesson.h"
+#include "core/lessons/lesson.h"
 #include "ui/shell/placeholder_page.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "core/database.h"
 #include "core/i18n.h"
-#include "core/lesson_manager.h"
+#include "core/lessons/lesson_manager.h"
 #include "core/number_format.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"

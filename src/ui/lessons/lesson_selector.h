@@ -7,7 +7,7 @@
 // click loads it into the practice frame. The list goes back to the first
 // lesson at every refresh, while the practice frame keeps its text and attempt.
 
-#include "core/lesson.h"
+#include "core/lessons/lesson.h"
 #include "ui/shell/page.h"
 
 #include <optional>

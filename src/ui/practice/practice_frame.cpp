@@ -8,7 +8,7 @@
 #include "core/config.h"
 #include "core/practice/exercise.h"
 #include "core/i18n.h"
-#include "core/lesson.h"
+#include "core/lessons/lesson.h"
 #include "ui/widgets/canvas.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"

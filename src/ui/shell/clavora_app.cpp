@@ -4,7 +4,7 @@
 #include "core/database.h"
 #include "core/durations.h"
 #include "core/i18n.h"
-#include "core/lesson_manager.h"
+#include "core/lessons/lesson_manager.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/home_page.h"
 #include "ui/lessons/lesson_selector.h"

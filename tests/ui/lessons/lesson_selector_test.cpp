@@ -5,7 +5,7 @@
 
 #include "core/database.h"
 #include "core/practice/exercise.h"
-#include "core/lesson_manager.h"
+#include "core/lessons/lesson_manager.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"

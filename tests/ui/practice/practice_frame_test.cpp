@@ -7,7 +7,7 @@
 #include "core/config.h"
 #include "core/database.h"
 #include "core/practice/exercise.h"
-#include "core/lesson.h"
+#include "core/lessons/lesson.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"

@@ -1,6 +1,6 @@
 #include "core/app_paths.h"
 #include "core/config.h"
-#include "core/lesson_manager.h"
+#include "core/lessons/lesson_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The lesson library: lists the lessons folder and imports outside text files.
 // Construction only records the folder; nothing is read until get_all().
 
-#include "core/lesson.h"
+#include "core/lessons/lesson.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/lesson.h"
+#include "core/lessons/lesson.h"
 
 #include "core/app_paths.h"
 

@@ -1,4 +1,4 @@
-#include "core/lesson_manager.h"
+#include "core/lessons/lesson_manager.h"
 
 #include "core/app_paths.h"
 #include "core/i18n.h"

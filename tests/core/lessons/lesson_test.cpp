@@ -1,5 +1,5 @@
-#include "core/builtin_lessons.h"
-#include "core/lesson.h"
+#include "core/lessons/builtin_lessons.h"
+#include "core/lessons/lesson.h"
 
 #include <gtest/gtest.h>
 

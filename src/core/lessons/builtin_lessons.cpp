@@ -1,4 +1,4 @@
-#include "core/builtin_lessons.h"
+#include "core/lessons/builtin_lessons.h"
 
 namespace clavora {
 
