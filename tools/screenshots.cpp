@@ -88,45 +88,60 @@ int main(int argc, char** argv)
 
     bool ok = save(app, out, QStringLiteral("00_home_empty"));
     record_sample_sessions(*app.db);
-    int index = 1;
-    for (const char* key : clavora::PAGE_KEYS) {
-        app.show_page(QString::fromLatin1(key));
-        ok = save(app, out, QStringLiteral("%1_%2").arg(index++, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(key))) && ok;
-    }
 
-    // The lessons page mid-lesson: the second lesson launched, a few keys typed
-    // with one mistake.
-    app.show_page(QStringLiteral("lessons"));
-    if (auto* lessons = app.page<clavora::LessonSelector>(QStringLiteral("lessons"));
-        lessons && lessons->listbox->count() > 1) {
-        lessons->listbox->setCurrentRow(1);
-        QTest::mouseClick(lessons->start_button, Qt::LeftButton, {}, lessons->start_button->rect().center());
-        const std::u32string& text = lessons->practice->exercise().text();
-        QString keys = QString::fromUcs4(text.data(), qsizetype(std::min<std::size_t>(text.size(), 9)));
-        if (keys.size() > 2)
-            keys[2] = keys[2] == u'x' ? u'y' : u'x';  // the mistake
-        // A quarter of a second per key, so that the metric bar shows a speed.
-        auto now = std::make_shared<double>(0.0);
-        lessons->practice->set_clock([now] { return *now; });
-        for (const QChar c : keys) {
-            *now += 0.25;
-            QTest::keyClicks(lessons->practice->input_entry, QString(c));
+    // Every page at the screen sizes learners have: a small netbook, the
+    // common laptop and a full-HD desktop.
+    const QSize sizes[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
+    for (const QSize& size : sizes) {
+        app.resize(size);
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        auto shot = [&](int index, const QString& what) {
+            ok = save(app, out, QStringLiteral("%1_%2_%3").arg(tag).arg(index, 2, 10, QLatin1Char('0')).arg(what)) && ok;
+        };
+        int index = 1;
+        for (const char* key : clavora::PAGE_KEYS) {
+            app.show_page(QString::fromLatin1(key));
+            shot(index++, QString::fromLatin1(key));
         }
-        ok = save(app, out, QStringLiteral("%1_lessons_mid_lesson").arg(index++, 2, 10, QLatin1Char('0'))) && ok;
-    }
 
-    // The free page half-typed: right and wrong characters, the cursor, the
-    // pending text, the metric bar and the keyboard with its next-key outline.
-    app.show_page(QStringLiteral("free"));
-    if (auto* free = app.page<clavora::PracticeFrame>(QStringLiteral("free"))) {
-        free->prepare_for_screenshot();
-        ok = save(app, out, QStringLiteral("%1_free_half_typed").arg(index++, 2, 10, QLatin1Char('0'))) && ok;
+        // The lessons page mid-lesson: the second lesson launched, a few keys
+        // typed with one mistake; then typed to the end (the result panel).
+        app.show_page(QStringLiteral("lessons"));
+        if (auto* lessons = app.page<clavora::LessonSelector>(QStringLiteral("lessons"));
+            lessons && lessons->listbox->count() > 1) {
+            lessons->listbox->setCurrentRow(1);
+            QTest::mouseClick(lessons->start_button, Qt::LeftButton, {}, lessons->start_button->rect().center());
+            const std::u32string text = lessons->practice->exercise().text();
+            QString keys = QString::fromUcs4(text.data(), qsizetype(std::min<std::size_t>(text.size(), 9)));
+            if (keys.size() > 2)
+                keys[2] = keys[2] == u'x' ? u'y' : u'x';  // the mistake
+            // A quarter of a second per key, so that the metric bar shows a speed.
+            auto now = std::make_shared<double>(0.0);
+            lessons->practice->set_clock([now] { return *now; });
+            for (const QChar c : keys) {
+                *now += 0.25;
+                QTest::keyClicks(lessons->practice->input_entry, QString(c));
+            }
+            shot(index++, QStringLiteral("lessons_mid_lesson"));
+            for (std::size_t i = lessons->practice->exercise().current_pos(); i < text.size(); ++i) {
+                *now += 0.25;
+                QTest::keyClicks(lessons->practice->input_entry, QString::fromUcs4(&text[i], 1));
+            }
+            shot(index++, QStringLiteral("lessons_result"));
+        }
 
-        // ... and typed to the end: the result panel.
-        const std::u32string text = free->exercise().text();
-        for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
-            QTest::keyClicks(free->input_entry, QString::fromUcs4(&text[i], 1));
-        ok = save(app, out, QStringLiteral("%1_free_result").arg(index++, 2, 10, QLatin1Char('0'))) && ok;
+        // The free page half-typed: right and wrong characters, the cursor, the
+        // pending text, the metric bar and the keyboard with its next-key
+        // outline; then typed to the end.
+        app.show_page(QStringLiteral("free"));
+        if (auto* free = app.page<clavora::PracticeFrame>(QStringLiteral("free"))) {
+            free->prepare_for_screenshot();
+            shot(index++, QStringLiteral("free_half_typed"));
+            const std::u32string text = free->exercise().text();
+            for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
+                QTest::keyClicks(free->input_entry, QString::fromUcs4(&text[i], 1));
+            shot(index++, QStringLiteral("free_result"));
+        }
     }
     return ok ? 0 : 1;
 }

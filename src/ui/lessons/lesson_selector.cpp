@@ -7,10 +7,13 @@
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
+#include "ui/lessons/lesson_row_delegate.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/shell/shell_widgets.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -26,9 +29,10 @@ namespace clavora {
 
 namespace {
 
-constexpr int INFO_BOX_HEIGHT = 80;
-constexpr int INFO_WRAP_WIDTH = 260;
 constexpr int SASH_WIDTH = 5;
+// A run of letters longer than this gets break opportunities, so that a long
+// file name or a word without spaces wraps instead of running out of the box.
+constexpr int LONGEST_UNBROKEN_RUN = 18;
 
 QString opt(const char* key) { return QString::fromLatin1(key); }
 
@@ -36,6 +40,24 @@ QString opt(const char* key) { return QString::fromLatin1(key); }
 QString row_label(const char* mark, const QString& name)
 {
     return QStringLiteral("  ") + QString::fromUtf8(mark) + QStringLiteral("  ") + name;
+}
+
+// `text` with a zero-width space after every LONGEST_UNBROKEN_RUN characters
+// of a run without white space: shown the same, but a label can wrap it.
+QString breakable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / LONGEST_UNBROKEN_RUN);
+    int run = 0;
+    for (const QChar c : text) {
+        out.append(c);
+        run = c.isSpace() ? 0 : run + 1;
+        if (run >= LONGEST_UNBROKEN_RUN && !c.isHighSurrogate()) {
+            out.append(QChar(0x200B));
+            run = 0;
+        }
+    }
+    return out;
 }
 
 const char* progress_mark(const LessonProgress* progress)
@@ -88,6 +110,17 @@ void LessonSelector::build_ui_()
     practice_lay->setSpacing(0);
     practice = new PracticeFrame(practice_pane_, app_, QStringLiteral("lesson"));
     practice_lay->addWidget(practice);
+    // The list follows the lesson in the practice pane, and a finished attempt
+    // shows in the marks and the information at once.
+    connect(practice, &PracticeFrame::lesson_loaded, this, &LessonSelector::select_lesson_);
+    connect(practice, &PracticeFrame::attempt_finished, this, &LessonSelector::refresh);
+    practice->set_next_lesson([this](const QString& filename) -> std::optional<Lesson> {
+        const auto it = std::find_if(lessons.begin(), lessons.end(),
+                                     [&](const Lesson& l) { return l.filename == filename; });
+        if (it == lessons.end() || it + 1 == lessons.end())
+            return std::nullopt;
+        return *(it + 1);
+    });
     paned->addWidget(practice_pane_);
 
     // The list keeps its width when the window grows; the practice frame takes the rest.
@@ -136,15 +169,20 @@ QFrame* LessonSelector::build_left_pane_()
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
             .arg(app_.colors.hex("surface"), app_.colors.hex("text"), app_.colors.hex("accent"),
                  app_.colors.hex("surface2")));
+    listbox->setItemDelegate(new LessonRowDelegate(
+        {QString::fromUtf8(MARK_COMPLETED), QString::fromUtf8(MARK_STARTED), QString::fromUtf8(MARK_NEW)},
+        app_.colors["text"], QColor(Qt::white), listbox));
     connect(listbox, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
     listbox->viewport()->installEventFilter(this);
+    listbox->installEventFilter(this);
     lay->addWidget(listbox, 1);
 
+    // The information box grows with its text: every line wraps at the
+    // pane's width and the list above gives up the room.
     auto* info = make_frame(pane, surface2);
     info->setObjectName(QStringLiteral("lessons_info"));
-    info->setFixedHeight(INFO_BOX_HEIGHT);
     auto* info_lay = new QVBoxLayout(info);
-    info_lay->setContentsMargins(10, 5, 10, 0);
+    info_lay->setContentsMargins(10, 5, 10, 5);
     info_lay->setSpacing(0);
     info_name = make_label(info, QString(), app_.ui_font(11, true), app_.colors["text"], surface2);
     info_desc = make_label(info, QString(), app_.ui_font(9), app_.colors["text_dim"], surface2);
@@ -154,20 +192,12 @@ QFrame* LessonSelector::build_left_pane_()
     info_stats->setObjectName(QStringLiteral("lessons_info_stats"));
     for (QLabel* label : {info_name, info_desc, info_stats}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // Name and description wrap at a fixed width; the stretch beside each
-        // label keeps it on the left without stopping the wrap.
-        auto* line = new QHBoxLayout;
-        line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(label, 1);
-        line->addStretch(0);
-        info_lay->addLayout(line);
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        info_lay->addWidget(label);
     }
     info_name->setContentsMargins(0, 0, 0, 5);  // 5 px above (the box's margin) and below
-    for (QLabel* label : {info_name, info_desc}) {
-        label->setWordWrap(true);
-        label->setMaximumWidth(INFO_WRAP_WIDTH);
-    }
-    info_lay->addStretch(1);
+    info_desc->setContentsMargins(0, 0, 0, 3);
     lay->addWidget(info);
 
     auto* buttons = new QVBoxLayout;
@@ -200,6 +230,8 @@ QFrame* LessonSelector::build_left_pane_()
 
 void LessonSelector::refresh()
 {
+    QString kept = practice->lesson() ? practice->lesson()->filename
+                                      : (selected_lesson ? selected_lesson->filename : QString());
     {
         const QSignalBlocker quiet(listbox);
         listbox->clear();
@@ -221,8 +253,10 @@ void LessonSelector::refresh()
             const LessonProgress* p = it == progress.constEnd() ? nullptr : &*it;
             listbox->addItem(row_label(progress_mark(p), lesson.name));
         }
+        // The lesson in the practice pane stays selected (then the one
+        // selected before, then the first).
         if (!lessons.empty())
-            listbox->setCurrentRow(0);
+            listbox->setCurrentRow(std::max(0, row_of_(kept)));
     }
 
     if (lessons.empty()) {
@@ -252,8 +286,8 @@ void LessonSelector::on_select_()
 
     selected_lesson = lessons[std::size_t(row)];
     const Lesson& lesson = *selected_lesson;
-    info_name->setText(lesson.name);
-    info_desc->setText(lesson.description);
+    info_name->setText(breakable(lesson.name));
+    info_desc->setText(breakable(lesson.description));
 
     std::optional<LessonProgress> progress;
     try {
@@ -308,6 +342,27 @@ void LessonSelector::toggle_panel(bool hide)
     }
 }
 
+int LessonSelector::row_of_(const QString& filename) const
+{
+    if (filename.isEmpty())
+        return -1;
+    const auto it = std::find_if(lessons.begin(), lessons.end(),
+                                 [&](const Lesson& l) { return l.filename == filename; });
+    return it == lessons.end() ? -1 : int(it - lessons.begin());
+}
+
+void LessonSelector::select_lesson_(const QString& filename)
+{
+    const int row = row_of_(filename);
+    if (row >= 0 && row != listbox->currentRow())
+        listbox->setCurrentRow(row);
+}
+
+void LessonSelector::fullscreen_changed()
+{
+    practice->fullscreen_changed();
+}
+
 bool LessonSelector::panel_shown() const { return paned->indexOf(left_pane_) >= 0; }
 
 QString LessonSelector::row_text(int row) const
@@ -320,6 +375,22 @@ void LessonSelector::update_layout(const QString& layout_name) { practice->updat
 
 bool LessonSelector::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == listbox && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            launch_selected_();
+            return true;
+        }
+        // Typing goes to the exercise once a lesson is in the practice pane;
+        // the arrows and page keys still move through the list.
+        const QString text = key->text();
+        const bool typing = !text.isEmpty() && (text.at(0).isPrint() || key->key() == Qt::Key_Backspace);
+        if (typing && practice->lesson()) {
+            practice->input_entry->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(practice->input_entry, event);
+            return true;
+        }
+    }
     if (watched == listbox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

@@ -3,9 +3,10 @@
 // order with a progress mark and the selected lesson's information; on the
 // right a practice frame in which the launched lesson is typed.
 //
-// Selecting a row only shows its information; the start button or a double
-// click loads it into the practice frame. The list goes back to the first
-// lesson at every refresh, while the practice frame keeps its text and attempt.
+// Selecting a row only shows its information; the start button, Return or a
+// double click loads it into the practice frame. The list keeps the lesson of
+// the practice frame selected across refreshes and visits, and a finished
+// attempt refreshes the marks at once.
 
 #include "core/lessons/lesson.h"
 #include "ui/shell/page.h"
@@ -38,7 +39,7 @@ public:
     LessonSelector(QWidget* main_area, ClavoraApp& app);
 
     // Reloads the lessons and the active profile's progress, then selects the
-    // first lesson.
+    // lesson of the practice frame (or the one selected before, or the first).
     void refresh() override;
     // Hides (true) or shows again (false) the left pane; a request that finds
     // the pane already in the asked state changes nothing. The main window's
@@ -46,6 +47,8 @@ public:
     Q_INVOKABLE void toggle_panel(bool hide);
     // Passes the keyboard layout on to the practice frame.
     void update_layout(const QString& layout_name) override;
+    bool has_fullscreen_toggle() const override { return true; }
+    void fullscreen_changed() override;
 
     // Whether the left pane is in the split now.
     bool panel_shown() const;
@@ -79,6 +82,9 @@ private:
     // Hands the selected lesson to the Cascade page and shows it.
     void launch_cascade_();
     void clear_info_();
+    // Row of the lesson stored as `filename`, -1 when it is not listed.
+    int row_of_(const QString& filename) const;
+    void select_lesson_(const QString& filename);
 
     QFrame* left_pane_ = nullptr;
     QFrame* practice_pane_ = nullptr;

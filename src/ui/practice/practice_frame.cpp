@@ -101,6 +101,8 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
     load_exercise_colors_();
     build_ui_();
     reset_metrics_();
+    if (mode_ == u"lesson")
+        lesson_title_lbl->setText(_("Choisissez une leçon dans la liste"));
 
     if (lesson)
         load_lesson(*lesson);
@@ -169,6 +171,16 @@ void PracticeFrame::showEvent(QShowEvent* event)
     refresh_fullscreen_button_();
 }
 
+void PracticeFrame::fullscreen_changed()
+{
+    refresh_fullscreen_button_();
+}
+
+void PracticeFrame::set_next_lesson(NextLesson next)
+{
+    next_lesson_ = std::move(next);
+}
+
 // ---------------------------------------------------------------------------
 // Operations
 
@@ -178,6 +190,7 @@ void PracticeFrame::load_lesson(const Lesson& lesson)
     exercise_->set_lesson(lesson.name, lesson.filename);
     lesson_title_lbl->setText(lesson.name);
     set_text(lesson.text);
+    emit lesson_loaded(lesson.filename);
 }
 
 void PracticeFrame::set_text(const QString& text)
@@ -190,8 +203,10 @@ void PracticeFrame::set_text(const QString& text)
     input_entry->clear();
     input_entry->setFocus();
     hide_result_();
+    // The start hint stays until the first key.
     status_lbl->setText(_("Appuyez sur une touche pour commencer…"));
     status_lbl->setStyleSheet(label_style(app_.colors.hex("text_dim"), app_.colors.hex("bg")));
+    status_lbl->show();
     QTimer::singleShot(50, this, [this] { input_entry->setFocus(); });
 }
 

@@ -8,6 +8,7 @@
 // progress database.
 
 #include "ui/widgets/input_entry.h"  // callers give input_entry the focus
+#include "core/lessons/lesson.h"
 #include "ui/shell/page.h"
 
 #include <QColor>
@@ -34,7 +35,6 @@ namespace clavora {
 class Canvas;
 class Exercise;
 class FlatButton;
-class Lesson;
 class VirtualKeyboard;
 struct KeyOutcome;
 struct ExerciseResult;
@@ -67,6 +67,13 @@ public:
     void restart();
     void update_layout(const QString& layout_name) override;
     void apply_exercise_config();
+    bool has_fullscreen_toggle() const override { return true; }
+    void fullscreen_changed() override;
+
+    // The lesson after `filename` in the order the learner sees, if any; with
+    // it, the result panel of a finished lesson offers "Leçon suivante".
+    using NextLesson = std::function<std::optional<Lesson>(const QString& filename)>;
+    void set_next_lesson(NextLesson next);
 
     // ---- toggles ----
     void toggle_stats();                  // the metric bar (not stored)
@@ -97,6 +104,9 @@ public:
     int cursor_line_top() const { return cursor_top_; }
     // Number of text lines of the current layout.
     int line_count() const { return int(eff_lines_->size()); }
+    int line_height() const { return line_height_; }
+    // Whether the hint under the text asking for a click on it is on show.
+    bool click_hint_shown() const;
 
     // A half-typed exercise for pictures of the page: a few right keys, one
     // wrong, the cursor in the middle, the keyboard with a flashed key.
@@ -129,6 +139,10 @@ signals:
     // The congratulation request, 400 ms after a text finished with no wrong
     // character left (when show_congrats is on). custom_dir may be empty.
     void animation_requested(const QString& name, const QString& custom_dir);
+    // A lesson was loaded into the frame (by the lessons page or "Leçon suivante").
+    void lesson_loaded(const QString& filename);
+    // A text was typed to its end (after its session was stored, when it was).
+    void attempt_finished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -179,6 +193,8 @@ private:
     void erase_line_(int line);
     void draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only = false);
     void keep_cursor_in_view_(int content_height);
+    void fit_whole_lines_();
+    void update_click_hint_();
     void on_view_changed_();
 
     // Result panel (result_panel.cpp)
@@ -214,6 +230,8 @@ private:
     QFrame* toolbar_ = nullptr;
     QWidget* result_holder_ = nullptr;
     QFrame* canvas_frame_ = nullptr;
+    QLabel* click_hint_ = nullptr;
+    NextLesson next_lesson_;
     bool syncing_scroll_ = false;
 
     // Timers

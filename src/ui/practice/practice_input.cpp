@@ -46,8 +46,10 @@ void PracticeFrame::after_key_(const KeyOutcome& outcome)
     if (!outcome.accepted())
         return;
 
-    if (outcome.started)
+    if (outcome.started) {
         start_clock_();
+        status_lbl->hide();
+    }
     play_sound_(outcome.correct);
     flash_key_(outcome.typed_text, outcome.flash_key, outcome.correct);
 
@@ -149,6 +151,7 @@ void PracticeFrame::finish_()
                       _("La séance n'a pas pu être enregistrée : {error}")
                           .replace(QStringLiteral("{error}"), store_error));
     }
+    emit attempt_finished();
 }
 
 QString PracticeFrame::store_session_()

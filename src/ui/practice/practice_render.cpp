@@ -353,6 +353,7 @@ void PracticeFrame::on_view_changed_()
         return;
     }
     draw_visible_lines_(false, drawn_cursor_, true);
+    fit_whole_lines_();
 }
 
 // ---------------------------------------------------------------------------
@@ -403,6 +404,8 @@ void PracticeFrame::render_text_()
     drawn_cursor_ = has_cursor ? cursor : text.size();
     in_render_ = false;
 
+    fit_whole_lines_();
+
     QString next;
     if (has_cursor && app_.config_mgr->get_bool("highlight_next_key", true))
         next = text_glyph(text[cursor]);
@@ -420,6 +423,28 @@ void PracticeFrame::keep_cursor_in_view_(int content_height)
         text_canvas->yview_moveto(new_top);
     else if (new_bottom > bottom)
         text_canvas->yview_moveto(std::max(0.0, (cursor_top_ + line_height_) / ch - h / ch));
+}
+
+// The text area keeps room for four whole lines (or all of a shorter text),
+// and a line the view cuts at its top or bottom edge is not painted: the
+// learner never reads half a line.
+void PracticeFrame::fit_whole_lines_()
+{
+    const int n_lines = std::max(1, int(eff_lines_->size()));
+    const int room = TOP + std::min(4, n_lines) * line_height_ + 4;
+    if (text_canvas->minimumHeight() != room)
+        text_canvas->setMinimumHeight(room);
+    text_canvas->set_scroll_unit(line_height_);
+
+    const double view_top = text_canvas->origin().y();
+    const double view_bottom = view_top + text_canvas->height();
+    // First line starting at or below the view's top, and the lines ending
+    // above its bottom.
+    const int first = std::max(0, int(std::ceil((view_top - TOP) / line_height_)));
+    const int whole = std::max(0, int(std::floor((view_bottom - TOP) / line_height_)));
+    const double top = first > 0 && TOP + first * line_height_ > view_top ? TOP + first * line_height_ : view_top;
+    const double bottom = whole < n_lines ? TOP + whole * line_height_ : view_bottom;
+    text_canvas->set_clip(QRectF(0, top, std::max(1, text_canvas->width()), std::max(0.0, bottom - top)));
 }
 
 }  // namespace clavora

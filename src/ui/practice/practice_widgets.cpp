@@ -12,6 +12,7 @@
 #include "ui/practice/virtual_keyboard.h"
 #include "ui/shell/shell_widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -160,6 +161,8 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     text_canvas->set_background(ex_bg_);
     text_canvas->setFocusPolicy(Qt::NoFocus);
     text_canvas->setMinimumSize(200, 80);
+    // The learner always sees whole lines: the wheel moves one line at a time
+    // and a line the view cuts is not painted (fit_whole_lines_).
     text_scroll = new QScrollBar(Qt::Vertical, canvas_frame_);
     text_scroll->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { background: %1; width: 12px; margin: 0; }"
@@ -214,11 +217,16 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     connect(input_entry, &InputEntry::key_typed, this, &PracticeFrame::on_key_);
     connect(input_entry, &InputEntry::backspace_pressed, this, &PracticeFrame::on_backspace_);
 
-    auto* hint = new QLabel(QStringLiteral("👆 ") + _("Cliquez sur le texte pour commencer à taper"),
-                            text_area_);
-    hint->setFont(font_of(family, 9));
-    hint->setStyleSheet(label_style(dim, bg));
-    v->addWidget(hint);
+    click_hint_ = new QLabel(QStringLiteral("👆 ") + _("Cliquez sur le texte pour commencer à taper"),
+                             text_area_);
+    click_hint_->setFont(font_of(family, 9));
+    click_hint_->setStyleSheet(label_style(dim, bg));
+    v->addWidget(click_hint_);
+    // The click hint is only needed while typing would go elsewhere.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old_focus, QWidget* now_focus) {
+        if (old_focus == input_entry || now_focus == input_entry)
+            update_click_hint_();
+    });
 
     page->addWidget(text_area_, 1);
 }
@@ -292,6 +300,16 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     row->addStretch(1);
 
     page->addWidget(toolbar_);
+}
+
+void PracticeFrame::update_click_hint_()
+{
+    click_hint_->setVisible(!input_entry->hasFocus());
+}
+
+bool PracticeFrame::click_hint_shown() const
+{
+    return click_hint_->isVisibleTo(this);
 }
 
 void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)

@@ -129,6 +129,11 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     if (lesson_)
         add_button(QStringLiteral("📚  ") + _("Autres leçons"), surface2, text,
                    [this] { app_.show_page(QStringLiteral("lessons")); });
+    if (lesson_ && next_lesson_) {
+        if (std::optional<Lesson> next = next_lesson_(lesson_->filename))
+            add_button(QStringLiteral("⏭  ") + _("Leçon suivante"), surface2, text,
+                       [this, next = std::move(*next)] { load_lesson(next); });
+    }
     brow->addStretch(1);
     panel->addWidget(buttons);
 

@@ -22,20 +22,53 @@ constexpr qreal MARK_H = 3;
 constexpr qreal MARK_BOTTOM_GAP = 5;
 constexpr qreal TILE_MARGIN = VirtualKeyboard::GAP / 2.0;
 
-// Width of a key in units: the space bar is 14, the named keys 3, any other 2.
-int key_units(const QString& label)
+// Width of a key in units of KEY_W + GAP, as on a real keyboard: an ordinary
+// key is 1, Backspace 2, Tab 1.5, Caps Lock 1.75, the bottom row's modifiers
+// and blank keys 1.25, the space bar what makes the bottom row a full 15. The
+// left Shift is 1.25 beside the extra key of an ISO row (12 keys) and 2.25 on
+// a shorter row. A row's last Backspace or Return is stretched to the full
+// width in key_row_units.
+constexpr qreal FULL_ROW_UNITS = 15;
+
+qreal key_units(const QString& label, int row, int row_length)
 {
     if (label == QLatin1String(SPACE_BAR_LABEL.data(), qsizetype(SPACE_BAR_LABEL.size())))
-        return 14;
-    static const QStringList WIDE{QStringLiteral("⌫"), QStringLiteral("⇥"), QStringLiteral("⇪"),
-                                  QStringLiteral("⏎"), QStringLiteral("⇧"), QStringLiteral("Maj"),
-                                  QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("AltGr")};
-    return WIDE.contains(label) ? 3 : 2;
+        return 7.5;
+    if (label == QStringLiteral("⌫"))
+        return 2;
+    if (label == QStringLiteral("⇥"))
+        return 1.5;
+    if (label == QStringLiteral("⇪"))
+        return 1.75;
+    if (label == QStringLiteral("⏎"))
+        return 1.25;
+    if (label == QLatin1String("Maj") || label == QStringLiteral("⇧"))
+        return row_length >= 12 ? 1.25 : 2.25;
+    if (row == 4)
+        return 1.25;  // Ctrl, Alt, AltGr and the blank keys beside the space bar
+    return 1;
 }
 
-qreal tile_width(int units)
+// The units of every key of one row, with a last Backspace or Return stretched
+// to end the row at the full width.
+std::vector<qreal> key_row_units(const std::vector<QString>& labels, int row)
 {
-    return VirtualKeyboard::KEY_W * units + (units - 1) * VirtualKeyboard::GAP;
+    std::vector<qreal> units;
+    units.reserve(labels.size());
+    qreal total = 0;
+    for (const QString& label : labels) {
+        units.push_back(key_units(label, row, int(labels.size())));
+        total += units.back();
+    }
+    if (!labels.empty() && (labels.back() == QStringLiteral("⌫") || labels.back() == QStringLiteral("⏎")) &&
+        total < FULL_ROW_UNITS)
+        units.back() += FULL_ROW_UNITS - total;
+    return units;
+}
+
+qreal tile_width(qreal units)
+{
+    return units * (VirtualKeyboard::KEY_W + VirtualKeyboard::GAP) - VirtualKeyboard::GAP;
 }
 
 bool is_caps_label(const QString& label)
@@ -136,14 +169,18 @@ void VirtualKeyboard::build_()
     qreal total_w = 0;
     for (int r = 0; r < 5; ++r) {
         row_starts_.push_back(int(tiles_.size()));
-        const qreal offset = ROW_OFFSETS[r];
         const qreal y = r * (KEY_H + GAP) + TILE_MARGIN;
-        qreal x = offset;
+        std::vector<QString> labels;
+        for (const KeyDef& key : entry.rows[size_t(r)])
+            labels.push_back(key.label_text());
+        const std::vector<qreal> units = key_row_units(labels, r);
+        qreal x = 0;
+        std::size_t k = 0;
         for (const KeyDef& key : entry.rows[size_t(r)]) {
             Tile tile;
             tile.row = r;
             tile.label = key.label_text();
-            const qreal w = tile_width(key_units(tile.label));
+            const qreal w = tile_width(units[k++]);
             const QRectF rect(x + TILE_MARGIN, y, w, KEY_H);
             x += w + GAP;
 
@@ -180,16 +217,25 @@ void VirtualKeyboard::build_()
             }
             tiles_.push_back(std::move(tile));
         }
-        total_w = std::max(total_w, x + offset);
+        total_w = std::max(total_w, x);
     }
 
     keyboard_size_ = QSize(int(std::ceil(total_w)), 5 * (KEY_H + GAP));
-    canvas_->setFixedSize(keyboard_size_);
-    setMaximumHeight(keyboard_size_.height());
-    setMaximumWidth(keyboard_size_.width());
+    setMaximumSize(keyboard_size_);
     updateGeometry();
     place_canvas_();
 }
+
+qreal VirtualKeyboard::scale() const
+{
+    return canvas_->scale();
+}
+
+bool VirtualKeyboard::keys_shown() const
+{
+    return !canvas_->isHidden();
+}
+
 
 void VirtualKeyboard::resizeEvent(QResizeEvent* event)
 {
@@ -197,10 +243,37 @@ void VirtualKeyboard::resizeEvent(QResizeEvent* event)
     place_canvas_();
 }
 
+void VirtualKeyboard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    place_canvas_();
+}
+
 void VirtualKeyboard::place_canvas_()
 {
-    // Narrower than the keyboard: show its middle, clipped evenly on both sides.
-    canvas_->QWidget::move(std::min(0, (width() - keyboard_size_.width()) / 2), 0);
+    if (keyboard_size_.isEmpty())
+        return;
+    // A narrow place needs less height: give the rest back to the page (once
+    // on show: before that the widget's width means nothing yet).
+    if (isVisible()) {
+        const qreal by_width = std::min(1.0, qreal(width()) / keyboard_size_.width());
+        const int tallest = int(std::ceil(keyboard_size_.height() * by_width));
+        if (maximumHeight() != tallest)
+            setMaximumHeight(tallest);
+    }
+    // The whole keyboard at the largest scale that fits, never above natural
+    // size; the scale is a transform of the canvas, so no key is rebuilt.
+    const qreal factor = std::min({1.0, qreal(width()) / keyboard_size_.width(),
+                                   qreal(height()) / keyboard_size_.height()});
+    if (factor < MIN_SCALE) {
+        canvas_->hide();
+        return;
+    }
+    const QSize shown(int(std::floor(keyboard_size_.width() * factor)),
+                      int(std::floor(keyboard_size_.height() * factor)));
+    canvas_->set_scale(factor);
+    canvas_->setGeometry((width() - shown.width()) / 2, 0, shown.width(), shown.height());
+    canvas_->show();
 }
 
 std::optional<VirtualKeyboard::KeyItems> VirtualKeyboard::key_items(const QString& ch) const

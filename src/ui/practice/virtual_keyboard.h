@@ -21,10 +21,14 @@ class ClavoraApp;
 class VirtualKeyboard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int KEY_W = 52;
-    static constexpr int KEY_H = 48;
+    // An ordinary key is KEY_W x KEY_H, as square as on a real keyboard; wider
+    // keys span whole and fractional units, the gap included (see key_units).
+    static constexpr int KEY_W = 44;
+    static constexpr int KEY_H = 44;
     static constexpr int GAP = 4;
-    static constexpr int ROW_OFFSETS[5] = {0, 28, 42, 56, 14};
+    // Below this scale the labels are no longer legible: the keyboard hides
+    // until it has room again.
+    static constexpr qreal MIN_SCALE = 0.45;
 
     // Builds at once with the layout of the configuration key `keyboard_layout`.
     VirtualKeyboard(QWidget* parent, ClavoraApp& app);
@@ -58,15 +62,16 @@ public:
     // The outlined key's character, empty when none.
     QString next_key() const;
     Canvas* canvas() const { return canvas_; }
-    // The size of the whole drawn keyboard (its tiles are never scaled).
+    // The natural size of the whole keyboard, before any scaling.
     QSize keyboard_size() const { return keyboard_size_; }
+    // The factor the keyboard is drawn at now (1 at its natural size).
+    qreal scale() const;
+    // Whether the keys are on show (false when the place is too small to read them).
+    bool keys_shown() const;
 
-    // The full keyboard is preferred, but a narrower place only clips it
-    // (centred), so the keyboard never makes the window wider than the screen.
+    // The natural size is preferred; a narrower or shorter place scales the
+    // whole keyboard down, centred, so it never makes the window grow.
     QSize sizeHint() const override { return keyboard_size_; }
-    // Asks for its full size but gives way in both directions: a narrow place
-    // shows its middle, a short one cuts the bottom rows, and the window never
-    // grows past the screen for it.
     QSize minimumSizeHint() const override { return {0, 0}; }
 
     // Canvas items of one key; mark is 0 when the key has no home mark.
@@ -85,6 +90,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void place_canvas_();

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -70,9 +72,22 @@ ClavoraApp::ClavoraApp()
 
     // 10. Interface.
     build_ui();
+
+    // Escape always leaves full screen, whichever widget has the focus; the
+    // exercise never sees that key while full screen is on.
+    escape_shortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_shortcut_->setContext(Qt::WindowShortcut);
+    escape_shortcut_->setEnabled(false);
+    connect(escape_shortcut_, &QShortcut::activated, this, &ClavoraApp::leave_fullscreen);
 }
 
-ClavoraApp::~ClavoraApp() = default;
+ClavoraApp::~ClavoraApp()
+{
+    // The pages read the services (settings, database) while they go: take
+    // them down while the services still exist.
+    escape_shortcut_ = nullptr;
+    delete takeCentralWidget();
+}
 
 void ClavoraApp::build_ui()
 {
@@ -152,6 +167,8 @@ void ClavoraApp::show_page(const QString& key)
         else
             it.value()->set_colors(colors["surface"], colors["text"]);
     }
+    if (fullscreen_ && !target->has_fullscreen_toggle())
+        leave_fullscreen();
     target->show();
     current_page = key;
     if (key == u"home")
@@ -172,10 +189,21 @@ void ClavoraApp::toggle_fullscreen_practice()
 {
     fullscreen_ = !fullscreen_;
     sidebar->setVisible(!fullscreen_);
+    if (escape_shortcut_)
+        escape_shortcut_->setEnabled(fullscreen_);
     // The lessons page hides or shows its lesson list with the sidebar.
     if (current_page == u"lessons")
         if (auto* lessons = qobject_cast<LessonSelector*>(pages.value(current_page)))
             lessons->toggle_panel(fullscreen_);
+}
+
+void ClavoraApp::leave_fullscreen()
+{
+    if (!fullscreen_)
+        return;
+    toggle_fullscreen_practice();
+    if (Page* shown = pages.value(current_page))
+        shown->fullscreen_changed();
 }
 
 void ClavoraApp::set_active_profile(int uid, const QString& uname)

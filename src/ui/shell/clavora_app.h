@@ -13,6 +13,7 @@
 
 class QFrame;
 class QLabel;
+class QShortcut;
 class QVBoxLayout;
 
 namespace clavora {
@@ -51,6 +52,9 @@ public:
     static QString format_duration(double seconds);
     void toggle_fullscreen_practice();
     bool fullscreen() const { return fullscreen_; }
+    // Leaves full screen when it is on (the Escape key, or a page without a
+    // full-screen button of its own); the page on show relabels its button.
+    void leave_fullscreen();
     void set_active_profile(int uid, const QString& uname);
     // Saves the settings and closes the window, which ends the program.
     void on_close();
@@ -108,6 +112,7 @@ private:
 
     bool fullscreen_ = false;
     QWidget* central_ = nullptr;
+    QShortcut* escape_shortcut_ = nullptr;
 };
 
 // Start-up as the program's entry runs it: the window, or the reason it could

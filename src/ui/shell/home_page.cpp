@@ -125,7 +125,8 @@ void HomePage::build_buttons_(QVBoxLayout* column)
               {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(13, true))},
               {QStringLiteral("bg"), colour_option(app_.colors["accent"])},
               {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
-              {QStringLiteral("activebackground"), colour_option(QColor(0xc7, 0x36, 0x52))},
+              // A darker shade of the button's own green under the pointer.
+              {QStringLiteral("activebackground"), colour_option(app_.colors["accent"].darker(120))},
               {QStringLiteral("padx"), 20},
               {QStringLiteral("pady"), 12}});
     start->set_command([this] { app_.show_page(QStringLiteral("lessons")); });

@@ -45,6 +45,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <initializer_list>
 #include <unordered_map>
 #include <utility>
@@ -244,10 +245,24 @@ public:
     std::pair<double, double> yview() const;
     void yview_moveto(double fraction);
     void yview_scroll(int number, bool pages = false);
-    double canvasx(double widget_x) const { return widget_x + origin_.x(); }
-    double canvasy(double widget_y) const { return widget_y + origin_.y(); }
-    QPointF to_canvas(const QPointF& widget_pos) const { return widget_pos + origin_; }
-    QPointF to_widget(const QPointF& canvas_pos) const { return canvas_pos - origin_; }
+    // Scrolling moves the view one unit at a time: a tenth of the visible
+    // height by default, or a fixed number of canvas pixels (0 restores the default).
+    void set_scroll_unit(int pixels) { scroll_unit_ = std::max(0, pixels); }
+
+    // The whole drawing shown at `factor` (1 is natural size): items keep their
+    // canvas coordinates and only the painting and the pointer mapping change.
+    void set_scale(qreal factor);
+    qreal scale() const { return scale_; }
+
+    // Only this part of the canvas (canvas coordinates) is painted; a null
+    // rectangle paints everything.
+    void set_clip(const QRectF& canvas_rect);
+    QRectF clip() const { return clip_; }
+
+    double canvasx(double widget_x) const { return widget_x / scale_ + origin_.x(); }
+    double canvasy(double widget_y) const { return widget_y / scale_ + origin_.y(); }
+    QPointF to_canvas(const QPointF& widget_pos) const { return widget_pos / scale_ + origin_; }
+    QPointF to_widget(const QPointF& canvas_pos) const { return (canvas_pos - origin_) * scale_; }
     QPointF origin() const { return origin_; }  // canvas point shown at the widget's top-left
 
     QSize sizeHint() const override;
@@ -320,6 +335,9 @@ private:
     QColor background_{Qt::white};
     QRectF scrollregion_;
     QPointF origin_;
+    qreal scale_ = 1.0;
+    int scroll_unit_ = 0;
+    QRectF clip_;
     QRectF dirty_;                                      // canvas coordinates, since the last paint
     std::pair<double, double> last_yview_{-1, -1};
     mutable QHash<QFont, FontInfo> font_cache_;

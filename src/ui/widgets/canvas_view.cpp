@@ -75,7 +75,8 @@ void Canvas::mark_dirty_(const QRectF& canvas_rect)
     dirty_ = grown;
     // One rectangle, grown as changes come: the changes of one event-loop turn
     // reach the screen in a single paint of their joint area.
-    const QRect area = dirty_.translated(-origin_).toAlignedRect().intersected(rect());
+    const QRectF shown = clip_.isNull() ? dirty_ : dirty_.intersected(clip_);
+    const QRect area = QRectF(to_widget(shown.topLeft()), shown.size() * scale_).toAlignedRect().intersected(rect());
     if (!area.isEmpty())
         update(area);
 }
@@ -88,6 +89,29 @@ void Canvas::set_background(const QColor& colour)
     update();
 }
 
+void Canvas::set_scale(qreal factor)
+{
+    if (!(factor > 0) || factor == scale_)
+        return;
+    scale_ = factor;
+    dirty_ = QRectF();
+    update();
+    set_origin_y_(origin_.y());
+}
+
+void Canvas::set_clip(const QRectF& canvas_rect)
+{
+    if (canvas_rect == clip_)
+        return;
+    // What the old and the new clip show both change.
+    const QRectF changed = clip_.isNull() || canvas_rect.isNull() ? QRectF() : clip_.united(canvas_rect);
+    clip_ = canvas_rect;
+    if (changed.isNull())
+        update();
+    else
+        update(QRectF(to_widget(changed.topLeft()), changed.size() * scale_).toAlignedRect());
+}
+
 void Canvas::paintEvent(QPaintEvent* event)
 {
     dirty_ = QRectF();
@@ -96,8 +120,13 @@ void Canvas::paintEvent(QPaintEvent* event)
     p.fillRect(exposed_widget, background_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(scale_, scale_);
     p.translate(-origin_);
-    const QRectF exposed = QRectF(exposed_widget).translated(origin_);
+    QRectF exposed(to_canvas(exposed_widget.topLeft()), QSizeF(exposed_widget.size()) / scale_);
+    if (!clip_.isNull()) {
+        exposed = exposed.intersected(clip_);
+        p.setClipRect(clip_);
+    }
     for (const Slot& s : slots_)
         if (s.item.id && !s.item.hidden && s.paint_box.intersects(exposed))
             paint_item_(p, s);
@@ -193,7 +222,7 @@ void Canvas::paint_item_(QPainter& p, const Slot& s) const
 
 double Canvas::max_origin_y_() const
 {
-    return std::max(scrollregion_.top(), scrollregion_.bottom() - height());
+    return std::max(scrollregion_.top(), scrollregion_.bottom() - height() / scale_);
 }
 
 void Canvas::set_origin_y_(double y)
@@ -218,7 +247,7 @@ std::pair<double, double> Canvas::yview() const
     if (scrollregion_.isNull() || h <= 0)
         return {0.0, 1.0};
     const double first = (origin_.y() - scrollregion_.top()) / h;
-    const double last = (origin_.y() + height() - scrollregion_.top()) / h;
+    const double last = (origin_.y() + height() / scale_ - scrollregion_.top()) / h;
     return {std::clamp(first, 0.0, 1.0), std::clamp(last, 0.0, 1.0)};
 }
 
@@ -233,8 +262,11 @@ void Canvas::yview_scroll(int number, bool pages)
 {
     if (scrollregion_.isNull() || number == 0)
         return;
-    // A unit is a tenth of the visible height, a page nine tenths (whole pixels).
-    const int step = std::max(1, pages ? height() * 9 / 10 : height() / 10);
+    // A unit is a tenth of the visible height (or the unit set), a page nine
+    // tenths of it (whole pixels).
+    const int visible = int(height() / scale_);
+    const int unit = scroll_unit_ > 0 ? scroll_unit_ : visible / 10;
+    const int step = std::max(1, pages ? visible * 9 / 10 : unit);
     set_origin_y_(origin_.y() + double(number) * step);
 }
 

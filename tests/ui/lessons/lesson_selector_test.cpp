@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace clavora {
@@ -70,8 +72,20 @@ protected:
     {
         for (const QChar c : text) {
             now_ += step;
-            QTest::keyClicks(page_->practice->input_entry, QString(c));
+            type_char(c);
         }
+    }
+
+    // One key with the character `c` (QTest spells only ASCII keys; others
+    // arrive as the key event a layout with that character sends).
+    void type_char(QChar c)
+    {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(page_->practice->input_entry, QString(c));
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(page_->practice->input_entry, &press);
     }
 
     // Types `text` so that its last key comes exactly `seconds` after its first.
@@ -81,7 +95,7 @@ protected:
         const qsizetype last = text.size() - 1;
         for (qsizetype i = 0; i <= last; ++i) {
             now_ = i == last ? start + seconds : start + seconds * double(i) / double(last);
-            QTest::keyClicks(page_->practice->input_entry, QString(text[i]));
+            type_char(text[i]);
         }
         now_ += 1.0;
     }
@@ -155,10 +169,12 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
     EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
     EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
 
-    // The list does not change until the page is shown again.
+    // The finished attempt shows in the list and the information at once.
     type_text(typed_form(lesson), 0.05);
     EXPECT_TRUE(page_->practice->result_frame->isVisibleTo(page_->practice));
-    EXPECT_EQ(page_->row_text(1), QStringLiteral("  ○  ") + lesson.name);
+    EXPECT_EQ(page_->row_text(1), QStringLiteral("  ✅  ") + lesson.name);
+    EXPECT_EQ(page_->listbox->currentRow(), 1);
+    EXPECT_TRUE(page_->info_stats->text().endsWith(QStringLiteral("•  1 essai(s)")));
 
     const auto progress = app_->db->get_lesson_progress(lesson.filename);
     ASSERT_TRUE(progress.has_value());
@@ -172,10 +188,11 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
     app_->show_page(QStringLiteral("home"));
     EXPECT_TRUE(home_table_texts().contains(lesson.name));
 
+    // Coming back, the selection is still the lesson of the practice pane.
     app_->show_page(QStringLiteral("lessons"));
     EXPECT_EQ(page_->row_text(1), QStringLiteral("  ✅  ") + lesson.name);
-    EXPECT_EQ(page_->listbox->currentRow(), 0);
-    page_->listbox->setCurrentRow(1);
+    EXPECT_EQ(page_->listbox->currentRow(), 1);
+    EXPECT_EQ(page_->selected_lesson->filename, lesson.filename);
     EXPECT_TRUE(page_->info_stats->text().startsWith(QStringLiteral("Meilleur : ")));
     EXPECT_TRUE(page_->info_stats->text().endsWith(QStringLiteral("•  1 essai(s)")));
     // The practice frame kept its lesson and finished attempt across the visit.
@@ -306,23 +323,150 @@ TEST_F(LessonSelectorTest, RequestsFindingTheListInTheAskedStateChangeNothing)
     EXPECT_EQ(page_->paned->count(), 2);
 }
 
-TEST_F(LessonSelectorTest, LeavingFullScreenFromAnotherPageLeavesTheListHidden)
+TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheListBack)
 {
-    app_->toggle_fullscreen_practice();  // on: list hidden
+    click(page_->practice->fs_btn);  // on: list hidden
     ASSERT_FALSE(page_->panel_shown());
-    app_->show_page(QStringLiteral("home"));
-    app_->toggle_fullscreen_practice();  // off on the home page: sidebar only
+    // The result panel's "Voir les stats" and the Cascade buttons lead to pages
+    // with no full-screen button of their own: full screen ends on the way.
+    for (const char* key : {"stats", "cascade", "home"}) {
+        SCOPED_TRACE(key);
+        app_->show_page(QStringLiteral("lessons"));
+        if (!app_->fullscreen())
+            click(page_->practice->fs_btn);
+        ASSERT_TRUE(app_->fullscreen());
+        app_->show_page(QString::fromLatin1(key));
+        EXPECT_FALSE(app_->fullscreen());
+        EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
+        EXPECT_TRUE(page_->panel_shown());
+    }
+    // Back on the lessons page the button reads "Plein écran" again.
+    app_->show_page(QStringLiteral("lessons"));
+    EXPECT_EQ(page_->practice->fs_btn->text(), QStringLiteral("⛶  Plein écran"));
+}
+
+TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
+{
+    use_manual_clock();
+    QApplication::setActiveWindow(app_.get());
+    page_->listbox->setCurrentRow(0);
+    click(page_->start_button);
+    click(page_->practice->fs_btn);
+    ASSERT_TRUE(app_->fullscreen());
+    page_->practice->input_entry->setFocus();
+    QTest::keyClick(page_->practice->input_entry, Qt::Key_Escape);
     EXPECT_FALSE(app_->fullscreen());
     EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
-
-    app_->show_page(QStringLiteral("lessons"));
-    EXPECT_FALSE(page_->panel_shown());
-    app_->toggle_fullscreen_practice();  // on: finds the list already hidden
-    EXPECT_TRUE(app_->fullscreen());
-    EXPECT_FALSE(page_->panel_shown());
-    app_->toggle_fullscreen_practice();  // off: the list comes back
-    EXPECT_FALSE(app_->fullscreen());
     EXPECT_TRUE(page_->panel_shown());
+    EXPECT_EQ(page_->practice->fs_btn->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_EQ(page_->practice->exercise().total_keystrokes(), 0);
+    // Out of full screen, Escape changes nothing either.
+    QTest::keyClick(page_->practice->input_entry, Qt::Key_Escape);
+    EXPECT_FALSE(app_->fullscreen());
+    EXPECT_EQ(page_->practice->exercise().total_keystrokes(), 0);
+}
+
+TEST_F(LessonSelectorTest, ReturnLaunchesTheSelectedRowAndTypingInTheListReachesTheExercise)
+{
+    QListWidget* list = page_->listbox;
+    list->setFocus();
+    list->setCurrentRow(3);
+    // Before any launch, letters are the list's own business.
+    QTest::keyClick(list, Qt::Key_F);
+    EXPECT_EQ(page_->practice->lesson(), nullptr);
+
+    list->setCurrentRow(3);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_NE(page_->practice->lesson(), nullptr);
+    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[3].filename);
+    EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
+
+    // The learner clicks the list, then types: the keys go to the exercise.
+    list->setFocus();
+    const QString first = typed_form(page_->lessons[3]).left(2);
+    QTest::keyClicks(list, first);
+    EXPECT_EQ(page_->practice->exercise().current_pos(), 2u);
+    EXPECT_EQ(page_->practice->exercise().errors(), 0);
+    EXPECT_EQ(list->currentRow(), 3);
+}
+
+TEST_F(LessonSelectorTest, NextLessonButtonLoadsTheFollowingLessonOfTheList)
+{
+    use_manual_clock();
+    const int last = int(page_->lessons.size()) - 1;
+    auto next_button = [&]() -> FlatButton* {
+        for (FlatButton* b : page_->practice->result_frame->findChildren<FlatButton*>())
+            if (b->text().endsWith(QStringLiteral("Leçon suivante")))
+                return b;
+        return nullptr;
+    };
+    page_->listbox->setCurrentRow(last - 1);
+    click(page_->start_button);
+    type_text(typed_form(page_->lessons[std::size_t(last - 1)]), 0.05);
+    FlatButton* next = next_button();
+    ASSERT_NE(next, nullptr);
+    click(next);
+    ASSERT_NE(page_->practice->lesson(), nullptr);
+    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[std::size_t(last)].filename);
+    EXPECT_EQ(page_->listbox->currentRow(), last);
+    EXPECT_FALSE(page_->practice->result_frame->isVisibleTo(page_->practice));
+    EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
+
+    // The last lesson of the list has no next one.
+    type_text(typed_form(page_->lessons[std::size_t(last)]), 0.05);
+    ASSERT_TRUE(page_->practice->result_frame->isVisibleTo(page_->practice));
+    EXPECT_EQ(next_button(), nullptr);
+}
+
+TEST_F(LessonSelectorTest, InformationBoxGrowsWithItsTextWithoutOverlapInGerman)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString source = outside.filePath(QStringLiteral("lang.txt"));
+    QString description;
+    while (description.size() < 200)
+        description += QStringLiteral("Fingerübungen für die Grundreihe mit Umlauten ");
+    description = description.left(200);
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((QStringLiteral("# Leçon 0 - Donaudampfschifffahrtsgesellschaftskapitänsmütze und Übungen\n"
+                                "# Description : ") +
+                 description + QStringLiteral("\nasdf jklö\n")).toUtf8());
+    }
+    app_->lesson_mgr->import_txt(source);
+    const std::vector<Lesson> all = app_->lesson_mgr->get_all();
+    const Lesson& imported = *std::find_if(all.begin(), all.end(),
+                                           [](const Lesson& l) { return l.filename == u"lang.txt"; });
+    app_->db->save_session(imported.name, imported.filename, 312, 62, 96.34, 3, 40.0, 200,
+                           QStringLiteral("AZERTY"));
+    page_->refresh();
+    page_->listbox->setCurrentRow(row_of(QStringLiteral("lang.txt")));
+    // The German figures line is the longest of the nine languages.
+    page_->info_stats->setText(QStringLiteral("Bestleistung: 312 ZPM  •  96.3%  •  3 Versuch(e)"));
+    for (const int width : {1024, 1366, 1920}) {
+        SCOPED_TRACE(width);
+        app_->resize(width, 768);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QWidget* box = page_->info_name->parentWidget();
+        QRect previous;
+        for (const QLabel* label : {page_->info_name, page_->info_desc, page_->info_stats}) {
+            const QRect r = label->geometry();
+            // Each label has the height its wrapped text needs, inside the box,
+            // and below the previous one.
+            EXPECT_GE(r.height() - label->contentsMargins().top() - label->contentsMargins().bottom(),
+                      label->heightForWidth(r.width()) - label->contentsMargins().top() -
+                          label->contentsMargins().bottom());
+            EXPECT_TRUE(box->rect().contains(r));
+            if (!previous.isNull()) {
+                EXPECT_GE(r.top(), previous.bottom());
+            }
+            previous = r;
+        }
+        // 200 characters take several lines in a pane of about 300 px.
+        EXPECT_GT(page_->info_desc->height(), 3 * page_->info_desc->fontMetrics().height());
+    }
 }
 
 TEST_F(LessonSelectorTest, ImportedLessonTakesItsSortedPlace)
@@ -345,8 +489,9 @@ TEST_F(LessonSelectorTest, ImportedLessonTakesItsSortedPlace)
     EXPECT_EQ(row, 3);
     EXPECT_EQ(page_->lessons[2].name, QStringLiteral("Rangée haute"));
     EXPECT_EQ(page_->row_text(row), QStringLiteral("  ○  Révision"));
-    EXPECT_EQ(page_->listbox->currentRow(), 0);
-    EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[0].filename);
+    // The selection stays on the lesson it was on, one row further down now.
+    EXPECT_EQ(page_->listbox->currentRow(), 9);
+    EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[9].filename);
 }
 
 TEST_F(LessonSelectorTest, UnreadableLessonFileIsLeftOut)

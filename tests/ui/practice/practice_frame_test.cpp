@@ -570,7 +570,7 @@ TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)
     f.text_canvas->yview_moveto(0.9);
     EXPECT_NE(f.text_item_at(n - 1), 0);
 
-    // The wheel: one unit per notch of 120 (a tenth of the view), nothing for less.
+    // The wheel: one line per notch of 120, nothing for less.
     auto wheel = [&](int delta) {
         const QPointF at(50, 50);
         QWheelEvent ev(at, f.text_canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -582,9 +582,9 @@ TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)
     wheel(-60);
     EXPECT_EQ(f.text_canvas->origin().y(), before);
     wheel(-120);
-    EXPECT_NEAR(f.text_canvas->origin().y() - before, f.text_canvas->height() / 10.0, 1.0);
+    EXPECT_EQ(f.text_canvas->origin().y() - before, f.line_height());
     wheel(240);
-    EXPECT_NEAR(before - f.text_canvas->origin().y(), f.text_canvas->height() / 10.0, 1.0);
+    EXPECT_EQ(before - f.text_canvas->origin().y(), f.line_height());
 }
 
 TEST_F(PracticeTest, AClickOnTheTextGivesTheKeyboardFocusToTheInputField)
@@ -719,6 +719,90 @@ TEST_F(PracticeTest, ALessonFrameWithoutALessonIgnoresKeys)
     type("abc");
     EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
     EXPECT_EQ(f.exercise().total_keystrokes(), 0);
+}
+
+TEST_F(PracticeTest, HintsAndTitleTellTheTruth)
+{
+    PracticeFrame& lesson_frame = make(QStringLiteral("lesson"));
+    EXPECT_EQ(lesson_frame.lesson_title_lbl->text(), QStringLiteral("Choisissez une leçon dans la liste"));
+    const Lesson l = lesson(QStringLiteral("abc abc"));
+    lesson_frame.load_lesson(l);
+    EXPECT_EQ(lesson_frame.lesson_title_lbl->text(), QStringLiteral("Essai"));
+
+    // The start hint stays until the first key, and comes back with a restart.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lesson_frame.input_entry->hasFocus(); }, 1000));
+    EXPECT_TRUE(lesson_frame.status_lbl->isVisibleTo(&lesson_frame));
+    type("a");
+    EXPECT_FALSE(lesson_frame.status_lbl->isVisibleTo(&lesson_frame));
+    type("bc");
+    EXPECT_FALSE(lesson_frame.status_lbl->isVisibleTo(&lesson_frame));
+    lesson_frame.restart();
+    EXPECT_TRUE(lesson_frame.status_lbl->isVisibleTo(&lesson_frame));
+    EXPECT_EQ(lesson_frame.status_lbl->text(), QStringLiteral("Appuyez sur une touche pour commencer…"));
+
+    // The click hint shows only while typing would not reach the exercise.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lesson_frame.input_entry->hasFocus(); }, 1000));
+    EXPECT_FALSE(lesson_frame.click_hint_shown());
+    lesson_frame.restart_btn->setFocusPolicy(Qt::StrongFocus);
+    lesson_frame.restart_btn->setFocus();
+    EXPECT_TRUE(lesson_frame.click_hint_shown());
+    QTest::mouseClick(lesson_frame.text_canvas, Qt::LeftButton, {}, QPoint(50, 30));
+    EXPECT_TRUE(lesson_frame.input_entry->hasFocus());
+    EXPECT_FALSE(lesson_frame.click_hint_shown());
+}
+
+// The exercise text keeps its room when the result panel opens in a laptop
+// window: at least four whole lines show, no line is cut, and the keyboard is
+// the one that gives way.
+TEST_F(PracticeTest, ResultPanelLeavesFourWholeLinesAndCutsNone)
+{
+    app_->setWindowState(Qt::WindowNoState);
+    app_->resize(1366, 768);
+    app_->show();
+    app_->show_page(QStringLiteral("free"));
+    frame_ = app_->page<PracticeFrame>(QStringLiteral("free"));
+    ASSERT_NE(frame_, nullptr);
+    QApplication::setActiveWindow(app_.get());
+    frame_->set_clock([this] { return now_; });
+    std::string words;
+    while (words.size() < 900)
+        words += "fjdk slaq ";
+    words.pop_back();
+    frame_->set_text(QString::fromStdString(words));
+    QApplication::processEvents();
+    ASSERT_GT(frame_->line_count(), 6);
+
+    type(words.c_str());
+    ASSERT_TRUE(frame_->result_frame->isVisibleTo(frame_));
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    const Canvas& c = *frame_->text_canvas;
+    const int lh = frame_->line_height();
+    const QRectF clip = c.clip();
+    ASSERT_FALSE(clip.isNull());
+    const QRectF view(c.origin(), QSizeF(c.size()));
+    EXPECT_TRUE(view.adjusted(0, -0.5, 0, 0.5).contains(clip));
+    EXPECT_GE(int(clip.height()) / lh, 4);
+    // Every character item the clip lets through lies whole inside it.
+    int shown = 0;
+    for (ItemId id : c.find_all()) {
+        const QRectF box = c.bbox(id);
+        if (!box.intersects(clip))
+            continue;
+        ++shown;
+        EXPECT_GE(box.top(), clip.top() - 0.5);
+        EXPECT_LE(box.top() + lh, clip.bottom() + 0.5);
+    }
+    EXPECT_GT(shown, 0);
+    // The keyboard has given way: scaled to fit its place, or hidden.
+    const VirtualKeyboard& kb = *frame_->vkb;
+    if (kb.keys_shown()) {
+        EXPECT_LT(kb.scale(), 1.0);
+        EXPECT_TRUE(kb.rect().contains(kb.canvas()->geometry()));
+    }
+    // The page stays inside the window.
+    EXPECT_LE(frame_->mapTo(app_.get(), QPoint(0, frame_->height())).y(), app_->height());
 }
 
 TEST_F(PracticeTest, StatisticsToggleHidesAndRestoresTheMetricBarInPlace)

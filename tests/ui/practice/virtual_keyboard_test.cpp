@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 using namespace clavora;
 
@@ -91,7 +95,7 @@ ClavoraApp* VirtualKeyboardTest::app_ = nullptr;
 
 }  // namespace
 
-TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsWithFixedTilesAndTwoHomeMarks)
+TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsInRealProportionsWithTwoHomeMarks)
 {
     struct Case {
         const char* name;
@@ -108,20 +112,27 @@ TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsWithFixedTilesAndTwoHomeMarks
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(vkb_->row_size(r), expected[r]) << "row " << r + 1;
 
-        // Tile widths: ordinary 108, named keys 164, space bar 780; all 48 high.
-        EXPECT_EQ(vkb_->key_at(0, 0)->rect.size(), QSizeF(108, 48));
-        EXPECT_EQ(vkb_->key_at(0, 13)->rect.width(), 164);  // ⌫
-        EXPECT_EQ(vkb_->key_at(2, 0)->rect.width(), 164);   // ⇪
-        EXPECT_EQ(vkb_->key_at(3, 0)->rect.width(), 164);   // Maj
-        EXPECT_EQ(vkb_->key_at(4, 1)->rect.width(), 108);   // blank key
-        EXPECT_EQ(vkb_->key_at(4, 3)->rect.width(), 780);   // space bar
+        // Real proportions: an ordinary key is square, the named keys and the
+        // space bar wider; Backspace and Return end their row at the full width.
+        const qreal unit = VirtualKeyboard::KEY_W + VirtualKeyboard::GAP;
+        EXPECT_EQ(vkb_->key_at(0, 0)->rect.size(), QSizeF(44, 44));
+        EXPECT_EQ(vkb_->key_at(0, 13)->rect.width(), 2 * unit - 4);    // ⌫
+        EXPECT_EQ(vkb_->key_at(1, 0)->rect.width(), 1.5 * unit - 4);   // ⇥
+        EXPECT_EQ(vkb_->key_at(2, 0)->rect.width(), 1.75 * unit - 4);  // ⇪
+        EXPECT_EQ(vkb_->key_at(4, 1)->rect.width(), 1.25 * unit - 4);  // blank key
+        EXPECT_EQ(vkb_->key_at(4, 3)->rect.width(), 7.5 * unit - 4);   // space bar
         EXPECT_EQ(item(vkb_->key_at(4, 3)->label).text, QStringLiteral("  Espace  "));
-        // Rows are indented by their offset plus the tile margin, 4 px apart.
-        const qreal indents[] = {0, 28, 42, 56, 14};
+        // ISO rows (12 keys, an extra key beside it) have a short left Shift.
+        EXPECT_EQ(vkb_->key_at(3, 0)->rect.width(), (c.row4 == 12 ? 1.25 : 2.25) * unit - 4);
+        // Every row starts at the left edge, its keys 4 px apart; the first,
+        // second and last rows end at the same right edge.
         for (int r = 0; r < 5; ++r) {
-            EXPECT_EQ(vkb_->key_at(r, 0)->rect.left(), indents[r] + 2);
+            EXPECT_EQ(vkb_->key_at(r, 0)->rect.left(), 2);
             EXPECT_EQ(vkb_->key_at(r, 1)->rect.left(), vkb_->key_at(r, 0)->rect.right() + 4);
         }
+        const qreal right = vkb_->key_at(0, 13)->rect.right();
+        EXPECT_EQ(right, 15 * unit - 4 + 2);
+        EXPECT_EQ(vkb_->key_at(4, 6)->rect.right(), right);
 
         // Exactly the two home keys carry the mark: 14 x 3, centred, 5 px above the bottom.
         EXPECT_EQ(canvas().find_withtag(QStringLiteral("vkb_mark")).size(), 2u);
@@ -133,10 +144,8 @@ TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsWithFixedTilesAndTwoHomeMarks
             EXPECT_EQ(QRectF(mark.coords[0], mark.coords[1]),
                       QRectF(k.rect.center().x() - 7, k.rect.bottom() - 8, 14, 3));
         }
-        // Width is the widest row (row 2: 56 of indents, ⇥ and ⏎ or "\\" ...),
-        // never scaled to the window.
-        EXPECT_EQ(vkb_->keyboard_size().height(), 5 * 52);
-        EXPECT_GE(vkb_->keyboard_size().width(), vkb_->key_at(1, 13)->rect.right() + 2 + 28);
+        // The natural size holds the widest row and its margins.
+        EXPECT_EQ(vkb_->keyboard_size(), QSize(int(right) + 2, 5 * 48));
     }
 }
 
@@ -371,40 +380,81 @@ TEST_F(VirtualKeyboardTest, RendersEveryLayout)
     }
 }
 
-// The tiles keep their size in a narrow window: the keyboard is clipped, and
-// does not push the window's minimum width past the screen.
-TEST_F(VirtualKeyboardTest, NarrowPlaceClipsTheKeyboardWithoutWideningTheWindow)
+// Every key is drawn inside the widget whatever its place: a narrower or
+// shorter place scales the whole keyboard down, centred, never the window up.
+TEST_F(VirtualKeyboardTest, KeyboardScalesToFitEveryPlaceOnEveryLayout)
 {
     QWidget window;
-    auto* row = new QHBoxLayout(&window);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* narrow = new VirtualKeyboard(&window, *app_);
-    row->addStretch(1);
-    row->addWidget(narrow);
-    row->addStretch(1);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* kb = new VirtualKeyboard(&window, *app_);
+    column->addWidget(kb, 0, Qt::AlignHCenter | Qt::AlignTop);
     EXPECT_LT(window.minimumSizeHint().width(), 100);
-    EXPECT_EQ(window.sizeHint().width(), narrow->keyboard_size().width());
-
-    window.resize(800, 300);
-    window.show();
-    QApplication::processEvents();
-    EXPECT_EQ(narrow->width(), 800);
-    EXPECT_EQ(narrow->height(), narrow->keyboard_size().height());
-    EXPECT_EQ(narrow->canvas()->size(), narrow->keyboard_size());
-    // Centred: the middle of the keyboard is at the middle of the place.
-    EXPECT_EQ(narrow->canvas()->x(), (800 - narrow->keyboard_size().width()) / 2);
-    EXPECT_EQ(narrow->key_items(QStringLiteral("g"))->rect.width(), 108);
-
-    window.resize(2400, 300);
-    QApplication::processEvents();
-    EXPECT_EQ(narrow->width(), narrow->keyboard_size().width());
-    EXPECT_EQ(narrow->canvas()->x(), 0);
-
-    // A short place cuts the bottom rows instead of making the window taller.
     EXPECT_EQ(window.minimumSizeHint().height(), 0);
-    window.resize(800, 120);
-    QApplication::processEvents();
-    EXPECT_EQ(narrow->height(), 120);
-    EXPECT_EQ(narrow->canvas()->size(), narrow->keyboard_size());
-    EXPECT_EQ(narrow->canvas()->y(), 0);
+    window.show();
+
+    for (const auto& entry : LAYOUTS) {
+        kb->update_layout(entry.name_text());
+        const QSize natural = kb->keyboard_size();
+        for (const int w : {500, 720, 1024, 1366, 1920, 2560}) {
+            for (const int h : {120, 200, 260, 400}) {
+                SCOPED_TRACE(entry.name_text().toStdString() + " " + std::to_string(w) + "x" + std::to_string(h));
+                window.resize(w, h);
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                const qreal expected = std::min({1.0, qreal(w) / natural.width(), qreal(h) / natural.height()});
+                ASSERT_TRUE(kb->keys_shown());
+                EXPECT_NEAR(kb->scale(), expected, 0.01);
+                // The keyboard never makes the window grow.
+                EXPECT_EQ(window.size(), QSize(w, h));
+                EXPECT_TRUE(window.rect().contains(kb->geometry()));
+                const Canvas& c = *kb->canvas();
+                EXPECT_TRUE(kb->rect().contains(c.geometry()));
+                // Centred across, at the top.
+                EXPECT_LE(std::abs(c.x() - (kb->width() - c.width()) / 2), 1);
+                EXPECT_EQ(c.y(), 0);
+                // No row partly drawn: every tile, scaled, lies inside the canvas
+                // and thus inside the widget.
+                for (int r = 0; r < 5; ++r)
+                    for (int i = 0; i < kb->row_size(r); ++i) {
+                        const QRectF tile = kb->key_at(r, i)->rect;
+                        const QRectF shown(c.to_widget(tile.topLeft()), tile.size() * c.scale());
+                        EXPECT_TRUE(QRectF(c.rect()).adjusted(-0.01, -0.01, 0.01, 0.01).contains(shown))
+                            << "row " << r << " key " << i;
+                    }
+            }
+        }
+    }
+}
+
+TEST_F(VirtualKeyboardTest, ClickOnAScaledKeyTypesItAndTheKeysHideWhenTooSmallToRead)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* kb = new VirtualKeyboard(&window, *app_);
+    column->addWidget(kb);
+    QStringList typed;
+    kb->set_click_callback([&](const QString& ch) { typed << ch; });
+    auto place = [&](int w, int h) {
+        window.resize(w, h);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    window.show();
+    place(500, 150);
+    ASSERT_LT(kb->scale(), 0.7);
+    // The middle of the "a" tile on screen, through the scale.
+    const QRectF a = kb->key_items(QStringLiteral("a"))->rect;
+    const QPoint at = kb->canvas()->to_widget(a.center()).toPoint();
+    ASSERT_FALSE(a.contains(at));  // the natural place of "a" is elsewhere
+    QTest::mouseClick(kb->canvas(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(typed, QStringList{QStringLiteral("a")});
+
+    // Scaled below legibility, the keys hide, and come back with the room.
+    place(300, 80);
+    EXPECT_FALSE(kb->keys_shown());
+    place(900, 300);
+    EXPECT_TRUE(kb->keys_shown());
+    EXPECT_EQ(kb->scale(), 1.0);
 }

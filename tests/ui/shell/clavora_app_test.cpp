@@ -176,10 +176,11 @@ TEST_F(ShellTest, FullScreenToggledTwiceRestoresTheSidebarAtTheLeft)
     app().toggle_fullscreen_practice();
     EXPECT_TRUE(app().fullscreen());
     EXPECT_TRUE(app().sidebar->isHidden());
-    // The flag survives page changes and the sidebar stays hidden.
-    app().show_page(QStringLiteral("home"));
+    // The flag survives going to another page with a full-screen button.
+    app().show_page(QStringLiteral("lessons"));
     EXPECT_TRUE(app().sidebar->isHidden());
     EXPECT_TRUE(app().fullscreen());
+    app().show_page(QStringLiteral("free"));
     app().toggle_fullscreen_practice();
     EXPECT_FALSE(app().fullscreen());
     EXPECT_FALSE(app().sidebar->isHidden());
