@@ -265,6 +265,7 @@ void PracticeFrame::toggle_stats()
 {
     stats_visible_ = !stats_visible_;
     metrics_bar->setVisible(stats_visible_);
+    fit_to_room_();
     stats_toggle_btn->set_text((stats_visible_ ? QStringLiteral("▼  ") : QStringLiteral("▶  "))
                                + _("Statistiques"));
 }
@@ -287,6 +288,7 @@ void PracticeFrame::set_vkb_visible(bool visible)
     }
     vkb_container->setVisible(visible);
     app_.config_mgr->set("show_vkb", visible);
+    fit_to_room_();
 }
 
 void PracticeFrame::set_show_spaces(bool visible)
@@ -335,14 +337,17 @@ void PracticeFrame::toggle_fullscreen_()
 
 void PracticeFrame::refresh_fullscreen_button_()
 {
-    if (app_.fullscreen())
-        fs_btn->config({{"text", QStringLiteral("✕  ") + _("Quitter plein écran")},
-                        {"bg", app_.colors.hex("accent")},
-                        {"fg", QStringLiteral("#ffffff")}});
-    else
-        fs_btn->config({{"text", QStringLiteral("⛶  ") + _("Plein écran")},
-                        {"bg", app_.colors.hex("surface2")},
-                        {"fg", app_.colors.hex("text")}});
+    const auto entry = std::find_if(tool_buttons_.begin(), tool_buttons_.end(),
+                                    [this](const IconButton& b) { return b.button == fs_btn; });
+    if (entry == tool_buttons_.end())
+        return;
+    if (app_.fullscreen()) {
+        relabel_(*entry, QStringLiteral("✕"), _("Quitter plein écran"));
+        fs_btn->config({{"bg", app_.colors.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
+    } else {
+        relabel_(*entry, QStringLiteral("⛶"), _("Plein écran"));
+        fs_btn->config({{"bg", app_.colors.hex("surface2")}, {"fg", app_.colors.hex("text")}});
+    }
 }
 
 void PracticeFrame::launch_cascade_()

@@ -68,6 +68,8 @@ public:
     void update_layout(const QString& layout_name) override;
     void apply_exercise_config();
     bool has_fullscreen_toggle() const override { return true; }
+    // Small enough for any screen: the page gives way itself (fit_to_room_).
+    QSize minimumSizeHint() const override;
     void fullscreen_changed() override;
 
     // The lesson after `filename` in the order the learner sees, if any; with
@@ -146,6 +148,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Construction (practice_frame.cpp)
@@ -195,6 +198,23 @@ private:
     void keep_cursor_in_view_(int content_height);
     void fit_whole_lines_();
     void update_click_hint_();
+
+    // Room (practice_widgets.cpp): in a narrow place the buttons show their
+    // icon only (the words in their tooltip), the check boxes stack and the
+    // result figures take two rows; in a short place with the result panel
+    // open the keyboard area and then the metric bar (whose figures the panel
+    // repeats) step aside, so the text keeps its lines.
+    struct IconButton {
+        FlatButton* button = nullptr;
+        QString icon;
+        QString words;
+    };
+    void fit_to_room_();
+    FlatButton* add_icon_button_(std::vector<IconButton>& group, FlatButton* button, const QString& icon,
+                                 const QString& words);
+    void relabel_(IconButton& entry, const QString& icon, const QString& words);
+    void apply_compact_(std::vector<IconButton>& group, bool compact);
+    void arrange_result_cells_(bool narrow);
     void on_view_changed_();
 
     // Result panel (result_panel.cpp)
@@ -232,6 +252,17 @@ private:
     QFrame* canvas_frame_ = nullptr;
     QLabel* click_hint_ = nullptr;
     NextLesson next_lesson_;
+    QFrame* keyboard_area_ = nullptr;
+    QWidget* options_ = nullptr;
+    std::vector<IconButton> tool_buttons_;
+    std::vector<IconButton> result_buttons_;
+    std::vector<QWidget*> result_cells_;
+    QWidget* result_cells_box_ = nullptr;
+    int toolbar_full_width_ = 0;     // the toolbar with every word shown
+    int options_full_width_ = 0;     // the check boxes side by side
+    int result_full_width_ = 0;      // the result figures and buttons in one row each
+    bool compact_ = false;
+    bool fitting_ = false;
     bool syncing_scroll_ = false;
 
     // Timers

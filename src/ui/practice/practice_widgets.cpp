@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,20 @@ QString frame_style(const QString& bg)
 QString label_style(const QString& fg, const QString& bg)
 {
     return QStringLiteral("QLabel { color: %1; background: %2; }").arg(fg, bg);
+}
+
+// Brings the layouts of `widget` and everything in it up to date now, inner
+// ones first, so that their minimum sizes can be read before the next turn
+// of the event loop would do it.
+void settle_layouts(QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (child->isWidgetType())
+            settle_layouts(static_cast<QWidget*>(child));
+    if (QLayout* layout = widget->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
 }
 
 QFrame* plain_frame(QWidget* parent, const QString& bg)
@@ -242,22 +257,21 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     row->setContentsMargins(30, 10, 30, 10);
     row->setSpacing(5);
 
-    auto tool_button = [&](const QString& label, FlatButton::Command command) {
-        auto* b = new FlatButton(toolbar_, {{"text", label},
-                                            {"font", font_of(family, 11)},
+    auto tool_button = [&](const QString& icon, const QString& words, FlatButton::Command command) {
+        auto* b = new FlatButton(toolbar_, {{"font", font_of(family, 11)},
                                             {"bg", surface2},
                                             {"fg", text},
                                             {"padx", 15},
                                             {"pady", 8}});
         b->set_command(std::move(command));
         row->addWidget(b);
-        return b;
+        return add_icon_button_(tool_buttons_, b, icon, words);
     };
-    restart_btn = tool_button(QStringLiteral("↺  ") + _("Recommencer"), [this] { restart(); });
+    restart_btn = tool_button(QStringLiteral("↺"), _("Recommencer"), [this] { restart(); });
     if (mode_ == u"free")
-        paste_btn = tool_button(QStringLiteral("📋  ") + _("Coller mon texte"), [this] { paste_text_(); });
-    fs_btn = tool_button(QStringLiteral("⛶  ") + _("Plein écran"), [this] { toggle_fullscreen_(); });
-    cascade_btn = tool_button(QStringLiteral("🌧  ") + _("Cascade"), [this] { launch_cascade_(); });
+        paste_btn = tool_button(QStringLiteral("📋"), _("Coller mon texte"), [this] { paste_text_(); });
+    fs_btn = tool_button(QStringLiteral("⛶"), _("Plein écran"), [this] { toggle_fullscreen_(); });
+    cascade_btn = tool_button(QStringLiteral("🌧"), _("Cascade"), [this] { launch_cascade_(); });
 
     auto* sep_holder = new QWidget(toolbar_);
     auto* sep_layout = new QHBoxLayout(sep_holder);
@@ -300,6 +314,7 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     row->addStretch(1);
 
     page->addWidget(toolbar_);
+    toolbar_full_width_ = toolbar_->sizeHint().width();
 }
 
 void PracticeFrame::update_click_hint_()
@@ -318,12 +333,14 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
     const Config& cfg = *app_.config_mgr;
 
     auto* area = plain_frame(this, bg);
+    keyboard_area_ = area;
     auto* v = new QVBoxLayout(area);
     v->setContentsMargins(20, 5, 20, 5);
     v->setSpacing(0);
 
     auto* options = new QWidget(area);
-    auto* row = new QHBoxLayout(options);
+    options_ = options;
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, options);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
     const QString check_style =
@@ -341,6 +358,7 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
     }
     row->addStretch(1);
     v->addWidget(options);
+    options_full_width_ = options->sizeHint().width() + 40;
 
     vkb_container = plain_frame(area, bg);
     auto* h = new QHBoxLayout(vkb_container);
@@ -360,6 +378,102 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
     connect(spaces_check, &QCheckBox::toggled, this, &PracticeFrame::set_show_spaces);
 
     page->addWidget(area);
+}
+
+// ---------------------------------------------------------------------------
+// Room
+
+FlatButton* PracticeFrame::add_icon_button_(std::vector<IconButton>& group, FlatButton* button,
+                                            const QString& icon, const QString& words)
+{
+    group.push_back({button, icon, words});
+    relabel_(group.back(), icon, words);
+    return button;
+}
+
+void PracticeFrame::relabel_(IconButton& entry, const QString& icon, const QString& words)
+{
+    entry.icon = icon;
+    entry.words = words;
+    entry.button->set_text(compact_ ? icon : icon + QStringLiteral("  ") + words);
+    entry.button->setToolTip(compact_ ? words : QString());
+}
+
+void PracticeFrame::apply_compact_(std::vector<IconButton>& group, bool compact)
+{
+    for (IconButton& entry : group) {
+        entry.button->set_text(compact ? entry.icon : entry.icon + QStringLiteral("  ") + entry.words);
+        entry.button->setToolTip(compact ? entry.words : QString());
+    }
+}
+
+QSize PracticeFrame::minimumSizeHint() const
+{
+    // The toolbar in icons, the text's four lines and the bars around them;
+    // everything else steps aside when the place is smaller than the page.
+    const int height = stats_toggle_bar->minimumSizeHint().height() + text_area_->minimumSizeHint().height() +
+                       toolbar_->minimumSizeHint().height();
+    return {360, height};
+}
+
+void PracticeFrame::resizeEvent(QResizeEvent* event)
+{
+    Page::resizeEvent(event);
+    fit_to_room_();
+}
+
+void PracticeFrame::fit_to_room_()
+{
+    if (fitting_ || !page_layout_)
+        return;
+    fitting_ = true;
+
+    // Across: words only where they fit.
+    const bool compact = width() < toolbar_full_width_;
+    if (compact != compact_) {
+        compact_ = compact;
+        apply_compact_(tool_buttons_, compact);
+    }
+    auto* options_row = static_cast<QBoxLayout*>(options_->layout());
+    const bool stacked = width() < options_full_width_;
+    options_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    options_row->setSpacing(stacked ? 2 : 20);
+    const bool narrow_result = width() < result_full_width_;
+    apply_compact_(result_buttons_, narrow_result);
+    arrange_result_cells_(narrow_result);
+
+    // Down: what the learner asked for, then give way while the result panel
+    // is open and the page is taller than its place.
+    metrics_bar->setVisible(stats_visible_);
+    keyboard_area_->show();
+    if (result_holder_->isVisibleTo(this)) {
+        settle_layouts(result_holder_);
+        page_layout_->invalidate();
+        int needed = page_layout_->minimumSize().height();
+        const int legible_keyboard =
+            vkb_check->isChecked() ? int(vkb->keyboard_size().height() * VirtualKeyboard::MIN_SCALE) + 10 : 0;
+        if (needed + legible_keyboard > height()) {
+            keyboard_area_->hide();
+            page_layout_->invalidate();
+            needed = page_layout_->minimumSize().height();
+        }
+        if (needed > height())
+            metrics_bar->hide();
+    }
+    fitting_ = false;
+}
+
+void PracticeFrame::arrange_result_cells_(bool narrow)
+{
+    auto* grid = result_cells_box_ ? static_cast<QGridLayout*>(result_cells_box_->layout()) : nullptr;
+    if (!grid)
+        return;
+    // One row of five, or rows of three in a narrow place.
+    const int columns = narrow ? 3 : int(result_cells_.size());
+    for (QWidget* cell : result_cells_)
+        grid->removeWidget(cell);
+    for (int i = 0; i < int(result_cells_.size()); ++i)
+        grid->addWidget(result_cells_[std::size_t(i)], i / std::max(columns, 1), i % std::max(columns, 1));
 }
 
 }  // namespace clavora

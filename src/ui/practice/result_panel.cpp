@@ -9,6 +9,7 @@
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/shell_widgets.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -35,6 +36,7 @@ QString grade_text(double accuracy)
 void PracticeFrame::hide_result_()
 {
     result_holder_->hide();
+    fit_to_room_();
 }
 
 void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elapsed)
@@ -62,11 +64,19 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     heading->setContentsMargins(0, 10, 0, 10);
     panel->addWidget(heading);
 
-    auto* cells = new QWidget(result_frame);
-    auto* row = new QHBoxLayout(cells);
+    // The figures in a grid: one row, or two in a narrow place (fit_to_room_).
+    auto* cells_row = new QWidget(result_frame);
+    auto* row = new QHBoxLayout(cells_row);
     row->setContentsMargins(0, 5, 0, 5);
-    row->setSpacing(16);
     row->addStretch(1);
+    result_cells_box_ = new QWidget(cells_row);
+    auto* grid = new QGridLayout(result_cells_box_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    row->addWidget(result_cells_box_);
+    row->addStretch(1);
+    result_cells_.clear();
     struct Cell {
         QString caption;
         QString value;
@@ -81,7 +91,7 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
         {QStringLiteral("⏱ ") + _("Durée"), format_duration(elapsed), accent},
     }};
     for (const Cell& c : values) {
-        auto* cell = new QFrame(cells);
+        auto* cell = new QFrame(result_cells_box_);
         cell->setObjectName(QStringLiteral("result_cell"));
         cell->setStyleSheet(QStringLiteral("QFrame#result_cell { background: %1; }").arg(surface2));
         auto* v = new QVBoxLayout(cell);
@@ -99,19 +109,20 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
         value->setAlignment(Qt::AlignCenter);
         v->addWidget(caption);
         v->addWidget(value);
-        row->addWidget(cell);
+        result_cells_.push_back(cell);
     }
-    row->addStretch(1);
-    panel->addWidget(cells);
+    arrange_result_cells_(false);
+    panel->addWidget(cells_row);
 
     auto* buttons = new QWidget(result_frame);
     auto* brow = new QHBoxLayout(buttons);
     brow->setContentsMargins(0, 10, 0, 10);
     brow->setSpacing(5);
     brow->addStretch(1);
-    auto add_button = [&](const QString& text, const QString& bg, const QString& fg,
+    result_buttons_.clear();
+    auto add_button = [&](const QString& icon, const QString& words, const QString& bg, const QString& fg,
                           FlatButton::Command command) {
-        auto* b = new FlatButton(buttons, {{"text", text},
+        auto* b = new FlatButton(buttons, {{"text", icon + QStringLiteral("  ") + words},
                                            {"font", font_of(family, 11)},
                                            {"bg", bg},
                                            {"fg", fg},
@@ -120,24 +131,27 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
         b->setObjectName(QStringLiteral("result_button"));
         b->set_command(std::move(command));
         brow->addWidget(b);
+        result_buttons_.push_back({b, icon, words});
     };
     const QString text = app_.colors.hex("text");
-    add_button(QStringLiteral("↺  ") + _("Recommencer"), accent, QStringLiteral("#ffffff"),
-               [this] { restart(); });
-    add_button(QStringLiteral("📊  ") + _("Voir les stats"), surface2, text,
+    add_button(QStringLiteral("↺"), _("Recommencer"), accent, QStringLiteral("#ffffff"), [this] { restart(); });
+    add_button(QStringLiteral("📊"), _("Voir les stats"), surface2, text,
                [this] { app_.show_page(QStringLiteral("stats")); });
     if (lesson_)
-        add_button(QStringLiteral("📚  ") + _("Autres leçons"), surface2, text,
+        add_button(QStringLiteral("📚"), _("Autres leçons"), surface2, text,
                    [this] { app_.show_page(QStringLiteral("lessons")); });
     if (lesson_ && next_lesson_) {
         if (std::optional<Lesson> next = next_lesson_(lesson_->filename))
-            add_button(QStringLiteral("⏭  ") + _("Leçon suivante"), surface2, text,
+            add_button(QStringLiteral("⏭"), _("Leçon suivante"), surface2, text,
                        [this, next = std::move(*next)] { load_lesson(next); });
     }
     brow->addStretch(1);
     panel->addWidget(buttons);
+    // Both rows at full length, with the panel's margins.
+    result_full_width_ = std::max(cells_row->sizeHint().width(), buttons->sizeHint().width()) + 60;
 
     result_holder_->show();
+    fit_to_room_();
 }
 
 }  // namespace clavora
