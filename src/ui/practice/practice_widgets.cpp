@@ -165,6 +165,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     lesson_title_lbl = new QLabel(_("Pratique libre"), text_area_);
     lesson_title_lbl->setFont(font_of(family, 13, true));
     lesson_title_lbl->setStyleSheet(label_style(app_.colors.hex("accent2"), bg));
+    lesson_title_lbl->setWordWrap(true);  // a long lesson name in a narrow pane
     v->addWidget(lesson_title_lbl);
     v->addSpacing(10);
 
@@ -218,6 +219,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     status_lbl = new QLabel(_("Chargez une leçon ou tapez librement ci-dessous"), text_area_);
     status_lbl->setFont(font_of(family, 11));
     status_lbl->setStyleSheet(label_style(dim, bg));
+    status_lbl->setWordWrap(true);
     v->addWidget(status_lbl);
     v->addSpacing(5);
 
@@ -236,6 +238,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
                              text_area_);
     click_hint_->setFont(font_of(family, 9));
     click_hint_->setStyleSheet(label_style(dim, bg));
+    click_hint_->setWordWrap(true);
     v->addWidget(click_hint_);
     // The click hint is only needed while typing would go elsewhere.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old_focus, QWidget* now_focus) {

@@ -1,6 +1,11 @@
 // The main window: start-up, navigation, page registry, full screen, logo,
 // closing and start-up failures.
 #include "shell_test_support.h"
+#include <QApplication>
+#include <QListWidget>
+#include <QCheckBox>
+#include "core/practice/exercise.h"
+#include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
 #include "core/database.h"
@@ -208,6 +213,54 @@ TEST_F(ShellTest, FullScreenOnTheLessonsPageHidesAndRestoresTheLessonList)
     app().toggle_fullscreen_practice();
     EXPECT_FALSE(app().sidebar->isHidden());
     EXPECT_FALSE(lessons->panel_shown());
+}
+
+// What a learner sees on common screens: every button and one-line label
+// whole and inside the window, the window never pushed past its size.
+TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
+{
+    app().setWindowState(Qt::WindowNoState);
+    app().show();
+    auto check_window = [&](const QSize& size, const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(app().size(), size);
+        const QRect window = app().rect();
+        for (QWidget* w : app().findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&app()) || w->width() == 0)
+                continue;
+            const auto* button = qobject_cast<FlatButton*>(w);
+            const auto* label = qobject_cast<QLabel*>(w);
+            const auto* check = qobject_cast<QCheckBox*>(w);
+            const bool one_line_label = label && !label->wordWrap() && !label->text().isEmpty() &&
+                                        label->pixmap().isNull();
+            if (!button && !one_line_label && !check)
+                continue;
+            const QRect r(w->mapTo(&app(), QPoint(0, 0)), w->size());
+            const QString name = button ? button->text() : label ? label->text() : check->text();
+            EXPECT_TRUE(window.contains(r)) << name.toStdString();
+            EXPECT_GE(w->width(), w->sizeHint().width() - 1) << name.toStdString();
+        }
+    };
+    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(1920, 1080)}) {
+        app().resize(size);
+        const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+        for (const char* key : {"home", "lessons", "free"}) {
+            app().show_page(QString::fromLatin1(key));
+            check_window(size, at + QString::fromLatin1(key));
+        }
+        // A lesson typed to the end: the result panel with its four buttons.
+        auto* lessons = app().page<LessonSelector>(QStringLiteral("lessons"));
+        app().show_page(QStringLiteral("lessons"));
+        lessons->listbox->setCurrentRow(0);
+        QTest::keyClick(lessons->listbox, Qt::Key_Return);
+        const std::u32string text = lessons->practice->exercise().text();
+        for (const char32_t c : text)
+            QTest::keyClicks(lessons->practice->input_entry, QString::fromUcs4(&c, 1));
+        ASSERT_TRUE(lessons->practice->result_frame->isVisibleTo(lessons->practice));
+        check_window(size, at + QStringLiteral("lesson result"));
+    }
 }
 
 TEST_F(ShellTest, CascadePageHoldsTheLessonItIsGiven)
