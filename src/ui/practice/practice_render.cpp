@@ -434,6 +434,9 @@ void PracticeFrame::fit_whole_lines_()
     const int room = TOP + std::min(4, n_lines) * line_height_ + 4;
     if (text_canvas->minimumHeight() != room)
         text_canvas->setMinimumHeight(room);
+    // The text asks for its lines only: the keyboard's natural size comes
+    // first, and the text area takes whatever is left.
+    text_canvas->set_size_hint(QSize(400, room));
     text_canvas->set_scroll_unit(line_height_);
 
     const double view_top = text_canvas->origin().y();

@@ -135,7 +135,15 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
 
 Canvas::~Canvas() = default;
 
-QSize Canvas::sizeHint() const { return {400, 300}; }
+QSize Canvas::sizeHint() const { return size_hint_.isValid() ? size_hint_ : QSize(400, 300); }
+
+void Canvas::set_size_hint(const QSize& size)
+{
+    if (size == size_hint_)
+        return;
+    size_hint_ = size;
+    updateGeometry();
+}
 
 ItemId Canvas::add_(CanvasItem&& item)
 {

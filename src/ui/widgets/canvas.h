@@ -266,6 +266,8 @@ public:
     QPointF origin() const { return origin_; }  // canvas point shown at the widget's top-left
 
     QSize sizeHint() const override;
+    // The size asked of a layout (400 x 300 unless set); an invalid size restores it.
+    void set_size_hint(const QSize& size);
 
 signals:
     // Pointer events in canvas coordinates.
@@ -336,6 +338,7 @@ private:
     QRectF scrollregion_;
     QPointF origin_;
     qreal scale_ = 1.0;
+    QSize size_hint_;
     int scroll_unit_ = 0;
     QRectF clip_;
     QRectF dirty_;                                      // canvas coordinates, since the last paint
