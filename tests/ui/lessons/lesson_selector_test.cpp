@@ -325,6 +325,23 @@ TEST_F(LessonSelectorTest, RequestsFindingTheListInTheAskedStateChangeNothing)
 
 TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheListBack)
 {
+    // The result panel's "Voir les stats" in full screen.
+    use_manual_clock();
+    click(page_->start_button);
+    click(page_->practice->fs_btn);
+    type_text(typed_form(page_->lessons[0]), 0.05);
+    FlatButton* stats = nullptr;
+    for (FlatButton* b : page_->practice->result_frame->findChildren<FlatButton*>())
+        if (b->text().endsWith(QStringLiteral("Voir les stats")))
+            stats = b;
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(app_->fullscreen());
+    click(stats);
+    EXPECT_EQ(app_->current_page, QStringLiteral("stats"));
+    EXPECT_FALSE(app_->fullscreen());
+    EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
+
+    app_->show_page(QStringLiteral("lessons"));
     click(page_->practice->fs_btn);  // on: list hidden
     ASSERT_FALSE(page_->panel_shown());
     // The result panel's "Voir les stats" and the Cascade buttons lead to pages

@@ -137,6 +137,11 @@ TEST_F(HomePageTest, ButtonsLeadToTheLessonsAndFreePractice)
     auto* free = app().pages.value(QStringLiteral("home"))->findChild<FlatButton*>(QStringLiteral("home_free"));
     ASSERT_NE(start, nullptr);
     ASSERT_NE(free, nullptr);
+    // The green start button stays green under the pointer, a shade darker.
+    const QColor hover = start->cget(QStringLiteral("activebackground")).value<QColor>();
+    const QColor green = app().colors["accent"];
+    EXPECT_NEAR(hover.hueF(), green.hueF(), 0.02);
+    EXPECT_LT(hover.valueF(), green.valueF());
     QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
     EXPECT_EQ(app().current_page, QStringLiteral("lessons"));
     app().show_page(QStringLiteral("home"));
