@@ -9,6 +9,7 @@
 
 #include "ui/widgets/input_entry.h"  // callers give input_entry the focus
 #include "core/lessons/lesson.h"
+#include "core/practice/text_layout.h"
 #include "ui/shell/page.h"
 
 #include <QColor>
@@ -105,7 +106,7 @@ public:
     // (16 when there is no cursor).
     int cursor_line_top() const { return cursor_top_; }
     // Number of text lines of the current layout.
-    int line_count() const { return int(eff_lines_->size()); }
+    int line_count() const { return int(layout_.line_count()); }
     int line_height() const { return line_height_; }
     // Whether the hint under the text asking for a click on it is on show.
     bool click_hint_shown() const;
@@ -188,10 +189,6 @@ private:
     void clear_render_caches_();
     void ensure_fonts_(const QString& family, int size);
     int char_width_(char32_t ch, bool bold);
-    void build_tokens_();
-    void build_base_layout_(int width);
-    void build_effective_layout_(std::size_t cursor);
-    int line_of_(std::size_t index) const;
     void draw_line_(int line, std::size_t cursor);
     void erase_line_(int line);
     void draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only = false);
@@ -221,12 +218,6 @@ private:
     void show_result_(int cpm, int wpm, double accuracy, double elapsed);
     void hide_result_();
 
-    struct Token {
-        std::size_t start = 0;
-        std::size_t length = 0;
-        bool is_space = false;
-        int width = 0;  // sum of the normal widths of its characters
-    };
     struct FontPair {
         QFont normal;
         QFont bold;
@@ -278,17 +269,7 @@ private:
     const FontPair* fonts_ = nullptr;
     bool fixed_width_ = false;                          // fonts unusable: size x 0.62
     std::unordered_map<char32_t, int> char_w_cache_[2];  // normal, bold widths of the pair in use
-    bool tokens_valid_ = false;
-    std::vector<Token> token_cache_;
-    std::vector<int> char_w_;                           // normal width of each character
-
-    // Layout: first character index of each line.
-    std::vector<std::size_t> base_lines_;
-    std::vector<std::size_t> base_line_tok_;            // first token of each plain line
-    std::vector<std::size_t> patched_lines_;
-    const std::vector<std::size_t>* eff_lines_ = &base_lines_;
-    int layout_width_ = -1;
-    std::size_t layout_cursor_ = std::size_t(-1);
+    TextLayout layout_;                                 // where each character goes
     int line_height_ = 26;
     int cursor_top_ = 16;
 

@@ -1,8 +1,11 @@
 // Drawing the exercise text: word-wrapped, one canvas text item per character
 // in the colour of its state (typed right, typed wrong, cursor, pending).
 //
-// Speed: the token list and the character widths are computed once per text
-// and font; the line breaks once per width. A key changes the look of at most
+// Where the characters go is TextLayout's business; this file turns its lines
+// into canvas items.
+//
+// Speed: the character widths are measured once per text and font; the line
+// breaks once per width. A key changes the look of at most
 // the lines between the first character it changed and the cursor, so a redraw
 // re-creates only those lines, and only the lines near the view are on the
 // canvas at all: the cost of a key does not grow with the length of the text.
@@ -24,7 +27,7 @@
 namespace clavora {
 namespace {
 
-constexpr int LEFT = 14;
+constexpr int LEFT = TextLayout::MARGIN;
 constexpr int TOP = 16;
 constexpr std::size_t NONE = std::size_t(-1);
 
@@ -55,12 +58,9 @@ void PracticeFrame::redraw()
 
 void PracticeFrame::clear_render_caches_()
 {
-    tokens_valid_ = false;
-    token_cache_.clear();
-    char_w_.clear();
+    layout_.clear();
     char_w_cache_[0].clear();
     char_w_cache_[1].clear();
-    layout_width_ = -1;
     full_redraw_ = true;
 }
 
@@ -87,8 +87,7 @@ void PracticeFrame::ensure_fonts_(const QString& family, int size)
     fixed_width_ = QFontMetrics(fonts_->normal).height() <= 0;
     char_w_cache_[0].clear();
     char_w_cache_[1].clear();
-    tokens_valid_ = false;
-    layout_width_ = -1;
+    layout_.clear();
     full_redraw_ = true;
 }
 
@@ -111,113 +110,6 @@ int PracticeFrame::char_width_(char32_t ch, bool bold)
 }
 
 // ---------------------------------------------------------------------------
-// Tokens and line breaks
-
-void PracticeFrame::build_tokens_()
-{
-    const std::u32string& text = exercise_->text();
-    token_cache_.clear();
-    char_w_.assign(text.size(), 0);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        Token t;
-        t.start = i;
-        if (text[i] == U' ') {
-            t.is_space = true;
-            t.length = 1;
-            char_w_[i] = char_width_(text[i], false);
-            t.width = char_w_[i];
-            ++i;
-        } else {
-            while (i < text.size() && text[i] != U' ') {
-                char_w_[i] = char_width_(text[i], false);
-                t.width += char_w_[i];
-                ++i;
-            }
-            t.length = i - t.start;
-        }
-        token_cache_.push_back(t);
-    }
-    tokens_valid_ = true;
-    layout_width_ = -1;
-}
-
-void PracticeFrame::build_base_layout_(int width)
-{
-    base_lines_.assign(1, 0);
-    base_line_tok_.assign(1, 0);
-    int x = LEFT;
-    for (std::size_t t = 0; t < token_cache_.size(); ++t) {
-        const Token& tok = token_cache_[t];
-        if (!tok.is_space && x + tok.width > width - LEFT && x > LEFT) {
-            base_lines_.push_back(tok.start);
-            base_line_tok_.push_back(t);
-            x = LEFT;
-        }
-        x += tok.width;
-    }
-    layout_width_ = width;
-    layout_cursor_ = NONE;
-    eff_lines_ = &base_lines_;
-}
-
-// The cursor character is drawn bold, so the characters after it on its line
-// move by the difference, and the next words of that line may wrap sooner.
-// Re-break from the cursor's line until the breaks meet the plain ones again.
-void PracticeFrame::build_effective_layout_(std::size_t cursor)
-{
-    const std::u32string& text = exercise_->text();
-    layout_cursor_ = cursor;
-    eff_lines_ = &base_lines_;
-    if (cursor >= text.size())
-        return;
-    const int delta = char_width_(text[cursor], true) - char_w_[cursor];
-    if (delta == 0)
-        return;
-
-    const auto line_it = std::upper_bound(base_lines_.begin(), base_lines_.end(), cursor) - 1;
-    const std::size_t line = std::size_t(line_it - base_lines_.begin());
-    std::vector<std::size_t> region;  // line starts after `line`, up to the meeting point
-    std::size_t meet = base_lines_.size();  // index in base_lines_ where the breaks meet again
-    int x = LEFT;
-    bool past_cursor = false;
-    for (std::size_t t = base_line_tok_[line]; t < token_cache_.size(); ++t) {
-        const Token& tok = token_cache_[t];
-        if (!tok.is_space && x + tok.width > layout_width_ - LEFT && x > LEFT) {
-            if (past_cursor) {
-                const auto b = std::lower_bound(base_lines_.begin(), base_lines_.end(), tok.start);
-                if (b != base_lines_.end() && *b == tok.start) {
-                    meet = std::size_t(b - base_lines_.begin());
-                    break;
-                }
-            }
-            region.push_back(tok.start);
-            x = LEFT;
-        }
-        x += tok.width;
-        if (cursor >= tok.start && cursor < tok.start + tok.length) {
-            x += delta;
-            past_cursor = true;
-        }
-    }
-    // Same breaks as the plain layout: nothing to patch.
-    if (meet == line + 1 + region.size()
-        && std::equal(region.begin(), region.end(), base_lines_.begin() + std::ptrdiff_t(line) + 1))
-        return;
-    patched_lines_.assign(base_lines_.begin(), base_lines_.begin() + std::ptrdiff_t(line) + 1);
-    patched_lines_.insert(patched_lines_.end(), region.begin(), region.end());
-    patched_lines_.insert(patched_lines_.end(), base_lines_.begin() + std::ptrdiff_t(meet),
-                          base_lines_.end());
-    eff_lines_ = &patched_lines_;
-}
-
-int PracticeFrame::line_of_(std::size_t index) const
-{
-    const auto& lines = *eff_lines_;
-    return int(std::upper_bound(lines.begin(), lines.end(), index) - lines.begin()) - 1;
-}
-
-// ---------------------------------------------------------------------------
 // Items
 
 void PracticeFrame::erase_line_(int line)
@@ -233,9 +125,8 @@ void PracticeFrame::draw_line_(int line, std::size_t cursor)
 {
     const std::u32string& text = exercise_->text();
     const std::u32string& typed = exercise_->typed();
-    const auto& lines = *eff_lines_;
-    const std::size_t begin = lines[std::size_t(line)];
-    const std::size_t end = std::size_t(line) + 1 < lines.size() ? lines[std::size_t(line) + 1] : text.size();
+    const std::size_t begin = layout_.line_starts()[std::size_t(line)];
+    const std::size_t end = layout_.line_end(std::size_t(line));
 
     LineItems& li = line_items_[std::size_t(line)];
     if (li.drawn)
@@ -270,7 +161,7 @@ void PracticeFrame::draw_line_(int line, std::size_t cursor)
             normal.fill = i < cursor && i < typed.size() ? (typed[i] == ch ? ex_correct_ : ex_wrong_)
                                                          : ex_pending_;
             id = text_canvas->create_text(x, y, space ? (spaces ? dot : blank) : text_glyph(ch), normal);
-            x += char_w_[i];
+            x += layout_.normal_width(i);
         }
         li.ids.push_back(id);
     }
@@ -280,7 +171,7 @@ int PracticeFrame::text_item_at(std::size_t index) const
 {
     if (index >= exercise_->length() || line_items_.empty())
         return 0;
-    const int line = line_of_(index);
+    const int line = layout_.line_of(index);
     if (line < 0 || std::size_t(line) >= line_items_.size())
         return 0;
     const LineItems& li = line_items_[std::size_t(line)];
@@ -293,7 +184,7 @@ int PracticeFrame::text_item_at(std::size_t index) const
 // changed since they were drawn, and removes the lines far from the view.
 void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only)
 {
-    const int n_lines = int(eff_lines_->size());
+    const int n_lines = int(layout_.line_count());
     const std::size_t length = exercise_->length();
 
     if (int(line_items_.size()) > n_lines) {
@@ -311,8 +202,8 @@ void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool
         const std::size_t lo = std::min({dirty_from_, drawn_cursor_, cursor});
         const std::size_t hi = std::max(drawn_cursor_ == NONE ? 0 : drawn_cursor_, cursor);
         if (lo != NONE) {
-            dirty_lo = line_of_(std::min(lo, length - 1));
-            dirty_hi = line_of_(std::min(hi, length - 1));
+            dirty_lo = layout_.line_of(std::min(lo, length - 1));
+            dirty_hi = layout_.line_of(std::min(hi, length - 1));
         }
     }
 
@@ -326,11 +217,10 @@ void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool
         if ((l < lo || l >= hi) && line_items_[std::size_t(l)].drawn)
             erase_line_(l);
 
-    const auto& lines = *eff_lines_;
     for (int l = lo; l < hi; ++l) {
         const LineItems& li = line_items_[std::size_t(l)];
-        const std::size_t begin = lines[std::size_t(l)];
-        const std::size_t end = std::size_t(l) + 1 < lines.size() ? lines[std::size_t(l) + 1] : length;
+        const std::size_t begin = layout_.line_starts()[std::size_t(l)];
+        const std::size_t end = layout_.line_end(std::size_t(l));
         const bool stale = !li.drawn
                            || (!missing_only
                                && (all_dirty || (l >= dirty_lo && l <= dirty_hi) || li.begin != begin
@@ -344,7 +234,7 @@ void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool
 
 void PracticeFrame::on_view_changed_()
 {
-    if (in_render_ || !tokens_valid_ || layout_width_ < 0)
+    if (in_render_ || !layout_.has_text() || layout_.width() < 0)
         return;
     // Scrolled by the learner: bring in the lines that came into view. With
     // keys waiting for their redraw, that redraw does it all.
@@ -373,17 +263,17 @@ void PracticeFrame::render_text_()
     ensure_fonts_(family, exercise_font_size_);
     line_height_ = int(exercise_font_size_ * 1.9);
 
-    if (!tokens_valid_)
-        build_tokens_();
-    if (layout_width_ != width) {
-        build_base_layout_(width);
+    if (!layout_.has_text())
+        layout_.set_text(exercise_->text(), [this](char32_t ch, bool bold) { return char_width_(ch, bold); });
+    if (layout_.width() != width) {
+        layout_.set_width(width);
         full_redraw_ = true;
     }
     const std::u32string& text = exercise_->text();
     const std::size_t cursor = exercise_->current_pos();
     const bool has_cursor = cursor < text.size();
-    if (layout_cursor_ != cursor)
-        build_effective_layout_(cursor);
+    if (layout_.cursor() != cursor)
+        layout_.set_cursor(cursor);
 
     if (full_redraw_) {
         text_canvas->delete_all();
@@ -391,8 +281,8 @@ void PracticeFrame::render_text_()
         drawn_lo_ = drawn_hi_ = 0;
     }
 
-    const int n_lines = int(eff_lines_->size());
-    cursor_top_ = has_cursor ? TOP + line_of_(cursor) * line_height_ : TOP;
+    const int n_lines = int(layout_.line_count());
+    cursor_top_ = has_cursor ? TOP + layout_.line_of(cursor) * line_height_ : TOP;
     const int last_top = TOP + (n_lines - 1) * line_height_;
     const int content_height = last_top + line_height_ + 20;
     text_canvas->set_scrollregion(QRectF(0, 0, width, content_height));
@@ -430,7 +320,7 @@ void PracticeFrame::keep_cursor_in_view_(int content_height)
 // learner never reads half a line.
 void PracticeFrame::fit_whole_lines_()
 {
-    const int n_lines = std::max(1, int(eff_lines_->size()));
+    const int n_lines = std::max(1, int(layout_.line_count()));
     const int room = TOP + std::min(4, n_lines) * line_height_ + 4;
     if (text_canvas->minimumHeight() != room)
         text_canvas->setMinimumHeight(room);
