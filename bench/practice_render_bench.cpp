@@ -52,7 +52,7 @@ struct Page {
         layout->addWidget(frame);
         host->show();
         QApplication::processEvents();
-        frame->text_canvas->setFixedWidth(1100);
+        frame->text_canvas()->setFixedWidth(1100);
         QApplication::processEvents();
         frame->set_text(make_text(length));
     }
@@ -68,7 +68,7 @@ struct Page {
         const char32_t expected = ex.text()[ex.current_pos()];
         const char32_t ch = n % 17 == 0 ? U'#' : expected;
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&ch, 1));
-        QCoreApplication::sendEvent(frame->input_entry, &ev);
+        QCoreApplication::sendEvent(frame->input_entry(), &ev);
     }
 };
 
@@ -84,7 +84,7 @@ void BM_KeyAndRedraw(benchmark::State& state)
         page.key(n++);
         page.frame->redraw();
     }
-    state.counters["items"] = double(page.frame->text_canvas->item_count());
+    state.counters["items"] = double(page.frame->text_canvas()->item_count());
 }
 BENCHMARK(BM_KeyAndRedraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

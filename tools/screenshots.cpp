@@ -108,24 +108,24 @@ int main(int argc, char** argv)
         // typed with one mistake; then typed to the end (the result panel).
         app.show_page(QStringLiteral("lessons"));
         if (auto* lessons = app.page<clavora::LessonSelector>(QStringLiteral("lessons"));
-            lessons && lessons->listbox->count() > 1) {
-            lessons->listbox->setCurrentRow(1);
-            QTest::mouseClick(lessons->start_button, Qt::LeftButton, {}, lessons->start_button->rect().center());
-            const std::u32string text = lessons->practice->exercise().text();
+            lessons && lessons->listbox()->count() > 1) {
+            lessons->listbox()->setCurrentRow(1);
+            QTest::mouseClick(lessons->start_button(), Qt::LeftButton, {}, lessons->start_button()->rect().center());
+            const std::u32string text = lessons->practice()->exercise().text();
             QString keys = QString::fromUcs4(text.data(), qsizetype(std::min<std::size_t>(text.size(), 9)));
             if (keys.size() > 2)
                 keys[2] = keys[2] == u'x' ? u'y' : u'x';  // the mistake
             // A quarter of a second per key, so that the metric bar shows a speed.
             auto now = std::make_shared<double>(0.0);
-            lessons->practice->set_clock([now] { return *now; });
+            lessons->practice()->set_clock([now] { return *now; });
             for (const QChar c : keys) {
                 *now += 0.25;
-                QTest::keyClicks(lessons->practice->input_entry, QString(c));
+                QTest::keyClicks(lessons->practice()->input_entry(), QString(c));
             }
             shot(index++, QStringLiteral("lessons_mid_lesson"));
-            for (std::size_t i = lessons->practice->exercise().current_pos(); i < text.size(); ++i) {
+            for (std::size_t i = lessons->practice()->exercise().current_pos(); i < text.size(); ++i) {
                 *now += 0.25;
-                QTest::keyClicks(lessons->practice->input_entry, QString::fromUcs4(&text[i], 1));
+                QTest::keyClicks(lessons->practice()->input_entry(), QString::fromUcs4(&text[i], 1));
             }
             shot(index++, QStringLiteral("lessons_result"));
         }
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
             shot(index++, QStringLiteral("free_half_typed"));
             const std::u32string text = free->exercise().text();
             for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
-                QTest::keyClicks(free->input_entry, QString::fromUcs4(&text[i], 1));
+                QTest::keyClicks(free->input_entry(), QString::fromUcs4(&text[i], 1));
             shot(index++, QStringLiteral("free_result"));
         }
     }

@@ -92,45 +92,45 @@ void LessonSelector::build_ui_()
     header_row->addStretch(1);
     column->addLayout(header_row);
 
-    paned = new QSplitter(Qt::Horizontal, this);
-    paned->setObjectName(QStringLiteral("lessons_paned"));
-    paned->setHandleWidth(SASH_WIDTH);
-    paned->setChildrenCollapsible(false);
-    paned->setOpaqueResize(true);
-    paned->setStyleSheet(QStringLiteral("QSplitter { background: %1; } QSplitter::handle { background: %1; }")
+    paned_ = new QSplitter(Qt::Horizontal, this);
+    paned_->setObjectName(QStringLiteral("lessons_paned"));
+    paned_->setHandleWidth(SASH_WIDTH);
+    paned_->setChildrenCollapsible(false);
+    paned_->setOpaqueResize(true);
+    paned_->setStyleSheet(QStringLiteral("QSplitter { background: %1; } QSplitter::handle { background: %1; }")
                              .arg(app_.colors.hex("bg")));
 
     left_pane_ = build_left_pane_();
-    paned->addWidget(left_pane_);
+    paned_->addWidget(left_pane_);
 
-    practice_pane_ = make_frame(paned, bg);
+    practice_pane_ = make_frame(paned_, bg);
     practice_pane_->setMinimumWidth(PRACTICE_PANE_MIN_WIDTH);
     auto* practice_lay = new QVBoxLayout(practice_pane_);
     practice_lay->setContentsMargins(0, 0, 0, 0);
     practice_lay->setSpacing(0);
-    practice = new PracticeFrame(practice_pane_, app_, QStringLiteral("lesson"));
-    practice_lay->addWidget(practice);
-    // The list follows the lesson in the practice pane, and a finished attempt
+    practice_ = new PracticeFrame(practice_pane_, app_, QStringLiteral("lesson"));
+    practice_lay->addWidget(practice_);
+    // The list follows the lesson in the practice_ pane, and a finished attempt
     // shows in the marks and the information at once.
-    connect(practice, &PracticeFrame::lesson_loaded, this, &LessonSelector::select_lesson_);
-    connect(practice, &PracticeFrame::attempt_finished, this, &LessonSelector::refresh);
-    practice->set_next_lesson([this](const QString& filename) -> std::optional<Lesson> {
+    connect(practice_, &PracticeFrame::lesson_loaded, this, &LessonSelector::select_lesson_);
+    connect(practice_, &PracticeFrame::attempt_finished, this, &LessonSelector::refresh);
+    practice_->set_next_lesson([this](const QString& filename) -> std::optional<Lesson> {
         const auto it = std::find_if(lessons.begin(), lessons.end(),
                                      [&](const Lesson& l) { return l.filename == filename; });
         if (it == lessons.end() || it + 1 == lessons.end())
             return std::nullopt;
         return *(it + 1);
     });
-    paned->addWidget(practice_pane_);
+    paned_->addWidget(practice_pane_);
 
-    // The list keeps its width when the window grows; the practice frame takes the rest.
-    paned->setStretchFactor(0, 0);
-    paned->setStretchFactor(1, 1);
-    paned->setSizes({LEFT_PANE_WIDTH, 100000});
+    // The list keeps its width when the window grows; the practice_ frame takes the rest.
+    paned_->setStretchFactor(0, 0);
+    paned_->setStretchFactor(1, 1);
+    paned_->setSizes({LEFT_PANE_WIDTH, 100000});
 
     auto* paned_row = new QHBoxLayout;
     paned_row->setContentsMargins(10, 5, 10, 5);
-    paned_row->addWidget(paned);
+    paned_row->addWidget(paned_);
     column->addLayout(paned_row, 1);
 }
 
@@ -150,15 +150,15 @@ QFrame* LessonSelector::build_left_pane_()
                                surface, 10, 5);
     lay->addWidget(caption, 0, Qt::AlignLeft);
 
-    listbox = new QListWidget(pane);
-    listbox->setObjectName(QStringLiteral("lessons_list"));
-    listbox->setFont(app_.ui_font(11));
-    listbox->setFrameShape(QFrame::NoFrame);
-    listbox->setSelectionMode(QAbstractItemView::SingleSelection);
-    listbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listbox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    listbox->setUniformItemSizes(true);
-    listbox->setStyleSheet(
+    listbox_ = new QListWidget(pane);
+    listbox_->setObjectName(QStringLiteral("lessons_list"));
+    listbox_->setFont(app_.ui_font(11));
+    listbox_->setFrameShape(QFrame::NoFrame);
+    listbox_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listbox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listbox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listbox_->setUniformItemSizes(true);
+    listbox_->setStyleSheet(
         QStringLiteral("QListWidget { background: %1; color: %2; border: none; outline: 0; }"
                        "QListWidget::item { border: none; padding: 1px 0px; }"
                        "QListWidget::item:hover:!selected { background: %1; color: %2; }"
@@ -169,13 +169,13 @@ QFrame* LessonSelector::build_left_pane_()
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
             .arg(app_.colors.hex("surface"), app_.colors.hex("text"), app_.colors.hex("accent"),
                  app_.colors.hex("surface2")));
-    listbox->setItemDelegate(new LessonRowDelegate(
+    listbox_->setItemDelegate(new LessonRowDelegate(
         {QString::fromUtf8(MARK_COMPLETED), QString::fromUtf8(MARK_STARTED), QString::fromUtf8(MARK_NEW)},
-        app_.colors["text"], QColor(Qt::white), listbox));
-    connect(listbox, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
-    listbox->viewport()->installEventFilter(this);
-    listbox->installEventFilter(this);
-    lay->addWidget(listbox, 1);
+        app_.colors["text"], QColor(Qt::white), listbox_));
+    connect(listbox_, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
+    listbox_->viewport()->installEventFilter(this);
+    listbox_->installEventFilter(this);
+    lay->addWidget(listbox_, 1);
 
     // The information box grows with its text: every line wraps at the
     // pane's width and the list above gives up the room.
@@ -184,45 +184,45 @@ QFrame* LessonSelector::build_left_pane_()
     auto* info_lay = new QVBoxLayout(info);
     info_lay->setContentsMargins(10, 5, 10, 5);
     info_lay->setSpacing(0);
-    info_name = make_label(info, QString(), app_.ui_font(11, true), app_.colors["text"], surface2);
-    info_desc = make_label(info, QString(), app_.ui_font(9), app_.colors["text_dim"], surface2);
-    info_stats = make_label(info, QString(), app_.ui_font(9), app_.colors["accent2"], surface2);
-    info_name->setObjectName(QStringLiteral("lessons_info_name"));
-    info_desc->setObjectName(QStringLiteral("lessons_info_desc"));
-    info_stats->setObjectName(QStringLiteral("lessons_info_stats"));
-    for (QLabel* label : {info_name, info_desc, info_stats}) {
+    info_name_ = make_label(info, QString(), app_.ui_font(11, true), app_.colors["text"], surface2);
+    info_desc_ = make_label(info, QString(), app_.ui_font(9), app_.colors["text_dim"], surface2);
+    info_stats_ = make_label(info, QString(), app_.ui_font(9), app_.colors["accent2"], surface2);
+    info_name_->setObjectName(QStringLiteral("lessons_info_name"));
+    info_desc_->setObjectName(QStringLiteral("lessons_info_desc"));
+    info_stats_->setObjectName(QStringLiteral("lessons_info_stats"));
+    for (QLabel* label : {info_name_, info_desc_, info_stats_}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(true);
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         info_lay->addWidget(label);
     }
-    info_name->setContentsMargins(0, 0, 0, 5);  // 5 px above (the box's margin) and below
-    info_desc->setContentsMargins(0, 0, 0, 3);
+    info_name_->setContentsMargins(0, 0, 0, 5);  // 5 px above (the box's margin) and below
+    info_desc_->setContentsMargins(0, 0, 0, 3);
     lay->addWidget(info);
 
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(10, 4, 10, 4);
     buttons->setSpacing(8);
-    start_button = new FlatButton(
+    start_button_ = new FlatButton(
         pane, {{opt("text"), QStringLiteral("▶  ") + _("Lancer cette leçon")},
                {opt("font"), app_.ui_font(11, true)},
                {opt("bg"), colour_option(app_.colors["accent"])},
                {opt("fg"), colour_option(QColor(Qt::white))},
                {opt("padx"), 10},
                {opt("pady"), 8}});
-    start_button->setObjectName(QStringLiteral("lessons_start"));
-    start_button->set_command([this] { launch_selected_(); });
-    cascade_button = new FlatButton(
+    start_button_->setObjectName(QStringLiteral("lessons_start"));
+    start_button_->set_command([this] { launch_selected_(); });
+    cascade_button_ = new FlatButton(
         pane, {{opt("text"), QStringLiteral("🌧  ") + _("Cascade")},
                {opt("font"), app_.ui_font(11)},
                {opt("bg"), colour_option(surface2)},
                {opt("fg"), colour_option(app_.colors["text"])},
                {opt("padx"), 10},
                {opt("pady"), 6}});
-    cascade_button->setObjectName(QStringLiteral("lessons_cascade"));
-    cascade_button->set_command([this] { launch_cascade_(); });
-    buttons->addWidget(start_button);
-    buttons->addWidget(cascade_button);
+    cascade_button_->setObjectName(QStringLiteral("lessons_cascade"));
+    cascade_button_->set_command([this] { launch_cascade_(); });
+    buttons->addWidget(start_button_);
+    buttons->addWidget(cascade_button_);
     lay->addLayout(buttons);
     lay->addSpacing(4);
     return pane;
@@ -230,11 +230,11 @@ QFrame* LessonSelector::build_left_pane_()
 
 void LessonSelector::refresh()
 {
-    QString kept = practice->lesson() ? practice->lesson()->filename
+    QString kept = practice_->lesson() ? practice_->lesson()->filename
                                       : (selected_lesson ? selected_lesson->filename : QString());
     {
-        const QSignalBlocker quiet(listbox);
-        listbox->clear();
+        const QSignalBlocker quiet(listbox_);
+        listbox_->clear();
     }
     lessons = app_.lesson_mgr->get_all();
 
@@ -247,16 +247,16 @@ void LessonSelector::refresh()
     }
 
     {
-        const QSignalBlocker quiet(listbox);
+        const QSignalBlocker quiet(listbox_);
         for (const Lesson& lesson : lessons) {
             const auto it = progress.constFind(lesson.filename);
             const LessonProgress* p = it == progress.constEnd() ? nullptr : &*it;
-            listbox->addItem(row_label(progress_mark(p), lesson.name));
+            listbox_->addItem(row_label(progress_mark(p), lesson.name));
         }
-        // The lesson in the practice pane stays selected (then the one
+        // The lesson in the practice_ pane stays selected (then the one
         // selected before, then the first).
         if (!lessons.empty())
-            listbox->setCurrentRow(std::max(0, row_of_(kept)));
+            listbox_->setCurrentRow(std::max(0, row_of_(kept)));
     }
 
     if (lessons.empty()) {
@@ -270,24 +270,24 @@ void LessonSelector::refresh()
 
 void LessonSelector::clear_info_()
 {
-    info_name->clear();
-    info_desc->clear();
-    info_stats->clear();
+    info_name_->clear();
+    info_desc_->clear();
+    info_stats_->clear();
 }
 
 void LessonSelector::on_select_()
 {
-    const QList<QListWidgetItem*> chosen = listbox->selectedItems();
+    const QList<QListWidgetItem*> chosen = listbox_->selectedItems();
     if (chosen.isEmpty() || lessons.empty())
         return;
-    const int row = listbox->row(chosen.first());
+    const int row = listbox_->row(chosen.first());
     if (row < 0 || row >= int(lessons.size()))
         return;
 
     selected_lesson = lessons[std::size_t(row)];
     const Lesson& lesson = *selected_lesson;
-    info_name->setText(breakable(lesson.name));
-    info_desc->setText(breakable(lesson.description));
+    info_name_->setText(breakable(lesson.name));
+    info_desc_->setText(breakable(lesson.description));
 
     std::optional<LessonProgress> progress;
     try {
@@ -296,13 +296,13 @@ void LessonSelector::on_select_()
         std::fprintf(stderr, "[lessons] progress unreadable: %s\n", e.what());
     }
     if (progress && progress->attempts > 0) {
-        info_stats->setText(_("Meilleur : {cpm} CPM  •  {acc:.1f}%  •  {attempts} essai(s)")
+        info_stats_->setText(_("Meilleur : {cpm} CPM  •  {acc:.1f}%  •  {attempts} essai(s)")
                                 .replace(QStringLiteral("{cpm}"), QString::number(progress->best_cpm))
                                 .replace(QStringLiteral("{acc:.1f}"),
                                          format_one_decimal(progress->best_accuracy))
                                 .replace(QStringLiteral("{attempts}"), QString::number(progress->attempts)));
     } else {
-        info_stats->setText(_("{count} caractères • Jamais joué")
+        info_stats_->setText(_("{count} caractères • Jamais joué")
                                 .replace(QStringLiteral("{count}"), QString::number(lesson.char_count)));
     }
 }
@@ -311,8 +311,8 @@ void LessonSelector::launch_selected_()
 {
     if (!selected_lesson)
         return;
-    practice->load_lesson(*selected_lesson);
-    practice->input_entry->setFocus(Qt::OtherFocusReason);
+    practice_->load_lesson(*selected_lesson);
+    practice_->input_entry()->setFocus(Qt::OtherFocusReason);
 }
 
 void LessonSelector::launch_cascade_()
@@ -328,17 +328,17 @@ void LessonSelector::toggle_panel(bool hide)
 {
     const bool shown = panel_shown();
     if (hide && shown) {
-        // Taking the pane out of the split leaves the whole width to the practice frame.
+        // Taking the pane out of the split leaves the whole width to the practice_ frame.
         left_pane_->hide();
         left_pane_->setParent(this);
     } else if (!hide && !shown) {
-        paned->insertWidget(0, left_pane_);
+        paned_->insertWidget(0, left_pane_);
         left_pane_->setMinimumWidth(LEFT_PANE_MIN_WIDTH);
-        paned->setStretchFactor(0, 0);
-        paned->setStretchFactor(1, 1);
+        paned_->setStretchFactor(0, 0);
+        paned_->setStretchFactor(1, 1);
         left_pane_->show();
-        const int total = paned->width() - paned->handleWidth();
-        paned->setSizes({LEFT_PANE_WIDTH, std::max(total - LEFT_PANE_WIDTH, PRACTICE_PANE_MIN_WIDTH)});
+        const int total = paned_->width() - paned_->handleWidth();
+        paned_->setSizes({LEFT_PANE_WIDTH, std::max(total - LEFT_PANE_WIDTH, PRACTICE_PANE_MIN_WIDTH)});
     }
 }
 
@@ -354,49 +354,49 @@ int LessonSelector::row_of_(const QString& filename) const
 void LessonSelector::select_lesson_(const QString& filename)
 {
     const int row = row_of_(filename);
-    if (row >= 0 && row != listbox->currentRow())
-        listbox->setCurrentRow(row);
+    if (row >= 0 && row != listbox_->currentRow())
+        listbox_->setCurrentRow(row);
 }
 
 void LessonSelector::fullscreen_changed()
 {
-    practice->fullscreen_changed();
+    practice_->fullscreen_changed();
 }
 
-bool LessonSelector::panel_shown() const { return paned->indexOf(left_pane_) >= 0; }
+bool LessonSelector::panel_shown() const { return paned_->indexOf(left_pane_) >= 0; }
 
 QString LessonSelector::row_text(int row) const
 {
-    const QListWidgetItem* item = listbox->item(row);
+    const QListWidgetItem* item = listbox_->item(row);
     return item ? item->text() : QString();
 }
 
-void LessonSelector::update_layout(const QString& layout_name) { practice->update_layout(layout_name); }
+void LessonSelector::update_layout(const QString& layout_name) { practice_->update_layout(layout_name); }
 
 bool LessonSelector::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == listbox && event->type() == QEvent::KeyPress) {
+    if (watched == listbox_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             launch_selected_();
             return true;
         }
-        // Typing goes to the exercise once a lesson is in the practice pane;
+        // Typing goes to the exercise once a lesson is in the practice_ pane;
         // the arrows and page keys still move through the list.
         const QString text = key->text();
         const bool typing = !text.isEmpty() && (text.at(0).isPrint() || key->key() == Qt::Key_Backspace);
-        if (typing && practice->lesson()) {
-            practice->input_entry->setFocus(Qt::OtherFocusReason);
-            QCoreApplication::sendEvent(practice->input_entry, event);
+        if (typing && practice_->lesson()) {
+            practice_->input_entry()->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(practice_->input_entry(), event);
             return true;
         }
     }
-    if (watched == listbox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == listbox_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             // Select the row under the pointer first, then launch it.
-            if (QListWidgetItem* item = listbox->itemAt(mouse->position().toPoint())) {
-                listbox->setCurrentItem(item);
+            if (QListWidgetItem* item = listbox_->itemAt(mouse->position().toPoint())) {
+                listbox_->setCurrentItem(item);
                 launch_selected_();
             }
             return true;

@@ -59,15 +59,15 @@ public:
     std::vector<Lesson> lessons;
     // The lesson last selected in the list; nothing before the first selection.
     std::optional<Lesson> selected_lesson;
-    // The embedded practice frame (mode "lesson").
-    PracticeFrame* practice = nullptr;
-    QSplitter* paned = nullptr;
-    QListWidget* listbox = nullptr;
-    QLabel* info_name = nullptr;
-    QLabel* info_desc = nullptr;
-    QLabel* info_stats = nullptr;
-    FlatButton* start_button = nullptr;
-    FlatButton* cascade_button = nullptr;
+    // The embedded practice frame (mode "lesson") and the widgets tests reach.
+    PracticeFrame* practice() const { return practice_; }
+    QSplitter* paned() const { return paned_; }
+    QListWidget* listbox() const { return listbox_; }
+    QLabel* info_name() const { return info_name_; }
+    QLabel* info_desc() const { return info_desc_; }
+    QLabel* info_stats() const { return info_stats_; }
+    FlatButton* start_button() const { return start_button_; }
+    FlatButton* cascade_button() const { return cascade_button_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +86,14 @@ private:
     int row_of_(const QString& filename) const;
     void select_lesson_(const QString& filename);
 
+    PracticeFrame* practice_ = nullptr;
+    QSplitter* paned_ = nullptr;
+    QListWidget* listbox_ = nullptr;
+    QLabel* info_name_ = nullptr;
+    QLabel* info_desc_ = nullptr;
+    QLabel* info_stats_ = nullptr;
+    FlatButton* start_button_ = nullptr;
+    FlatButton* cascade_button_ = nullptr;
     QFrame* left_pane_ = nullptr;
     QFrame* practice_pane_ = nullptr;
 };

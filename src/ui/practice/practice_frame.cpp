@@ -15,6 +15,7 @@
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/practice/key_mapping.h"
+#include "ui/practice/metric_bar.h"
 #include "ui/practice/virtual_keyboard.h"
 
 #include <QCheckBox>
@@ -102,7 +103,7 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
     build_ui_();
     reset_metrics_();
     if (mode_ == u"lesson")
-        lesson_title_lbl->setText(_("Choisissez une leçon dans la liste"));
+        lesson_title_lbl_->setText(_("Choisissez une leçon dans la liste"));
 
     if (lesson)
         load_lesson(*lesson);
@@ -157,9 +158,9 @@ QColor PracticeFrame::exercise_color(const QString& name) const
 void PracticeFrame::apply_exercise_config()
 {
     load_exercise_colors_();
-    text_canvas->set_background(ex_bg_);
+    text_canvas_->set_background(ex_bg_);
     canvas_frame_->setStyleSheet(frame_style(ex_bg_.name()));
-    font_size_var_lbl->setText(QString::number(exercise_font_size_));
+    font_size_var_lbl_->setText(QString::number(exercise_font_size_));
     full_redraw_ = true;
     render_text_();
 }
@@ -188,7 +189,7 @@ void PracticeFrame::load_lesson(const Lesson& lesson)
 {
     lesson_ = std::make_unique<Lesson>(lesson);
     exercise_->set_lesson(lesson.name, lesson.filename);
-    lesson_title_lbl->setText(lesson.name);
+    lesson_title_lbl_->setText(lesson.name);
     set_text(lesson.text);
     emit lesson_loaded(lesson.filename);
 }
@@ -200,14 +201,14 @@ void PracticeFrame::set_text(const QString& text)
     clear_render_caches_();
     reset_metrics_();
     render_text_();
-    input_entry->clear();
-    input_entry->setFocus();
+    input_entry_->clear();
+    input_entry_->setFocus();
     hide_result_();
     // The start hint stays until the first key.
-    status_lbl->setText(_("Appuyez sur une touche pour commencer…"));
-    status_lbl->setStyleSheet(label_style(app_.colors.hex("text_dim"), app_.colors.hex("bg")));
-    status_lbl->show();
-    QTimer::singleShot(50, this, [this] { input_entry->setFocus(); });
+    status_lbl_->setText(_("Appuyez sur une touche pour commencer…"));
+    status_lbl_->setStyleSheet(label_style(app_.colors.hex("text_dim"), app_.colors.hex("bg")));
+    status_lbl_->show();
+    QTimer::singleShot(50, this, [this] { input_entry_->setFocus(); });
 }
 
 void PracticeFrame::restart()
@@ -220,14 +221,14 @@ void PracticeFrame::restart()
 
 void PracticeFrame::update_layout(const QString& layout_name)
 {
-    vkb->update_layout(layout_name);
+    vkb_->update_layout(layout_name);
     // The rebuilt keyboard has lost its outline: outline the next key again.
     render_text_();
 }
 
 void PracticeFrame::load_default_text_()
 {
-    lesson_title_lbl->setText(_("Pratique libre"));
+    lesson_title_lbl_->setText(_("Pratique libre"));
     set_text(QString::fromUtf8(DEFAULT_TEXT));
 }
 
@@ -245,7 +246,7 @@ void PracticeFrame::prepare_for_screenshot()
     for (std::size_t i = 0; i < keys; ++i) {
         *now += 0.25;
         if (i + 1 == keys)
-            vkb->reset_all();  // only the last key still flashes
+            vkb_->reset_all();  // only the last key still flashes
         const char32_t ch = i == 9 ? U'x' : text[i];
         on_key_(QString::fromUcs4(&ch, 1), key_name_for_character(ch));
     }
@@ -264,37 +265,37 @@ void PracticeFrame::set_clock(Clock clock)
 void PracticeFrame::toggle_stats()
 {
     stats_visible_ = !stats_visible_;
-    metrics_bar->setVisible(stats_visible_);
+    metrics_bar_->setVisible(stats_visible_);
     fit_to_room_();
-    stats_toggle_btn->set_text((stats_visible_ ? QStringLiteral("▼  ") : QStringLiteral("▶  "))
+    stats_toggle_btn_->set_text((stats_visible_ ? QStringLiteral("▼  ") : QStringLiteral("▶  "))
                                + _("Statistiques"));
 }
 
 bool PracticeFrame::vkb_visible() const
 {
-    return vkb_check->isChecked();
+    return vkb_check_->isChecked();
 }
 
 bool PracticeFrame::show_spaces() const
 {
-    return spaces_check->isChecked();
+    return spaces_check_->isChecked();
 }
 
 void PracticeFrame::set_vkb_visible(bool visible)
 {
-    if (vkb_check->isChecked() != visible) {
-        vkb_check->setChecked(visible);  // comes back here through toggled()
+    if (vkb_check_->isChecked() != visible) {
+        vkb_check_->setChecked(visible);  // comes back here through toggled()
         return;
     }
-    vkb_container->setVisible(visible);
+    vkb_container_->setVisible(visible);
     app_.config_mgr->set("show_vkb", visible);
     fit_to_room_();
 }
 
 void PracticeFrame::set_show_spaces(bool visible)
 {
-    if (spaces_check->isChecked() != visible) {
-        spaces_check->setChecked(visible);
+    if (spaces_check_->isChecked() != visible) {
+        spaces_check_->setChecked(visible);
         return;
     }
     app_.config_mgr->set("show_spaces", visible);
@@ -320,7 +321,7 @@ void PracticeFrame::paste_text_()
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    lesson_title_lbl->setText(_("Texte collé"));
+    lesson_title_lbl_->setText(_("Texte collé"));
     set_text(text.trimmed());
 }
 
@@ -338,15 +339,15 @@ void PracticeFrame::toggle_fullscreen_()
 void PracticeFrame::refresh_fullscreen_button_()
 {
     const auto entry = std::find_if(tool_buttons_.begin(), tool_buttons_.end(),
-                                    [this](const IconButton& b) { return b.button == fs_btn; });
+                                    [this](const IconButton& b) { return b.button == fs_btn_; });
     if (entry == tool_buttons_.end())
         return;
     if (app_.fullscreen()) {
         relabel_(*entry, QStringLiteral("✕"), _("Quitter plein écran"));
-        fs_btn->config({{"bg", app_.colors.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
+        fs_btn_->config({{"bg", app_.colors.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
     } else {
         relabel_(*entry, QStringLiteral("⛶"), _("Plein écran"));
-        fs_btn->config({{"bg", app_.colors.hex("surface2")}, {"fg", app_.colors.hex("text")}});
+        fs_btn_->config({{"bg", app_.colors.hex("surface2")}, {"fg", app_.colors.hex("text")}});
     }
 }
 
@@ -373,7 +374,7 @@ void PracticeFrame::set_font_size_(int size)
 {
     exercise_font_size_ = size;
     app_.config_mgr->set("exercise_font_size", size);
-    font_size_var_lbl->setText(QString::number(size));
+    font_size_var_lbl_->setText(QString::number(size));
     full_redraw_ = true;
     render_text_();
 }

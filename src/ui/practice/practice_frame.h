@@ -36,6 +36,7 @@ namespace clavora {
 class Canvas;
 class Exercise;
 class FlatButton;
+class MetricBar;
 class VirtualKeyboard;
 struct KeyOutcome;
 struct ExerciseResult;
@@ -115,28 +116,27 @@ public:
     // wrong, the cursor in the middle, the keyboard with a flashed key.
     void prepare_for_screenshot();
 
-    // ---- members used by other pages and by tests ----
-    QHash<QString, QLabel*> metric_labels;   // cpm_val, wpm_val, acc_val, err_val, time_val, prog_val
-    QLabel* lesson_title_lbl = nullptr;
-    QLabel* status_lbl = nullptr;
-    QFrame* result_frame = nullptr;
-    InputEntry* input_entry = nullptr;
-    Canvas* text_canvas = nullptr;
-    QScrollBar* text_scroll = nullptr;
-    VirtualKeyboard* vkb = nullptr;
-    QFrame* vkb_container = nullptr;
-    QFrame* stats_toggle_bar = nullptr;
-    FlatButton* stats_toggle_btn = nullptr;
-    QFrame* metrics_bar = nullptr;
-    QCheckBox* vkb_check = nullptr;
-    QCheckBox* spaces_check = nullptr;
-    FlatButton* restart_btn = nullptr;
-    FlatButton* paste_btn = nullptr;   // free page only
-    FlatButton* fs_btn = nullptr;
-    FlatButton* cascade_btn = nullptr;
-    FlatButton* font_minus_btn = nullptr;
-    FlatButton* font_plus_btn = nullptr;
-    QLineEdit* font_size_var_lbl = nullptr;
+    // ---- widgets other pages and tests reach (read-only) ----
+    QLabel* lesson_title_lbl() const { return lesson_title_lbl_; }
+    QLabel* status_lbl() const { return status_lbl_; }
+    QFrame* result_frame() const { return result_frame_; }
+    InputEntry* input_entry() const { return input_entry_; }
+    Canvas* text_canvas() const { return text_canvas_; }
+    QScrollBar* text_scroll() const { return text_scroll_; }
+    VirtualKeyboard* vkb() const { return vkb_; }
+    QFrame* vkb_container() const { return vkb_container_; }
+    QFrame* stats_toggle_bar() const { return stats_toggle_bar_; }
+    FlatButton* stats_toggle_btn() const { return stats_toggle_btn_; }
+    MetricBar* metrics_bar() const { return metrics_bar_; }
+    QCheckBox* vkb_check() const { return vkb_check_; }
+    QCheckBox* spaces_check() const { return spaces_check_; }
+    FlatButton* restart_btn() const { return restart_btn_; }
+    FlatButton* paste_btn() const { return paste_btn_; }
+    FlatButton* fs_btn() const { return fs_btn_; }
+    FlatButton* cascade_btn() const { return cascade_btn_; }
+    FlatButton* font_minus_btn() const { return font_minus_btn_; }
+    FlatButton* font_plus_btn() const { return font_plus_btn_; }
+    QLineEdit* font_size_var_lbl() const { return font_size_var_lbl_; }
 
 signals:
     // The congratulation request, 400 ms after a text finished with no wrong
@@ -223,6 +223,28 @@ private:
         QFont bold;
     };
 
+    // Widgets
+    QLabel* lesson_title_lbl_ = nullptr;
+    QLabel* status_lbl_ = nullptr;
+    QFrame* result_frame_ = nullptr;
+    InputEntry* input_entry_ = nullptr;
+    Canvas* text_canvas_ = nullptr;
+    QScrollBar* text_scroll_ = nullptr;
+    VirtualKeyboard* vkb_ = nullptr;
+    QFrame* vkb_container_ = nullptr;
+    QFrame* stats_toggle_bar_ = nullptr;
+    FlatButton* stats_toggle_btn_ = nullptr;
+    MetricBar* metrics_bar_ = nullptr;
+    QCheckBox* vkb_check_ = nullptr;
+    QCheckBox* spaces_check_ = nullptr;
+    FlatButton* restart_btn_ = nullptr;
+    FlatButton* paste_btn_ = nullptr;
+    FlatButton* fs_btn_ = nullptr;
+    FlatButton* cascade_btn_ = nullptr;
+    FlatButton* font_minus_btn_ = nullptr;
+    FlatButton* font_plus_btn_ = nullptr;
+    QLineEdit* font_size_var_lbl_ = nullptr;
+
     QString mode_;
     std::unique_ptr<Lesson> lesson_;
     std::unique_ptr<Exercise> exercise_;
@@ -234,8 +256,7 @@ private:
 
     // View state
     bool stats_visible_ = true;
-    bool text_set_ = false;
-    const char* acc_colour_ = "accent";  // palette key of the accuracy value now  // a text was set (the default text then stays away)
+    bool text_set_ = false;  // a text was set (the default text then stays away)
     QVBoxLayout* page_layout_ = nullptr;
     QFrame* text_area_ = nullptr;
     QFrame* toolbar_ = nullptr;

@@ -10,6 +10,7 @@
 #include "core/i18n.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/input_entry.h"
+#include "ui/practice/metric_bar.h"
 #include "ui/practice/virtual_keyboard.h"
 
 #include <QLabel>
@@ -34,13 +35,13 @@ void PracticeFrame::on_key_(const QString& character, const QString& key_name)
 void PracticeFrame::on_vkb_click_(const QString& ch)
 {
     after_key_(exercise_->on_vkb_click(ch));
-    input_entry->setFocus();
+    input_entry_->setFocus();
 }
 
 void PracticeFrame::after_key_(const KeyOutcome& outcome)
 {
     if (outcome.kind == KeyOutcome::Kind::CapsToggle) {
-        vkb->toggle_caps_from_key();
+        vkb_->toggle_caps_from_key();
         return;
     }
     if (!outcome.accepted())
@@ -48,13 +49,13 @@ void PracticeFrame::after_key_(const KeyOutcome& outcome)
 
     if (outcome.started) {
         start_clock_();
-        status_lbl->hide();
+        status_lbl_->hide();
     }
     play_sound_(outcome.correct);
     flash_key_(outcome.typed_text, outcome.flash_key, outcome.correct);
 
     dirty_from_ = std::min(dirty_from_, exercise_->current_pos() - 1);
-    input_entry->clear();
+    input_entry_->clear();
     schedule_render_();
     update_metrics_();
     if (outcome.finished)
@@ -72,7 +73,7 @@ void PracticeFrame::on_backspace_()
 
 void PracticeFrame::flash_key_(const QString& typed, const QString& flash_key, bool correct)
 {
-    vkb->highlight(typed, correct ? QStringLiteral("correct") : QStringLiteral("wrong"));
+    vkb_->highlight(typed, correct ? QStringLiteral("correct") : QStringLiteral("wrong"));
     // One pending return to normal per key: a key pressed again within 200 ms
     // returns to normal 200 ms after its last press.
     QTimer*& timer = key_flash_timers_[flash_key];
@@ -80,46 +81,20 @@ void PracticeFrame::flash_key_(const QString& typed, const QString& flash_key, b
         timer = new QTimer(this);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this,
-                [this, flash_key] { vkb->highlight(flash_key, QStringLiteral("normal")); });
+                [this, flash_key] { vkb_->highlight(flash_key, QStringLiteral("normal")); });
     }
     timer->start(200);
 }
 
 void PracticeFrame::reset_metrics_()
 {
-    const MetricTexts t = MetricTexts::reset();
-    const QString style = QStringLiteral("QLabel { color: %1; background: %2; }")
-                              .arg(app_.colors.hex("accent"), app_.colors.hex("surface"));
-    const std::pair<const char*, const QString*> values[] = {
-        {"cpm_val", &t.cpm_val}, {"wpm_val", &t.wpm_val},   {"acc_val", &t.acc_val},
-        {"err_val", &t.err_val}, {"time_val", &t.time_val}, {"prog_val", &t.prog_val}};
-    for (const auto& [key, text] : values) {
-        QLabel* label = metric_labels.value(QString::fromLatin1(key));
-        label->setText(*text);
-        label->setStyleSheet(style);
-    }
-    acc_colour_ = "accent";
+    metrics_bar_->reset();
 }
 
 void PracticeFrame::update_metrics_()
 {
-    const std::optional<ExerciseMetrics> m = exercise_->metrics_update();
-    if (!m)
-        return;
-    const MetricTexts t = MetricTexts::from(*m);
-    metric_labels.value(QStringLiteral("cpm_val"))->setText(t.cpm_val);
-    metric_labels.value(QStringLiteral("wpm_val"))->setText(t.wpm_val);
-    metric_labels.value(QStringLiteral("err_val"))->setText(t.err_val);
-    metric_labels.value(QStringLiteral("prog_val"))->setText(t.prog_val);
-    QLabel* acc = metric_labels.value(QStringLiteral("acc_val"));
-    acc->setText(t.acc_val);
-    // A style sheet costs a restyle: set it only when the colour changes.
-    const char* colour = accuracy_color_key(m->accuracy);
-    if (std::string_view(colour) != acc_colour_) {
-        acc_colour_ = colour;
-        acc->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
-                               .arg(app_.colors.hex(colour), app_.colors.hex("surface")));
-    }
+    if (const std::optional<ExerciseMetrics> m = exercise_->metrics_update())
+        metrics_bar_->show(*m);
 }
 
 void PracticeFrame::start_clock_()
@@ -131,7 +106,7 @@ void PracticeFrame::clock_tick_()
 {
     // A tick that finds the exercise stopped (finished, or a new text) ends the chain.
     if (const std::optional<QString> t = exercise_->clock_text()) {
-        metric_labels.value(QStringLiteral("time_val"))->setText(*t);
+        metrics_bar_->show_time(*t);
         clock_timer_->start(500);
     }
 }
@@ -142,7 +117,7 @@ void PracticeFrame::finish_()
     const ExerciseResult result = *exercise_->result();
     const QString store_error = result.store ? store_session_() : QString();
     show_result_(result.cpm, result.wpm, result.accuracy, result.elapsed);
-    vkb->reset_all();
+    vkb_->reset_all();
     if (result.congratulate() && app_.config_mgr->get_bool("show_congrats", true))
         congrats_timer_->start(400);
     if (!store_error.isEmpty()) {

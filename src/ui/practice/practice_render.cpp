@@ -116,7 +116,7 @@ void PracticeFrame::erase_line_(int line)
 {
     LineItems& li = line_items_[std::size_t(line)];
     for (int id : li.ids)
-        text_canvas->delete_item(id);
+        text_canvas_->delete_item(id);
     li.ids.clear();
     li.drawn = false;
 }
@@ -155,12 +155,12 @@ void PracticeFrame::draw_line_(int line, std::size_t cursor)
         const bool space = ch == U' ';
         int id = 0;
         if (i == cursor) {
-            id = text_canvas->create_text(x, y, space ? (spaces ? dot : under) : text_glyph(ch), bold);
+            id = text_canvas_->create_text(x, y, space ? (spaces ? dot : under) : text_glyph(ch), bold);
             x += char_width_(ch, true);
         } else {
             normal.fill = i < cursor && i < typed.size() ? (typed[i] == ch ? ex_correct_ : ex_wrong_)
                                                          : ex_pending_;
-            id = text_canvas->create_text(x, y, space ? (spaces ? dot : blank) : text_glyph(ch), normal);
+            id = text_canvas_->create_text(x, y, space ? (spaces ? dot : blank) : text_glyph(ch), normal);
             x += layout_.normal_width(i);
         }
         li.ids.push_back(id);
@@ -207,8 +207,8 @@ void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool
         }
     }
 
-    const double view_top = text_canvas->origin().y();
-    const int h = std::max(text_canvas->height(), 1);
+    const double view_top = text_canvas_->origin().y();
+    const int h = std::max(text_canvas_->height(), 1);
     const int margin = std::max(h, 400);
     const int lo = std::clamp(int(std::floor((view_top - margin - TOP) / line_height_)), 0, n_lines);
     const int hi = std::clamp(int(std::ceil((view_top + h + margin - TOP) / line_height_)) + 1, 0, n_lines);
@@ -258,7 +258,7 @@ void PracticeFrame::render_text_()
     }
     in_render_ = true;
 
-    const int width = text_canvas->width() > 0 ? text_canvas->width() : 800;
+    const int width = text_canvas_->width() > 0 ? text_canvas_->width() : 800;
     const QString family = app_.config_mgr->get_string("font_family", app_.current_font);
     ensure_fonts_(family, exercise_font_size_);
     line_height_ = int(exercise_font_size_ * 1.9);
@@ -276,7 +276,7 @@ void PracticeFrame::render_text_()
         layout_.set_cursor(cursor);
 
     if (full_redraw_) {
-        text_canvas->delete_all();
+        text_canvas_->delete_all();
         line_items_.clear();
         drawn_lo_ = drawn_hi_ = 0;
     }
@@ -285,7 +285,7 @@ void PracticeFrame::render_text_()
     cursor_top_ = has_cursor ? TOP + layout_.line_of(cursor) * line_height_ : TOP;
     const int last_top = TOP + (n_lines - 1) * line_height_;
     const int content_height = last_top + line_height_ + 20;
-    text_canvas->set_scrollregion(QRectF(0, 0, width, content_height));
+    text_canvas_->set_scrollregion(QRectF(0, 0, width, content_height));
     keep_cursor_in_view_(content_height);
 
     draw_visible_lines_(full_redraw_, has_cursor ? cursor : text.size());
@@ -299,20 +299,20 @@ void PracticeFrame::render_text_()
     QString next;
     if (has_cursor && app_.config_mgr->get_bool("highlight_next_key", true))
         next = text_glyph(text[cursor]);
-    vkb->highlight_next(next);
+    vkb_->highlight_next(next);
 }
 
 void PracticeFrame::keep_cursor_in_view_(int content_height)
 {
     const double ch = double(content_height);
-    const double h = double(text_canvas->height());
-    const auto [top, bottom] = text_canvas->yview();
+    const double h = double(text_canvas_->height());
+    const auto [top, bottom] = text_canvas_->yview();
     const double new_top = std::max(0.0, (cursor_top_ - 2.0 * line_height_) / ch);
     const double new_bottom = std::min(1.0, (cursor_top_ + 3.0 * line_height_) / ch);
     if (new_top < top)
-        text_canvas->yview_moveto(new_top);
+        text_canvas_->yview_moveto(new_top);
     else if (new_bottom > bottom)
-        text_canvas->yview_moveto(std::max(0.0, (cursor_top_ + line_height_) / ch - h / ch));
+        text_canvas_->yview_moveto(std::max(0.0, (cursor_top_ + line_height_) / ch - h / ch));
 }
 
 // The text area keeps room for four whole lines (or all of a shorter text),
@@ -322,22 +322,22 @@ void PracticeFrame::fit_whole_lines_()
 {
     const int n_lines = std::max(1, int(layout_.line_count()));
     const int room = TOP + std::min(4, n_lines) * line_height_ + 4;
-    if (text_canvas->minimumHeight() != room)
-        text_canvas->setMinimumHeight(room);
+    if (text_canvas_->minimumHeight() != room)
+        text_canvas_->setMinimumHeight(room);
     // The text asks for its lines only: the keyboard's natural size comes
     // first, and the text area takes whatever is left.
-    text_canvas->set_size_hint(QSize(400, room));
-    text_canvas->set_scroll_unit(line_height_);
+    text_canvas_->set_size_hint(QSize(400, room));
+    text_canvas_->set_scroll_unit(line_height_);
 
-    const double view_top = text_canvas->origin().y();
-    const double view_bottom = view_top + text_canvas->height();
+    const double view_top = text_canvas_->origin().y();
+    const double view_bottom = view_top + text_canvas_->height();
     // First line starting at or below the view's top, and the lines ending
     // above its bottom.
     const int first = std::max(0, int(std::ceil((view_top - TOP) / line_height_)));
     const int whole = std::max(0, int(std::floor((view_bottom - TOP) / line_height_)));
     const double top = first > 0 && TOP + first * line_height_ > view_top ? TOP + first * line_height_ : view_top;
     const double bottom = whole < n_lines ? TOP + whole * line_height_ : view_bottom;
-    text_canvas->set_clip(QRectF(0, top, std::max(1, text_canvas->width()), std::max(0.0, bottom - top)));
+    text_canvas_->set_clip(QRectF(0, top, std::max(1, text_canvas_->width()), std::max(0.0, bottom - top)));
 }
 
 }  // namespace clavora

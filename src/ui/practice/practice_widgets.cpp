@@ -9,6 +9,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
+#include "ui/practice/metric_bar.h"
 #include "ui/practice/virtual_keyboard.h"
 #include "ui/shell/shell_widgets.h"
 
@@ -82,9 +83,9 @@ void PracticeFrame::build_ui_()
     result_holder_ = new QWidget(this);
     auto* holder = new QVBoxLayout(result_holder_);
     holder->setContentsMargins(30, 10, 30, 10);
-    result_frame = plain_frame(result_holder_, app_.colors.hex("surface"));
-    new QVBoxLayout(result_frame);
-    holder->addWidget(result_frame);
+    result_frame_ = plain_frame(result_holder_, app_.colors.hex("surface"));
+    new QVBoxLayout(result_frame_);
+    holder->addWidget(result_frame_);
     result_holder_->hide();
     page_layout_->addWidget(result_holder_);
 
@@ -97,58 +98,25 @@ void PracticeFrame::build_metrics_(QVBoxLayout* page)
     const QString family = app_.current_font;
     const QString surface = app_.colors.hex("surface");
 
-    stats_toggle_bar = plain_frame(this, surface);
-    stats_toggle_bar->setFixedHeight(28);
-    auto* bar = new QHBoxLayout(stats_toggle_bar);
+    stats_toggle_bar_ = plain_frame(this, surface);
+    stats_toggle_bar_->setFixedHeight(28);
+    auto* bar = new QHBoxLayout(stats_toggle_bar_);
     bar->setContentsMargins(0, 0, 0, 0);
-    stats_toggle_btn = new FlatButton(
-        stats_toggle_bar, {{"text", QStringLiteral("▼  ") + _("Statistiques")},
+    stats_toggle_btn_ = new FlatButton(
+        stats_toggle_bar_, {{"text", QStringLiteral("▼  ") + _("Statistiques")},
                            {"font", font_of(family, 9)},
                            {"bg", surface},
                            {"fg", app_.colors.hex("text_dim")},
                            {"activebackground", app_.colors.hex("surface2")},
                            {"padx", 10},
                            {"pady", 0}});
-    stats_toggle_btn->set_command([this] { toggle_stats(); });
-    bar->addWidget(stats_toggle_btn);
+    stats_toggle_btn_->set_command([this] { toggle_stats(); });
+    bar->addWidget(stats_toggle_btn_);
     bar->addStretch(1);
-    page->addWidget(stats_toggle_bar);
+    page->addWidget(stats_toggle_bar_);
 
-    metrics_bar = plain_frame(this, surface);
-    metrics_bar->setFixedHeight(60);
-    auto* row = new QHBoxLayout(metrics_bar);
-    row->setContentsMargins(15, 5, 15, 5);
-    row->setSpacing(30);
-    struct Cell {
-        const char* key;
-        QString caption;
-        const char* reset;
-    };
-    const std::array<Cell, 6> cells{{{"cpm_val", _("CPM"), "0"},
-                                     {"wpm_val", _("MPM"), "0"},
-                                     {"acc_val", _("Précision"), "100%"},
-                                     {"err_val", _("Erreurs"), "0"},
-                                     {"time_val", _("Temps"), "0:00"},
-                                     {"prog_val", _("Progression"), "0%"}}};
-    for (const Cell& c : cells) {
-        auto* cell = new QWidget(metrics_bar);
-        auto* v = new QVBoxLayout(cell);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(0);
-        auto* caption = new QLabel(c.caption, cell);
-        caption->setFont(font_of(family, 8));
-        caption->setStyleSheet(label_style(app_.colors.hex("text_dim"), surface));
-        caption->setAlignment(Qt::AlignCenter);
-        auto* value = new QLabel(QString::fromUtf8(c.reset), cell);
-        value->setFont(font_of(family, 16, true));
-        value->setStyleSheet(label_style(app_.colors.hex("accent"), surface));
-        value->setAlignment(Qt::AlignCenter);
-        v->addWidget(caption);
-        v->addWidget(value);
-        row->addWidget(cell, 1);
-        metric_labels.insert(QString::fromLatin1(c.key), value);
-    }
-    page->addWidget(metrics_bar);
+    metrics_bar_ = new MetricBar(this, app_.colors, family);
+    page->addWidget(metrics_bar_);
 }
 
 void PracticeFrame::build_text_area_(QVBoxLayout* page)
@@ -162,77 +130,77 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     v->setContentsMargins(30, 15, 30, 5);
     v->setSpacing(0);
 
-    lesson_title_lbl = new QLabel(_("Pratique libre"), text_area_);
-    lesson_title_lbl->setFont(font_of(family, 13, true));
-    lesson_title_lbl->setStyleSheet(label_style(app_.colors.hex("accent2"), bg));
-    lesson_title_lbl->setWordWrap(true);  // a long lesson name in a narrow pane
-    v->addWidget(lesson_title_lbl);
+    lesson_title_lbl_ = new QLabel(_("Pratique libre"), text_area_);
+    lesson_title_lbl_->setFont(font_of(family, 13, true));
+    lesson_title_lbl_->setStyleSheet(label_style(app_.colors.hex("accent2"), bg));
+    lesson_title_lbl_->setWordWrap(true);  // a long lesson name in a narrow pane
+    v->addWidget(lesson_title_lbl_);
     v->addSpacing(10);
 
     canvas_frame_ = plain_frame(text_area_, ex_bg_.name());
     auto* h = new QHBoxLayout(canvas_frame_);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    text_canvas = new Canvas(canvas_frame_);
-    text_canvas->set_background(ex_bg_);
-    text_canvas->setFocusPolicy(Qt::NoFocus);
-    text_canvas->setMinimumSize(200, 80);
+    text_canvas_ = new Canvas(canvas_frame_);
+    text_canvas_->set_background(ex_bg_);
+    text_canvas_->setFocusPolicy(Qt::NoFocus);
+    text_canvas_->setMinimumSize(200, 80);
     // The learner always sees whole lines: the wheel moves one line at a time
     // and a line the view cuts is not painted (fit_whole_lines_).
-    text_scroll = new QScrollBar(Qt::Vertical, canvas_frame_);
-    text_scroll->setStyleSheet(
+    text_scroll_ = new QScrollBar(Qt::Vertical, canvas_frame_);
+    text_scroll_->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { background: %1; width: 12px; margin: 0; }"
                        "QScrollBar::handle:vertical { background: %2; min-height: 20px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }")
             .arg(bg, app_.colors.hex("surface2")));
-    text_scroll->setRange(0, 0);
-    h->addWidget(text_canvas, 1);
-    h->addWidget(text_scroll);
+    text_scroll_->setRange(0, 0);
+    h->addWidget(text_canvas_, 1);
+    h->addWidget(text_scroll_);
     v->addWidget(canvas_frame_, 1);
     v->addSpacing(10);
 
-    connect(text_canvas, &Canvas::clicked, this, [this](QPointF, Qt::MouseButton button) {
+    connect(text_canvas_, &Canvas::clicked, this, [this](QPointF, Qt::MouseButton button) {
         if (button == Qt::LeftButton)
-            input_entry->setFocus();
+            input_entry_->setFocus();
     });
-    connect(text_canvas, &Canvas::resized, this, [this](QSize) { render_text_(); });
-    connect(text_canvas, &Canvas::wheel_turned, this, [this](QPoint delta) {
+    connect(text_canvas_, &Canvas::resized, this, [this](QSize) { render_text_(); });
+    connect(text_canvas_, &Canvas::wheel_turned, this, [this](QPoint delta) {
         // One unit per notch of 120; smaller turns do not scroll.
         const int units = -delta.y() / 120;
         if (units != 0)
-            text_canvas->yview_scroll(units);
+            text_canvas_->yview_scroll(units);
     });
-    connect(text_canvas, &Canvas::yview_changed, this, [this](double first, double last) {
+    connect(text_canvas_, &Canvas::yview_changed, this, [this](double first, double last) {
         syncing_scroll_ = true;
         const int page = std::max(1, int((last - first) * 10000));
-        text_scroll->setPageStep(page);
-        text_scroll->setRange(0, std::max(0, 10000 - page));
-        text_scroll->setValue(int(first * 10000));
+        text_scroll_->setPageStep(page);
+        text_scroll_->setRange(0, std::max(0, 10000 - page));
+        text_scroll_->setValue(int(first * 10000));
         syncing_scroll_ = false;
         on_view_changed_();
     });
-    connect(text_scroll, &QScrollBar::valueChanged, this, [this](int value) {
+    connect(text_scroll_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!syncing_scroll_)
-            text_canvas->yview_moveto(value / 10000.0);
+            text_canvas_->yview_moveto(value / 10000.0);
     });
 
-    status_lbl = new QLabel(_("Chargez une leçon ou tapez librement ci-dessous"), text_area_);
-    status_lbl->setFont(font_of(family, 11));
-    status_lbl->setStyleSheet(label_style(dim, bg));
-    status_lbl->setWordWrap(true);
-    v->addWidget(status_lbl);
+    status_lbl_ = new QLabel(_("Chargez une leçon ou tapez librement ci-dessous"), text_area_);
+    status_lbl_->setFont(font_of(family, 11));
+    status_lbl_->setStyleSheet(label_style(dim, bg));
+    status_lbl_->setWordWrap(true);
+    v->addWidget(status_lbl_);
     v->addSpacing(5);
 
-    input_entry = new InputEntry(text_area_);
-    input_entry->setFont(font_of(family, 1));
-    input_entry->setFixedSize(1, 1);
-    input_entry->setStyleSheet(
+    input_entry_ = new InputEntry(text_area_);
+    input_entry_->setFont(font_of(family, 1));
+    input_entry_->setFixedSize(1, 1);
+    input_entry_->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; color: %1; border: none; "
                        "selection-background-color: %1; selection-color: %1; }")
             .arg(bg));
-    v->addWidget(input_entry, 0, Qt::AlignHCenter);
-    connect(input_entry, &InputEntry::key_typed, this, &PracticeFrame::on_key_);
-    connect(input_entry, &InputEntry::backspace_pressed, this, &PracticeFrame::on_backspace_);
+    v->addWidget(input_entry_, 0, Qt::AlignHCenter);
+    connect(input_entry_, &InputEntry::key_typed, this, &PracticeFrame::on_key_);
+    connect(input_entry_, &InputEntry::backspace_pressed, this, &PracticeFrame::on_backspace_);
 
     click_hint_ = new QLabel(QStringLiteral("👆 ") + _("Cliquez sur le texte pour commencer à taper"),
                              text_area_);
@@ -242,7 +210,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     v->addWidget(click_hint_);
     // The click hint is only needed while typing would go elsewhere.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old_focus, QWidget* now_focus) {
-        if (old_focus == input_entry || now_focus == input_entry)
+        if (old_focus == input_entry_ || now_focus == input_entry_)
             update_click_hint_();
     });
 
@@ -270,11 +238,11 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
         row->addWidget(b);
         return add_icon_button_(tool_buttons_, b, icon, words);
     };
-    restart_btn = tool_button(QStringLiteral("↺"), _("Recommencer"), [this] { restart(); });
+    restart_btn_ = tool_button(QStringLiteral("↺"), _("Recommencer"), [this] { restart(); });
     if (mode_ == u"free")
-        paste_btn = tool_button(QStringLiteral("📋"), _("Coller mon texte"), [this] { paste_text_(); });
-    fs_btn = tool_button(QStringLiteral("⛶"), _("Plein écran"), [this] { toggle_fullscreen_(); });
-    cascade_btn = tool_button(QStringLiteral("🌧"), _("Cascade"), [this] { launch_cascade_(); });
+        paste_btn_ = tool_button(QStringLiteral("📋"), _("Coller mon texte"), [this] { paste_text_(); });
+    fs_btn_ = tool_button(QStringLiteral("⛶"), _("Plein écran"), [this] { toggle_fullscreen_(); });
+    cascade_btn_ = tool_button(QStringLiteral("🌧"), _("Cascade"), [this] { launch_cascade_(); });
 
     auto* sep_holder = new QWidget(toolbar_);
     auto* sep_layout = new QHBoxLayout(sep_holder);
@@ -288,31 +256,31 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     auto* g = new QHBoxLayout(group);
     g->setContentsMargins(0, 0, 0, 0);
     g->setSpacing(2);
-    font_minus_btn = new FlatButton(group, {{"text", QStringLiteral("A\u2212")},
+    font_minus_btn_ = new FlatButton(group, {{"text", QStringLiteral("A\u2212")},
                                             {"font", font_of(family, 12, true)},
                                             {"bg", surface2},
                                             {"fg", app_.colors.hex("text_dim")},
                                             {"padx", 8},
                                             {"pady", 8}});
-    font_minus_btn->set_command([this] { font_decrease_(); });
-    font_size_var_lbl = new QLineEdit(QString::number(exercise_font_size_), group);
-    font_size_var_lbl->setReadOnly(true);
-    font_size_var_lbl->setFocusPolicy(Qt::NoFocus);
-    font_size_var_lbl->setAlignment(Qt::AlignCenter);
-    font_size_var_lbl->setFont(font_of(family, 11));
-    font_size_var_lbl->setFixedWidth(QFontMetrics(font_size_var_lbl->font()).horizontalAdvance(u'0') * 3 + 8);
-    font_size_var_lbl->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: none; }")
+    font_minus_btn_->set_command([this] { font_decrease_(); });
+    font_size_var_lbl_ = new QLineEdit(QString::number(exercise_font_size_), group);
+    font_size_var_lbl_->setReadOnly(true);
+    font_size_var_lbl_->setFocusPolicy(Qt::NoFocus);
+    font_size_var_lbl_->setAlignment(Qt::AlignCenter);
+    font_size_var_lbl_->setFont(font_of(family, 11));
+    font_size_var_lbl_->setFixedWidth(QFontMetrics(font_size_var_lbl_->font()).horizontalAdvance(u'0') * 3 + 8);
+    font_size_var_lbl_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: none; }")
                                          .arg(app_.colors.hex("accent"), app_.colors.hex("bg")));
-    font_plus_btn = new FlatButton(group, {{"text", QStringLiteral("A+")},
+    font_plus_btn_ = new FlatButton(group, {{"text", QStringLiteral("A+")},
                                            {"font", font_of(family, 12, true)},
                                            {"bg", surface2},
                                            {"fg", text},
                                            {"padx", 8},
                                            {"pady", 8}});
-    font_plus_btn->set_command([this] { font_increase_(); });
-    g->addWidget(font_minus_btn);
-    g->addWidget(font_size_var_lbl);
-    g->addWidget(font_plus_btn);
+    font_plus_btn_->set_command([this] { font_increase_(); });
+    g->addWidget(font_minus_btn_);
+    g->addWidget(font_size_var_lbl_);
+    g->addWidget(font_plus_btn_);
     row->addWidget(group);
     row->addStretch(1);
 
@@ -322,7 +290,7 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
 
 void PracticeFrame::update_click_hint_()
 {
-    click_hint_->setVisible(!input_entry->hasFocus());
+    click_hint_->setVisible(!input_entry_->hasFocus());
 }
 
 bool PracticeFrame::click_hint_shown() const
@@ -351,9 +319,9 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
                        "QCheckBox::indicator { width: 13px; height: 13px; background: %3; border: 1px solid %1; }"
                        "QCheckBox::indicator:checked { background: %4; }")
             .arg(app_.colors.hex("text_dim"), bg, app_.colors.hex("surface"), app_.colors.hex("accent"));
-    vkb_check = new QCheckBox(_("Afficher le clavier virtuel"), options);
-    spaces_check = new QCheckBox(_("Afficher les espaces (·)"), options);
-    for (QCheckBox* c : {vkb_check, spaces_check}) {
+    vkb_check_ = new QCheckBox(_("Afficher le clavier virtuel"), options);
+    spaces_check_ = new QCheckBox(_("Afficher les espaces (·)"), options);
+    for (QCheckBox* c : {vkb_check_, spaces_check_}) {
         c->setFont(font_of(app_.current_font, 11));
         c->setStyleSheet(check_style);
         c->setFocusPolicy(Qt::NoFocus);
@@ -363,22 +331,22 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
     v->addWidget(options);
     options_full_width_ = options->sizeHint().width() + 40;
 
-    vkb_container = plain_frame(area, bg);
-    auto* h = new QHBoxLayout(vkb_container);
+    vkb_container_ = plain_frame(area, bg);
+    auto* h = new QHBoxLayout(vkb_container_);
     h->setContentsMargins(0, 5, 0, 5);
-    vkb = new VirtualKeyboard(vkb_container, app_);
-    vkb->set_click_callback([this](const QString& ch) { on_vkb_click_(ch); });
+    vkb_ = new VirtualKeyboard(vkb_container_, app_);
+    vkb_->set_click_callback([this](const QString& ch) { on_vkb_click_(ch); });
     h->addStretch(1);
-    h->addWidget(vkb);
+    h->addWidget(vkb_);
     h->addStretch(1);
-    v->addWidget(vkb_container);
+    v->addWidget(vkb_container_);
 
     const bool show_vkb = cfg.get_bool("show_vkb", true);
-    vkb_check->setChecked(show_vkb);
-    vkb_container->setVisible(show_vkb);
-    spaces_check->setChecked(cfg.get_bool("show_spaces", false));
-    connect(vkb_check, &QCheckBox::toggled, this, &PracticeFrame::set_vkb_visible);
-    connect(spaces_check, &QCheckBox::toggled, this, &PracticeFrame::set_show_spaces);
+    vkb_check_->setChecked(show_vkb);
+    vkb_container_->setVisible(show_vkb);
+    spaces_check_->setChecked(cfg.get_bool("show_spaces", false));
+    connect(vkb_check_, &QCheckBox::toggled, this, &PracticeFrame::set_vkb_visible);
+    connect(spaces_check_, &QCheckBox::toggled, this, &PracticeFrame::set_show_spaces);
 
     page->addWidget(area);
 }
@@ -414,7 +382,7 @@ QSize PracticeFrame::minimumSizeHint() const
 {
     // The toolbar in icons, the text's four lines and the bars around them;
     // everything else steps aside when the place is smaller than the page.
-    const int height = stats_toggle_bar->minimumSizeHint().height() + text_area_->minimumSizeHint().height() +
+    const int height = stats_toggle_bar_->minimumSizeHint().height() + text_area_->minimumSizeHint().height() +
                        toolbar_->minimumSizeHint().height();
     return {360, height};
 }
@@ -447,21 +415,21 @@ void PracticeFrame::fit_to_room_()
 
     // Down: what the learner asked for, then give way while the result panel
     // is open and the page is taller than its place.
-    metrics_bar->setVisible(stats_visible_);
+    metrics_bar_->setVisible(stats_visible_);
     keyboard_area_->show();
     if (result_holder_->isVisibleTo(this)) {
         settle_layouts(result_holder_);
         page_layout_->invalidate();
         int needed = page_layout_->minimumSize().height();
         const int legible_keyboard =
-            vkb_check->isChecked() ? int(vkb->keyboard_size().height() * VirtualKeyboard::MIN_SCALE) + 10 : 0;
+            vkb_check_->isChecked() ? int(vkb_->keyboard_size().height() * VirtualKeyboard::MIN_SCALE) + 10 : 0;
         if (needed + legible_keyboard > height()) {
             keyboard_area_->hide();
             page_layout_->invalidate();
             needed = page_layout_->minimumSize().height();
         }
         if (needed > height())
-            metrics_bar->hide();
+            metrics_bar_->hide();
     }
     fitting_ = false;
 }

@@ -48,15 +48,15 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
 
     // Whatever the panel held goes (the panel is filled from a key press, never
     // from one of its own buttons, so its widgets can go at once).
-    auto* panel = static_cast<QVBoxLayout*>(result_frame->layout());
+    auto* panel = static_cast<QVBoxLayout*>(result_frame_->layout());
     while (QLayoutItem* item = panel->takeAt(0))
         delete item;
-    qDeleteAll(result_frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(result_frame_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
 
     auto* heading = new QLabel(_("Terminé !  {grade}").replace(QStringLiteral("{grade}"), grade_text(accuracy)),
-                               result_frame);
+                               result_frame_);
     heading->setObjectName(QStringLiteral("result_heading"));
     heading->setFont(font_of(family, 16, true));
     heading->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(accent, surface));
@@ -65,7 +65,7 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     panel->addWidget(heading);
 
     // The figures in a grid: one row, or two in a narrow place (fit_to_room_).
-    auto* cells_row = new QWidget(result_frame);
+    auto* cells_row = new QWidget(result_frame_);
     auto* row = new QHBoxLayout(cells_row);
     row->setContentsMargins(0, 5, 0, 5);
     row->addStretch(1);
@@ -114,7 +114,7 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     arrange_result_cells_(false);
     panel->addWidget(cells_row);
 
-    auto* buttons = new QWidget(result_frame);
+    auto* buttons = new QWidget(result_frame_);
     auto* brow = new QHBoxLayout(buttons);
     brow->setContentsMargins(0, 10, 0, 10);
     brow->setSpacing(5);

@@ -100,8 +100,6 @@ void ClavoraApp::build_ui()
     }
     pages.clear();
     nav_buttons.clear();
-    home_stat_widgets.clear();
-    recent_frame = nullptr;
     logo_label = nullptr;
     current_page.clear();
 
@@ -148,10 +146,7 @@ Page* ClavoraApp::page(const QString& key)
 
 Page* ClavoraApp::build_home_page_()
 {
-    auto* home = new HomePage(main_area, *this);
-    home_stat_widgets = home->stat_widgets();
-    recent_frame = home->recent_frame();
-    return home;
+    return new HomePage(main_area, *this);
 }
 
 void ClavoraApp::show_page(const QString& key)

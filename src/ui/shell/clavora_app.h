@@ -91,9 +91,6 @@ public:
     QFrame* main_area = nullptr;
     QLabel* keyboard_label = nullptr;
     QLabel* profile_label = nullptr;
-    // The home page's card values by card key, and the frame of its session table.
-    QHash<QString, QLabel*> home_stat_widgets;
-    QFrame* recent_frame = nullptr;
     // The maker's logo label; null when no logo could be shown.
     QLabel* logo_label = nullptr;
 

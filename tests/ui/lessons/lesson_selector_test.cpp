@@ -63,7 +63,7 @@ protected:
     // Drives the practice frame's exercise clock by hand.
     void use_manual_clock()
     {
-        page_->practice->set_clock([this] { return now_; });
+        page_->practice()->set_clock([this] { return now_; });
     }
 
     // Types `text` on the practice frame's input field with real key events,
@@ -81,11 +81,11 @@ protected:
     void type_char(QChar c)
     {
         if (c.unicode() < 0x80) {
-            QTest::keyClicks(page_->practice->input_entry, QString(c));
+            QTest::keyClicks(page_->practice()->input_entry(), QString(c));
             return;
         }
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(page_->practice->input_entry, &press);
+        QCoreApplication::sendEvent(page_->practice()->input_entry(), &press);
     }
 
     // Types `text` so that its last key comes exactly `seconds` after its first.
@@ -117,7 +117,7 @@ protected:
     QStringList home_table_texts() const
     {
         QStringList texts;
-        for (const QLabel* label : app_->recent_frame->findChildren<QLabel*>())
+        for (const QLabel* label : app_->page<HomePage>(QStringLiteral("home"))->recent_frame()->findChildren<QLabel*>())
             texts << label->text();
         return texts;
     }
@@ -132,49 +132,49 @@ TEST_F(LessonSelectorTest, ListsTheLibraryInOrderAndSelectsTheFirstLesson)
 {
     const std::vector<Lesson> expected = app_->lesson_mgr->get_all();
     ASSERT_EQ(expected.size(), 10u);
-    ASSERT_EQ(page_->listbox->count(), 10);
+    ASSERT_EQ(page_->listbox()->count(), 10);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(page_->row_text(i), QStringLiteral("  ○  ") + expected[std::size_t(i)].name) << i;
 
     ASSERT_TRUE(page_->selected_lesson.has_value());
     EXPECT_EQ(page_->selected_lesson->filename, expected[0].filename);
-    EXPECT_EQ(page_->listbox->currentRow(), 0);
-    EXPECT_EQ(page_->info_name->text(), expected[0].name);
-    EXPECT_EQ(page_->info_desc->text(), expected[0].description);
-    EXPECT_EQ(page_->info_stats->text(),
+    EXPECT_EQ(page_->listbox()->currentRow(), 0);
+    EXPECT_EQ(page_->info_name()->text(), expected[0].name);
+    EXPECT_EQ(page_->info_desc()->text(), expected[0].description);
+    EXPECT_EQ(page_->info_stats()->text(),
               QStringLiteral("%1 caractères • Jamais joué").arg(expected[0].char_count));
 }
 
 TEST_F(LessonSelectorTest, SelectingShowsInformationWithoutLoading)
 {
-    const QString title_before = page_->practice->lesson_title_lbl->text();
-    page_->listbox->setCurrentRow(3);
+    const QString title_before = page_->practice()->lesson_title_lbl()->text();
+    page_->listbox()->setCurrentRow(3);
     ASSERT_TRUE(page_->selected_lesson.has_value());
     EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[3].filename);
-    EXPECT_EQ(page_->info_name->text(), page_->lessons[3].name);
-    EXPECT_EQ(page_->practice->lesson_title_lbl->text(), title_before);
-    EXPECT_EQ(page_->practice->lesson(), nullptr);
+    EXPECT_EQ(page_->info_name()->text(), page_->lessons[3].name);
+    EXPECT_EQ(page_->practice()->lesson_title_lbl()->text(), title_before);
+    EXPECT_EQ(page_->practice()->lesson(), nullptr);
 }
 
 TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
 {
     use_manual_clock();
-    page_->listbox->setCurrentRow(1);
+    page_->listbox()->setCurrentRow(1);
     const Lesson lesson = *page_->selected_lesson;
-    click(page_->start_button);
+    click(page_->start_button());
 
-    ASSERT_NE(page_->practice->lesson(), nullptr);
-    EXPECT_EQ(page_->practice->lesson()->filename, lesson.filename);
-    EXPECT_EQ(page_->practice->lesson_title_lbl->text(), lesson.name);
-    EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
+    ASSERT_NE(page_->practice()->lesson(), nullptr);
+    EXPECT_EQ(page_->practice()->lesson()->filename, lesson.filename);
+    EXPECT_EQ(page_->practice()->lesson_title_lbl()->text(), lesson.name);
+    EXPECT_EQ(app_->focusWidget(), page_->practice()->input_entry());
     EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
 
     // The finished attempt shows in the list and the information at once.
     type_text(typed_form(lesson), 0.05);
-    EXPECT_TRUE(page_->practice->result_frame->isVisibleTo(page_->practice));
+    EXPECT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
     EXPECT_EQ(page_->row_text(1), QStringLiteral("  ✅  ") + lesson.name);
-    EXPECT_EQ(page_->listbox->currentRow(), 1);
-    EXPECT_TRUE(page_->info_stats->text().endsWith(QStringLiteral("•  1 essai(s)")));
+    EXPECT_EQ(page_->listbox()->currentRow(), 1);
+    EXPECT_TRUE(page_->info_stats()->text().endsWith(QStringLiteral("•  1 essai(s)")));
 
     const auto progress = app_->db->get_lesson_progress(lesson.filename);
     ASSERT_TRUE(progress.has_value());
@@ -191,12 +191,12 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
     // Coming back, the selection is still the lesson of the practice pane.
     app_->show_page(QStringLiteral("lessons"));
     EXPECT_EQ(page_->row_text(1), QStringLiteral("  ✅  ") + lesson.name);
-    EXPECT_EQ(page_->listbox->currentRow(), 1);
+    EXPECT_EQ(page_->listbox()->currentRow(), 1);
     EXPECT_EQ(page_->selected_lesson->filename, lesson.filename);
-    EXPECT_TRUE(page_->info_stats->text().startsWith(QStringLiteral("Meilleur : ")));
-    EXPECT_TRUE(page_->info_stats->text().endsWith(QStringLiteral("•  1 essai(s)")));
+    EXPECT_TRUE(page_->info_stats()->text().startsWith(QStringLiteral("Meilleur : ")));
+    EXPECT_TRUE(page_->info_stats()->text().endsWith(QStringLiteral("•  1 essai(s)")));
     // The practice frame kept its lesson and finished attempt across the visit.
-    EXPECT_EQ(page_->practice->lesson()->filename, lesson.filename);
+    EXPECT_EQ(page_->practice()->lesson()->filename, lesson.filename);
 }
 
 TEST_F(LessonSelectorTest, OnlyAttemptsLongerThanTwoSecondsChangeTheMark)
@@ -211,18 +211,18 @@ TEST_F(LessonSelectorTest, OnlyAttemptsLongerThanTwoSecondsChangeTheMark)
     for (const Case c : {Case{2.0, false}, Case{2.1, true}}) {
         SCOPED_TRACE(c.seconds);
         page_->refresh();
-        click(page_->start_button);
+        click(page_->start_button());
         type_text_in(text, c.seconds);
-        ASSERT_TRUE(page_->practice->result_frame->isVisibleTo(page_->practice));
+        ASSERT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
         EXPECT_EQ(app_->db->get_lesson_progress(lesson.filename).has_value(), c.stored);
 
         page_->refresh();
         if (c.stored) {
             EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  ") + lesson.name);
-            EXPECT_TRUE(page_->info_stats->text().startsWith(QStringLiteral("Meilleur : ")));
+            EXPECT_TRUE(page_->info_stats()->text().startsWith(QStringLiteral("Meilleur : ")));
         } else {
             EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  ") + lesson.name);
-            EXPECT_EQ(page_->info_stats->text(),
+            EXPECT_EQ(page_->info_stats()->text(),
                       QStringLiteral("%1 caractères • Jamais joué").arg(lesson.char_count));
         }
     }
@@ -252,35 +252,35 @@ TEST_F(LessonSelectorTest, BestResultLine)
         app_->db->save_session(lesson.name, lesson.filename, cpm, cpm / 5, acc, 2, 40.0, 200,
                                QStringLiteral("AZERTY"));
     page_->refresh();
-    page_->listbox->setCurrentRow(4);
-    EXPECT_EQ(page_->info_stats->text(),
+    page_->listbox()->setCurrentRow(4);
+    EXPECT_EQ(page_->info_stats()->text(),
               QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  3 essai(s)"));
 }
 
 TEST_F(LessonSelectorTest, DoubleClickSelectsAndLaunches)
 {
-    QListWidget* list = page_->listbox;
+    QListWidget* list = page_->listbox();
     const QRect row = list->visualItemRect(list->item(5));
     ASSERT_TRUE(row.isValid());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
 
     ASSERT_TRUE(page_->selected_lesson.has_value());
     EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[5].filename);
-    EXPECT_EQ(page_->info_name->text(), page_->lessons[5].name);
-    ASSERT_NE(page_->practice->lesson(), nullptr);
-    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[5].filename);
-    EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
+    EXPECT_EQ(page_->info_name()->text(), page_->lessons[5].name);
+    ASSERT_NE(page_->practice()->lesson(), nullptr);
+    EXPECT_EQ(page_->practice()->lesson()->filename, page_->lessons[5].filename);
+    EXPECT_EQ(app_->focusWidget(), page_->practice()->input_entry());
 
     // A double click with another button launches nothing.
     const QRect other = list->visualItemRect(list->item(7));
     QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, other.center());
-    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[5].filename);
+    EXPECT_EQ(page_->practice()->lesson()->filename, page_->lessons[5].filename);
 }
 
 TEST_F(LessonSelectorTest, CascadeButtonHandsOverTheSelectedLesson)
 {
-    page_->listbox->setCurrentRow(6);
-    click(page_->cascade_button);
+    page_->listbox()->setCurrentRow(6);
+    click(page_->cascade_button());
     EXPECT_EQ(app_->current_page, QStringLiteral("cascade"));
     auto* cascade = app_->page<CascadeGame>(QStringLiteral("cascade"));
     ASSERT_NE(cascade, nullptr);
@@ -291,47 +291,47 @@ TEST_F(LessonSelectorTest, CascadeButtonHandsOverTheSelectedLesson)
 TEST_F(LessonSelectorTest, FullScreenOnThisPageHidesAndRestoresTheList)
 {
     ASSERT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->paned->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
+    EXPECT_EQ(page_->paned()->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
     // The practice frame's own full-screen button.
-    click(page_->practice->fs_btn);
+    click(page_->practice()->fs_btn());
     EXPECT_TRUE(app_->fullscreen());
     EXPECT_FALSE(app_->sidebar->isVisibleTo(app_.get()));
     EXPECT_FALSE(page_->panel_shown());
-    EXPECT_EQ(page_->paned->count(), 1);
-    EXPECT_EQ(page_->paned->widget(0)->findChild<PracticeFrame*>(), page_->practice);
+    EXPECT_EQ(page_->paned()->count(), 1);
+    EXPECT_EQ(page_->paned()->widget(0)->findChild<PracticeFrame*>(), page_->practice());
 
-    click(page_->practice->fs_btn);
+    click(page_->practice()->fs_btn());
     EXPECT_FALSE(app_->fullscreen());
     ASSERT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->paned->count(), 2);
-    EXPECT_EQ(page_->paned->widget(0)->findChild<QListWidget*>(), page_->listbox);
-    EXPECT_TRUE(page_->listbox->isVisibleTo(page_));
-    EXPECT_EQ(page_->paned->widget(0)->minimumWidth(), LessonSelector::LEFT_PANE_MIN_WIDTH);
-    EXPECT_EQ(page_->paned->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
+    EXPECT_EQ(page_->paned()->count(), 2);
+    EXPECT_EQ(page_->paned()->widget(0)->findChild<QListWidget*>(), page_->listbox());
+    EXPECT_TRUE(page_->listbox()->isVisibleTo(page_));
+    EXPECT_EQ(page_->paned()->widget(0)->minimumWidth(), LessonSelector::LEFT_PANE_MIN_WIDTH);
+    EXPECT_EQ(page_->paned()->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
 }
 
 TEST_F(LessonSelectorTest, RequestsFindingTheListInTheAskedStateChangeNothing)
 {
     page_->toggle_panel(false);
-    EXPECT_EQ(page_->paned->count(), 2);
-    EXPECT_EQ(page_->paned->widget(0)->findChild<QListWidget*>(), page_->listbox);
+    EXPECT_EQ(page_->paned()->count(), 2);
+    EXPECT_EQ(page_->paned()->widget(0)->findChild<QListWidget*>(), page_->listbox());
     page_->toggle_panel(true);
     page_->toggle_panel(true);
-    EXPECT_EQ(page_->paned->count(), 1);
-    EXPECT_EQ(page_->paned->widget(0)->findChild<PracticeFrame*>(), page_->practice);
+    EXPECT_EQ(page_->paned()->count(), 1);
+    EXPECT_EQ(page_->paned()->widget(0)->findChild<PracticeFrame*>(), page_->practice());
     page_->toggle_panel(false);
-    EXPECT_EQ(page_->paned->count(), 2);
+    EXPECT_EQ(page_->paned()->count(), 2);
 }
 
 TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheListBack)
 {
     // The result panel's "Voir les stats" in full screen.
     use_manual_clock();
-    click(page_->start_button);
-    click(page_->practice->fs_btn);
+    click(page_->start_button());
+    click(page_->practice()->fs_btn());
     type_text(typed_form(page_->lessons[0]), 0.05);
     FlatButton* stats = nullptr;
-    for (FlatButton* b : page_->practice->result_frame->findChildren<FlatButton*>())
+    for (FlatButton* b : page_->practice()->result_frame()->findChildren<FlatButton*>())
         if (b->text().endsWith(QStringLiteral("Voir les stats")))
             stats = b;
     ASSERT_NE(stats, nullptr);
@@ -342,7 +342,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
 
     app_->show_page(QStringLiteral("lessons"));
-    click(page_->practice->fs_btn);  // on: list hidden
+    click(page_->practice()->fs_btn());  // on: list hidden
     ASSERT_FALSE(page_->panel_shown());
     // The result panel's "Voir les stats" and the Cascade buttons lead to pages
     // with no full-screen button of their own: full screen ends on the way.
@@ -350,7 +350,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
         SCOPED_TRACE(key);
         app_->show_page(QStringLiteral("lessons"));
         if (!app_->fullscreen())
-            click(page_->practice->fs_btn);
+            click(page_->practice()->fs_btn());
         ASSERT_TRUE(app_->fullscreen());
         app_->show_page(QString::fromLatin1(key));
         EXPECT_FALSE(app_->fullscreen());
@@ -359,51 +359,51 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     }
     // Back on the lessons page the button reads "Plein écran" again.
     app_->show_page(QStringLiteral("lessons"));
-    EXPECT_EQ(page_->practice->fs_btn->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
 }
 
 TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
 {
     use_manual_clock();
     QApplication::setActiveWindow(app_.get());
-    page_->listbox->setCurrentRow(0);
-    click(page_->start_button);
-    click(page_->practice->fs_btn);
+    page_->listbox()->setCurrentRow(0);
+    click(page_->start_button());
+    click(page_->practice()->fs_btn());
     ASSERT_TRUE(app_->fullscreen());
-    page_->practice->input_entry->setFocus();
-    QTest::keyClick(page_->practice->input_entry, Qt::Key_Escape);
+    page_->practice()->input_entry()->setFocus();
+    QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);
     EXPECT_FALSE(app_->fullscreen());
     EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
     EXPECT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->practice->fs_btn->text(), QStringLiteral("⛶  Plein écran"));
-    EXPECT_EQ(page_->practice->exercise().total_keystrokes(), 0);
+    EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_EQ(page_->practice()->exercise().total_keystrokes(), 0);
     // Out of full screen, Escape changes nothing either.
-    QTest::keyClick(page_->practice->input_entry, Qt::Key_Escape);
+    QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);
     EXPECT_FALSE(app_->fullscreen());
-    EXPECT_EQ(page_->practice->exercise().total_keystrokes(), 0);
+    EXPECT_EQ(page_->practice()->exercise().total_keystrokes(), 0);
 }
 
 TEST_F(LessonSelectorTest, ReturnLaunchesTheSelectedRowAndTypingInTheListReachesTheExercise)
 {
-    QListWidget* list = page_->listbox;
+    QListWidget* list = page_->listbox();
     list->setFocus();
     list->setCurrentRow(3);
     // Before any launch, letters are the list's own business.
     QTest::keyClick(list, Qt::Key_F);
-    EXPECT_EQ(page_->practice->lesson(), nullptr);
+    EXPECT_EQ(page_->practice()->lesson(), nullptr);
 
     list->setCurrentRow(3);
     QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_NE(page_->practice->lesson(), nullptr);
-    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[3].filename);
-    EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
+    ASSERT_NE(page_->practice()->lesson(), nullptr);
+    EXPECT_EQ(page_->practice()->lesson()->filename, page_->lessons[3].filename);
+    EXPECT_EQ(app_->focusWidget(), page_->practice()->input_entry());
 
     // The learner clicks the list, then types: the keys go to the exercise.
     list->setFocus();
     const QString first = typed_form(page_->lessons[3]).left(2);
     QTest::keyClicks(list, first);
-    EXPECT_EQ(page_->practice->exercise().current_pos(), 2u);
-    EXPECT_EQ(page_->practice->exercise().errors(), 0);
+    EXPECT_EQ(page_->practice()->exercise().current_pos(), 2u);
+    EXPECT_EQ(page_->practice()->exercise().errors(), 0);
     EXPECT_EQ(list->currentRow(), 3);
 }
 
@@ -412,26 +412,26 @@ TEST_F(LessonSelectorTest, NextLessonButtonLoadsTheFollowingLessonOfTheList)
     use_manual_clock();
     const int last = int(page_->lessons.size()) - 1;
     auto next_button = [&]() -> FlatButton* {
-        for (FlatButton* b : page_->practice->result_frame->findChildren<FlatButton*>())
+        for (FlatButton* b : page_->practice()->result_frame()->findChildren<FlatButton*>())
             if (b->text().endsWith(QStringLiteral("Leçon suivante")))
                 return b;
         return nullptr;
     };
-    page_->listbox->setCurrentRow(last - 1);
-    click(page_->start_button);
+    page_->listbox()->setCurrentRow(last - 1);
+    click(page_->start_button());
     type_text(typed_form(page_->lessons[std::size_t(last - 1)]), 0.05);
     FlatButton* next = next_button();
     ASSERT_NE(next, nullptr);
     click(next);
-    ASSERT_NE(page_->practice->lesson(), nullptr);
-    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[std::size_t(last)].filename);
-    EXPECT_EQ(page_->listbox->currentRow(), last);
-    EXPECT_FALSE(page_->practice->result_frame->isVisibleTo(page_->practice));
-    EXPECT_EQ(app_->focusWidget(), page_->practice->input_entry);
+    ASSERT_NE(page_->practice()->lesson(), nullptr);
+    EXPECT_EQ(page_->practice()->lesson()->filename, page_->lessons[std::size_t(last)].filename);
+    EXPECT_EQ(page_->listbox()->currentRow(), last);
+    EXPECT_FALSE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+    EXPECT_EQ(app_->focusWidget(), page_->practice()->input_entry());
 
     // The last lesson of the list has no next one.
     type_text(typed_form(page_->lessons[std::size_t(last)]), 0.05);
-    ASSERT_TRUE(page_->practice->result_frame->isVisibleTo(page_->practice));
+    ASSERT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
     EXPECT_EQ(next_button(), nullptr);
 }
 
@@ -458,17 +458,17 @@ TEST_F(LessonSelectorTest, InformationBoxGrowsWithItsTextWithoutOverlapInGerman)
     app_->db->save_session(imported.name, imported.filename, 312, 62, 96.34, 3, 40.0, 200,
                            QStringLiteral("AZERTY"));
     page_->refresh();
-    page_->listbox->setCurrentRow(row_of(QStringLiteral("lang.txt")));
+    page_->listbox()->setCurrentRow(row_of(QStringLiteral("lang.txt")));
     // The German figures line is the longest of the nine languages.
-    page_->info_stats->setText(QStringLiteral("Bestleistung: 312 ZPM  •  96.3%  •  3 Versuch(e)"));
+    page_->info_stats()->setText(QStringLiteral("Bestleistung: 312 ZPM  •  96.3%  •  3 Versuch(e)"));
     for (const int width : {1024, 1366, 1920}) {
         SCOPED_TRACE(width);
         app_->resize(width, 768);
         QApplication::processEvents();
         QApplication::processEvents();
-        const QWidget* box = page_->info_name->parentWidget();
+        const QWidget* box = page_->info_name()->parentWidget();
         QRect previous;
-        for (const QLabel* label : {page_->info_name, page_->info_desc, page_->info_stats}) {
+        for (const QLabel* label : {page_->info_name(), page_->info_desc(), page_->info_stats()}) {
             const QRect r = label->geometry();
             // Each label has the height its wrapped text needs, inside the box,
             // and below the previous one.
@@ -482,7 +482,7 @@ TEST_F(LessonSelectorTest, InformationBoxGrowsWithItsTextWithoutOverlapInGerman)
             previous = r;
         }
         // 200 characters take several lines in a pane of about 300 px.
-        EXPECT_GT(page_->info_desc->height(), 3 * page_->info_desc->fontMetrics().height());
+        EXPECT_GT(page_->info_desc()->height(), 3 * page_->info_desc()->fontMetrics().height());
     }
 }
 
@@ -497,17 +497,17 @@ TEST_F(LessonSelectorTest, ImportedLessonTakesItsSortedPlace)
         // Same suggested order as "Rangée haute", sorted after it by name.
         f.write("# Leçon 3 - Révision\n# Description : En plus\nazer tyui\n");
     }
-    page_->listbox->setCurrentRow(8);
+    page_->listbox()->setCurrentRow(8);
     app_->lesson_mgr->import_txt(source);
     page_->refresh();
 
-    ASSERT_EQ(page_->listbox->count(), 11);
+    ASSERT_EQ(page_->listbox()->count(), 11);
     const int row = row_of(QStringLiteral("extra.txt"));
     EXPECT_EQ(row, 3);
     EXPECT_EQ(page_->lessons[2].name, QStringLiteral("Rangée haute"));
     EXPECT_EQ(page_->row_text(row), QStringLiteral("  ○  Révision"));
     // The selection stays on the lesson it was on, one row further down now.
-    EXPECT_EQ(page_->listbox->currentRow(), 9);
+    EXPECT_EQ(page_->listbox()->currentRow(), 9);
     EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[9].filename);
 }
 
@@ -517,9 +517,9 @@ TEST_F(LessonSelectorTest, UnreadableLessonFileIsLeftOut)
     ASSERT_TRUE(QFile::link(home_.filePath(QStringLiteral("missing.txt")),
                             QDir(lessons_dir()).filePath(QStringLiteral("broken.txt"))));
     page_->refresh();
-    EXPECT_EQ(page_->listbox->count(), 10);
+    EXPECT_EQ(page_->listbox()->count(), 10);
     EXPECT_EQ(row_of(QStringLiteral("broken.txt")), -1);
-    EXPECT_EQ(page_->listbox->currentRow(), 0);
+    EXPECT_EQ(page_->listbox()->currentRow(), 0);
 }
 
 TEST_F(LessonSelectorTest, EmptyLessonsFolderGivesAnEmptyPageThatLaunchesNothing)
@@ -529,15 +529,15 @@ TEST_F(LessonSelectorTest, EmptyLessonsFolderGivesAnEmptyPageThatLaunchesNothing
         ASSERT_TRUE(dir.remove(name));
     page_->refresh();
 
-    EXPECT_EQ(page_->listbox->count(), 0);
+    EXPECT_EQ(page_->listbox()->count(), 0);
     EXPECT_TRUE(page_->lessons.empty());
     EXPECT_FALSE(page_->selected_lesson.has_value());
-    EXPECT_TRUE(page_->info_name->text().isEmpty());
-    EXPECT_TRUE(page_->info_desc->text().isEmpty());
-    EXPECT_TRUE(page_->info_stats->text().isEmpty());
+    EXPECT_TRUE(page_->info_name()->text().isEmpty());
+    EXPECT_TRUE(page_->info_desc()->text().isEmpty());
+    EXPECT_TRUE(page_->info_stats()->text().isEmpty());
 
-    click(page_->start_button);
-    EXPECT_EQ(page_->practice->lesson(), nullptr);
+    click(page_->start_button());
+    EXPECT_EQ(page_->practice()->lesson(), nullptr);
     EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
 }
 
@@ -549,18 +549,18 @@ TEST_F(LessonSelectorTest, DamagedProgressDatabaseStillListsTheLessons)
         db.write(QByteArray(4096, 'x'));
     }
     page_->refresh();
-    ASSERT_EQ(page_->listbox->count(), 10);
+    ASSERT_EQ(page_->listbox()->count(), 10);
     EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  ") + page_->lessons[0].name);
-    EXPECT_EQ(page_->info_name->text(), page_->lessons[0].name);
-    click(page_->start_button);
-    ASSERT_NE(page_->practice->lesson(), nullptr);
-    EXPECT_EQ(page_->practice->lesson()->filename, page_->lessons[0].filename);
+    EXPECT_EQ(page_->info_name()->text(), page_->lessons[0].name);
+    click(page_->start_button());
+    ASSERT_NE(page_->practice()->lesson(), nullptr);
+    EXPECT_EQ(page_->practice()->lesson()->filename, page_->lessons[0].filename);
 }
 
 TEST_F(LessonSelectorTest, KeyboardLayoutReachesThePracticeFrame)
 {
     page_->update_layout(QStringLiteral("DVORAK"));
-    EXPECT_EQ(page_->practice->vkb->layout_name(), QStringLiteral("DVORAK"));
+    EXPECT_EQ(page_->practice()->vkb()->layout_name(), QStringLiteral("DVORAK"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
+#include "ui/practice/metric_bar.h"
 #include "ui/practice/virtual_keyboard.h"
 
 #include <QApplication>
@@ -80,45 +81,45 @@ protected:
     void press(const QString& text, int key = Qt::Key_unknown, Qt::KeyboardModifiers mods = {})
     {
         QKeyEvent ev(QEvent::KeyPress, key, mods, text);
-        QCoreApplication::sendEvent(frame_->input_entry, &ev);
+        QCoreApplication::sendEvent(frame_->input_entry(), &ev);
     }
 
     void type(const char* ascii)
     {
         for (const char* p = ascii; *p; ++p)
-            QTest::keyClick(frame_->input_entry, *p);
+            QTest::keyClick(frame_->input_entry(), *p);
     }
 
     void commit(const QString& text)
     {
         QInputMethodEvent ev;
         ev.setCommitString(text);
-        QCoreApplication::sendEvent(frame_->input_entry, &ev);
+        QCoreApplication::sendEvent(frame_->input_entry(), &ev);
     }
 
     QString metric(const char* key) const
     {
-        return frame_->metric_labels.value(QString::fromLatin1(key))->text();
+        return frame_->metrics_bar()->value_text(QString::fromLatin1(key));
     }
 
     const CanvasItem& char_item(std::size_t index) const
     {
-        const CanvasItem* it = frame_->text_canvas->item(frame_->text_item_at(index));
+        const CanvasItem* it = frame_->text_canvas()->item(frame_->text_item_at(index));
         static const CanvasItem none;
         return it ? *it : none;
     }
 
     QColor key_fill(const char* ch) const
     {
-        const auto items = frame_->vkb->key_items(QString::fromUtf8(ch));
-        return items ? frame_->vkb->canvas()->item(items->tile)->fill : QColor();
+        const auto items = frame_->vkb()->key_items(QString::fromUtf8(ch));
+        return items ? frame_->vkb()->canvas()->item(items->tile)->fill : QColor();
     }
 
     void click_key(const char* ch)
     {
-        const auto items = frame_->vkb->key_items(QString::fromUtf8(ch));
+        const auto items = frame_->vkb()->key_items(QString::fromUtf8(ch));
         ASSERT_TRUE(items.has_value()) << ch;
-        Canvas* c = frame_->vkb->canvas();
+        Canvas* c = frame_->vkb()->canvas();
         QTest::mouseClick(c, Qt::LeftButton, {}, c->to_widget(items->rect.center()).toPoint());
     }
 
@@ -144,7 +145,7 @@ protected:
     std::vector<FlatButton*> result_buttons() const
     {
         std::vector<FlatButton*> out;
-        for (auto* b : frame_->result_frame->findChildren<FlatButton*>())
+        for (auto* b : frame_->result_frame()->findChildren<FlatButton*>())
             if (b->objectName() == u"result_button")
                 out.push_back(b);
         return out;
@@ -167,7 +168,7 @@ TEST_F(PracticeTest, ShiftAWhereAIsExpectedIsWrongAndFlashesTheAKeyRed)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("abc"));
-    QTest::keyClick(f.input_entry, 'A', Qt::ShiftModifier);
+    QTest::keyClick(f.input_entry(), 'A', Qt::ShiftModifier);
 
     ASSERT_EQ(f.exercise().current_pos(), 1u);
     EXPECT_FALSE(f.exercise().record(0).correct);
@@ -195,9 +196,7 @@ TEST_F(PracticeTest, MetricsStayAtResetOnTheFirstKeyAndShowAtTheSecond)
     EXPECT_EQ(metric("acc_val"), QStringLiteral("50.0%"));
     EXPECT_EQ(metric("err_val"), QStringLiteral("1"));
     EXPECT_EQ(metric("prog_val"), QStringLiteral("50%"));
-    EXPECT_TRUE(frame_->metric_labels.value(QStringLiteral("acc_val"))
-                    ->styleSheet()
-                    .contains(app_->colors.hex("error")));
+    EXPECT_EQ(frame_->metrics_bar()->accuracy_colour(), QStringLiteral("error"));
     EXPECT_EQ(metric("time_val"), QStringLiteral("0:00"));  // only the clock writes it
 
     QTest::qWait(600);  // one clock tick
@@ -211,7 +210,7 @@ TEST_F(PracticeTest, ErasedErrorStillCountsAndTheCongratulationIsRequested)
     QSignalSpy anim(&f, &PracticeFrame::animation_requested);
     type("x");
     now_ += 0.5;
-    QTest::keyClick(f.input_entry, Qt::Key_Backspace);
+    QTest::keyClick(f.input_entry(), Qt::Key_Backspace);
     now_ += 0.5;
     type("ab");
 
@@ -219,13 +218,13 @@ TEST_F(PracticeTest, ErasedErrorStillCountsAndTheCongratulationIsRequested)
     EXPECT_EQ(f.exercise().errors(), 1);
     EXPECT_EQ(f.exercise().total_keystrokes(), 3);
     EXPECT_EQ(f.exercise().correct_count(), 2);
-    EXPECT_TRUE(f.result_frame->isVisible());
+    EXPECT_TRUE(f.result_frame()->isVisible());
     QStringList values;
-    for (auto* l : f.result_frame->findChildren<QLabel*>(QStringLiteral("result_value")))
+    for (auto* l : f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value")))
         values << l->text();
     EXPECT_EQ(values, (QStringList{QStringLiteral("120"), QStringLiteral("24"), QStringLiteral("66.7%"),
                                    QStringLiteral("1"), QStringLiteral("1s")}));
-    EXPECT_EQ(f.result_frame->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
+    EXPECT_EQ(f.result_frame()->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
               QStringLiteral("Terminé !  💪 Continuez !"));
 
     EXPECT_EQ(anim.count(), 0);  // 400 ms later
@@ -262,10 +261,10 @@ TEST_F(PracticeTest, BackspaceBeforeTheFirstKeyAndAfterTheFinishChangesNothing)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("ab"));
-    QTest::keyClick(f.input_entry, Qt::Key_Backspace);
+    QTest::keyClick(f.input_entry(), Qt::Key_Backspace);
     EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
     type("ab");
-    QTest::keyClick(f.input_entry, Qt::Key_Backspace);
+    QTest::keyClick(f.input_entry(), Qt::Key_Backspace);
     EXPECT_EQ(f.exercise().current_pos(), 2u);
     EXPECT_TRUE(f.exercise().finished());
 }
@@ -274,8 +273,8 @@ TEST_F(PracticeTest, CapsLockBeforeTheFirstKeyFlipsTheCapsDisplayOnly)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("ab"));
-    QTest::keyClick(f.input_entry, Qt::Key_CapsLock);
-    EXPECT_TRUE(f.vkb->caps_lock());
+    QTest::keyClick(f.input_entry(), Qt::Key_CapsLock);
+    EXPECT_TRUE(f.vkb()->caps_lock());
     EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
     EXPECT_FALSE(f.exercise().start_time().has_value());
     QTest::qWait(600);
@@ -290,14 +289,14 @@ TEST_F(PracticeTest, ClicksOnTheOnScreenKeyboard)
     click_key("⏎");
     EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
 
-    f.vkb->toggle_caps_from_key();  // caps display on: the key reads "A"
+    f.vkb()->toggle_caps_from_key();  // caps display on: the key reads "A"
     click_key("a");
     click_key(" ");
     ASSERT_EQ(f.exercise().current_pos(), 2u);
     EXPECT_TRUE(f.exercise().record(0).correct);
     EXPECT_EQ(f.exercise().record(0).typed, U'a');
     EXPECT_TRUE(f.exercise().record(1).correct);
-    EXPECT_TRUE(f.input_entry->hasFocus());
+    EXPECT_TRUE(f.input_entry()->hasFocus());
 }
 
 TEST_F(PracticeTest, DeadKeyAndInputMethodCommitTypeEtre)
@@ -344,16 +343,16 @@ TEST_F(PracticeTest, ALessonOfTwoSecondsIsNotStoredOneOfTwoPointOneIs)
 {
     const Lesson l = lesson(QStringLiteral("ab"));
     PracticeFrame& f = make(QStringLiteral("lesson"), &l);
-    EXPECT_EQ(f.lesson_title_lbl->text(), QStringLiteral("Essai"));
+    EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Essai"));
 
     type("a");
     now_ += 2.0;
     type("b");
-    EXPECT_TRUE(f.result_frame->isVisible());
+    EXPECT_TRUE(f.result_frame()->isVisible());
     EXPECT_TRUE(app_->db->get_recent_sessions(5).empty());
 
     f.restart();
-    EXPECT_FALSE(f.result_frame->isVisible());
+    EXPECT_FALSE(f.result_frame()->isVisible());
     type("a");
     now_ += 2.1;
     type("b");
@@ -403,7 +402,7 @@ TEST_F(PracticeTest, ResultPanelHasThreeButtonsForALessonAndTwoForFreePractice)
     ASSERT_EQ(free_buttons.size(), 2u);
     EXPECT_EQ(free_buttons[1]->text(), QStringLiteral("📊  Voir les stats"));
     QTest::mouseClick(free_buttons[0], Qt::LeftButton);  // "Recommencer"
-    EXPECT_FALSE(frame_->result_frame->isVisible());
+    EXPECT_FALSE(frame_->result_frame()->isVisible());
     EXPECT_EQ(frame_->exercise().state(), ExerciseState::Ready);
 }
 
@@ -412,11 +411,11 @@ TEST_F(PracticeTest, AccuracyOfNinetyIsGoodEnoughForGreenButGradedBien)
     PracticeFrame& f = make(QStringLiteral("free"));
     f.set_text(QStringLiteral("abcdefghij"));
     type("abcdefghix");  // 9 right out of 10
-    const auto values = f.result_frame->findChildren<QLabel*>(QStringLiteral("result_value"));
+    const auto values = f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value"));
     ASSERT_EQ(values.size(), 5);
     EXPECT_EQ(values[2]->text(), QStringLiteral("90.0%"));
     EXPECT_TRUE(values[2]->styleSheet().contains(app_->colors.hex("success")));
-    EXPECT_EQ(f.result_frame->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
+    EXPECT_EQ(f.result_frame()->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
               QStringLiteral("Terminé !  👍 Bien !"));
 }
 
@@ -448,7 +447,7 @@ TEST_F(PracticeTest, CharactersTakeTheColourOfTheirStateAndRedrawsAreCoalesced)
     EXPECT_EQ(char_item(2).text, QStringLiteral("_"));
     EXPECT_TRUE(char_item(2).font.bold());
     EXPECT_EQ(char_item(2).fill, f.exercise_color(QStringLiteral("cursor")));
-    f.spaces_check->setChecked(true);
+    f.spaces_check()->setChecked(true);
     EXPECT_EQ(char_item(2).text, QStringLiteral("·"));
     EXPECT_TRUE(app_->config_mgr->get_bool("show_spaces", false));
 
@@ -466,7 +465,7 @@ TEST_F(PracticeTest, CharactersTakeTheColourOfTheirStateAndRedrawsAreCoalesced)
 TEST_F(PracticeTest, ALongWordStartsANewLineAndRunsPastTheMargin)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
-    const int width = f.text_canvas->width();
+    const int width = f.text_canvas()->width();
     ASSERT_GT(width, 300);
     const QString long_word(400, u'm');
     f.set_text(QStringLiteral("aa ") + long_word + QStringLiteral(" cc"));
@@ -520,7 +519,7 @@ TEST_F(PracticeTest, IncrementalRedrawMatchesAFullRedraw)
         const std::size_t pos = f.exercise().current_pos();
         const unsigned r = rnd() % 10;
         if (r == 0)
-            QTest::keyClick(f.input_entry, Qt::Key_Backspace);
+            QTest::keyClick(f.input_entry(), Qt::Key_Backspace);
         else if (r == 1)
             press(QStringLiteral("#"));
         else
@@ -544,68 +543,68 @@ TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)
         text += QStringLiteral("mot ");
     f.set_text(text.trimmed());
     ASSERT_GT(f.line_count(), 100);
-    EXPECT_EQ(f.text_canvas->yview().first, 0.0);
+    EXPECT_EQ(f.text_canvas()->yview().first, 0.0);
 
     const std::size_t n = f.exercise().length();
     for (std::size_t i = 0; i + 1 < n; ++i)
         press(QString::fromUcs4(&f.exercise().text()[i], 1));
     f.redraw();
-    const auto [top, bottom] = f.text_canvas->yview();
+    const auto [top, bottom] = f.text_canvas()->yview();
     EXPECT_GT(top, 0.5);
-    const double content = f.text_canvas->scrollregion().height();
+    const double content = f.text_canvas()->scrollregion().height();
     EXPECT_LE(f.cursor_line_top() / content, bottom);
     EXPECT_GE(f.cursor_line_top() / content, top);
     EXPECT_NE(f.text_item_at(n - 1), 0);
     EXPECT_EQ(f.text_item_at(0), 0);  // lines far above the view are not on the canvas
-    EXPECT_EQ(f.vkb->next_key(), QStringLiteral("t"));
+    EXPECT_EQ(f.vkb()->next_key(), QStringLiteral("t"));
 
     press(QStringLiteral("t"));
     f.redraw();
     EXPECT_TRUE(f.exercise().finished());
-    EXPECT_EQ(f.text_canvas->yview().first, 0.0);
-    EXPECT_EQ(f.vkb->next_key(), QString());
+    EXPECT_EQ(f.text_canvas()->yview().first, 0.0);
+    EXPECT_EQ(f.vkb()->next_key(), QString());
     EXPECT_NE(f.text_item_at(0), 0);
 
     // Scrolling by hand brings the lines into view onto the canvas.
-    f.text_canvas->yview_moveto(0.9);
+    f.text_canvas()->yview_moveto(0.9);
     EXPECT_NE(f.text_item_at(n - 1), 0);
 
     // The wheel: one line per notch of 120, nothing for less.
     auto wheel = [&](int delta) {
         const QPointF at(50, 50);
-        QWheelEvent ev(at, f.text_canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+        QWheelEvent ev(at, f.text_canvas()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(f.text_canvas, &ev);
+        QCoreApplication::sendEvent(f.text_canvas(), &ev);
     };
-    f.text_canvas->yview_moveto(0.5);
-    const double before = f.text_canvas->origin().y();
+    f.text_canvas()->yview_moveto(0.5);
+    const double before = f.text_canvas()->origin().y();
     wheel(-60);
-    EXPECT_EQ(f.text_canvas->origin().y(), before);
+    EXPECT_EQ(f.text_canvas()->origin().y(), before);
     wheel(-120);
-    EXPECT_EQ(f.text_canvas->origin().y() - before, f.line_height());
+    EXPECT_EQ(f.text_canvas()->origin().y() - before, f.line_height());
     wheel(240);
-    EXPECT_EQ(before - f.text_canvas->origin().y(), f.line_height());
+    EXPECT_EQ(before - f.text_canvas()->origin().y(), f.line_height());
 }
 
 TEST_F(PracticeTest, AClickOnTheTextGivesTheKeyboardFocusToTheInputField)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("abc"));
-    f.font_size_var_lbl->setFocusPolicy(Qt::StrongFocus);
-    f.font_size_var_lbl->setFocus();
-    ASSERT_FALSE(f.input_entry->hasFocus());
-    QTest::mouseClick(f.text_canvas, Qt::LeftButton, {}, QPoint(30, 20));
-    EXPECT_TRUE(f.input_entry->hasFocus());
+    f.font_size_var_lbl()->setFocusPolicy(Qt::StrongFocus);
+    f.font_size_var_lbl()->setFocus();
+    ASSERT_FALSE(f.input_entry()->hasFocus());
+    QTest::mouseClick(f.text_canvas(), Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_TRUE(f.input_entry()->hasFocus());
 }
 
 TEST_F(PracticeTest, NextKeyOutlineFollowsTheSetting)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("Ab"));
-    EXPECT_EQ(f.vkb->next_key(), QStringLiteral("a"));
+    EXPECT_EQ(f.vkb()->next_key(), QStringLiteral("a"));
     app_->config_mgr->set("highlight_next_key", false);
     f.redraw();
-    EXPECT_EQ(f.vkb->next_key(), QString());
+    EXPECT_EQ(f.vkb()->next_key(), QString());
 }
 
 // ---------------------------------------------------------------------------
@@ -629,12 +628,12 @@ TEST_F(PracticeTest, FontSizeButtonsStepByTwoWithinTenAndForty)
     for (const Case& c : cases) {
         app_->config_mgr->set("exercise_font_size", c.stored);
         f.apply_exercise_config();
-        EXPECT_EQ(f.font_size_var_lbl->text(), QString::number(c.stored));
+        EXPECT_EQ(f.font_size_var_lbl()->text(), QString::number(c.stored));
         for (int expected : c.sizes) {
-            QTest::mouseClick(c.increase ? f.font_plus_btn : f.font_minus_btn, Qt::LeftButton);
+            QTest::mouseClick(c.increase ? f.font_plus_btn() : f.font_minus_btn(), Qt::LeftButton);
             EXPECT_EQ(f.exercise_font_size(), expected);
             EXPECT_EQ(app_->config_mgr->get_int("exercise_font_size", 0), expected);
-            EXPECT_EQ(f.font_size_var_lbl->text(), QString::number(expected));
+            EXPECT_EQ(f.font_size_var_lbl()->text(), QString::number(expected));
             EXPECT_EQ(char_item(0).font.pointSize(), expected);
         }
     }
@@ -650,7 +649,7 @@ TEST_F(PracticeTest, AnUnusableStoredSizeIsBroughtWithinTenAndForty)
         PracticeFrame& f = make(QStringLiteral("lesson"));
         f.set_text(QStringLiteral("un deux trois"));
         EXPECT_EQ(f.exercise_font_size(), used) << stored;
-        EXPECT_EQ(f.font_size_var_lbl->text(), QString::number(used));
+        EXPECT_EQ(f.font_size_var_lbl()->text(), QString::number(used));
         EXPECT_EQ(char_item(0).font.pointSize(), used);
         press(QStringLiteral("u"), Qt::Key_U);
         f.redraw();
@@ -669,28 +668,28 @@ TEST_F(PracticeTest, PastingABlankClipboardShowsTheBoxAndKeepsTheExercise)
     PracticeFrame& f = make(QStringLiteral("free"));
     f.set_text(QStringLiteral("ab"));
     type("a");
-    ASSERT_NE(f.paste_btn, nullptr);
+    ASSERT_NE(f.paste_btn(), nullptr);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("  \r\n \n\t "));
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn, Qt::LeftButton); }),
+    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn(), Qt::LeftButton); }),
               QStringLiteral("Presse-papiers vide|Le presse-papiers ne contient pas de texte."));
     EXPECT_EQ(f.exercise().current_pos(), 1u);
     EXPECT_EQ(f.exercise().text(), std::u32string(U"ab"));
 
     QGuiApplication::clipboard()->setMimeData(new QMimeData);  // nothing readable as text
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn, Qt::LeftButton); }),
+    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn(), Qt::LeftButton); }),
               QStringLiteral("Presse-papiers|Impossible de lire le presse-papiers."));
     EXPECT_EQ(f.exercise().current_pos(), 1u);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("\r\n  Un\r\ndeux\rtrois  \n"));
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn, Qt::LeftButton); }), QString());
-    EXPECT_EQ(f.lesson_title_lbl->text(), QStringLiteral("Texte collé"));
+    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn(), Qt::LeftButton); }), QString());
+    EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Texte collé"));
     EXPECT_EQ(f.exercise().text(), std::u32string(U"Un deux trois"));
     EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
 
     // "Recommencer" restarts the pasted text.
     type("Un");
-    QTest::mouseClick(f.restart_btn, Qt::LeftButton);
+    QTest::mouseClick(f.restart_btn(), Qt::LeftButton);
     EXPECT_EQ(f.exercise().text(), std::u32string(U"Un deux trois"));
     EXPECT_EQ(f.exercise().current_pos(), 0u);
 }
@@ -700,9 +699,9 @@ TEST_F(PracticeTest, FreePageLoadsItsDefaultTextAfterTwoHundredMilliseconds)
     PracticeFrame& f = make(QStringLiteral("free"));
     EXPECT_EQ(f.exercise().length(), 0u);
     QTest::qWait(300);
-    EXPECT_EQ(f.lesson_title_lbl->text(), QStringLiteral("Pratique libre"));
+    EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Pratique libre"));
     EXPECT_TRUE(QString::fromStdU32String(f.exercise().text()).startsWith(QStringLiteral("La pratique régulière")));
-    EXPECT_EQ(f.status_lbl->text(), QStringLiteral("Appuyez sur une touche pour commencer…"));
+    EXPECT_EQ(f.status_lbl()->text(), QStringLiteral("Appuyez sur une touche pour commencer…"));
 
     // A text pasted before the timer fires is kept.
     delete frame_;
@@ -715,7 +714,7 @@ TEST_F(PracticeTest, FreePageLoadsItsDefaultTextAfterTwoHundredMilliseconds)
 TEST_F(PracticeTest, ALessonFrameWithoutALessonIgnoresKeys)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
-    EXPECT_EQ(f.paste_btn, nullptr);
+    EXPECT_EQ(f.paste_btn(), nullptr);
     type("abc");
     EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
     EXPECT_EQ(f.exercise().total_keystrokes(), 0);
@@ -724,30 +723,30 @@ TEST_F(PracticeTest, ALessonFrameWithoutALessonIgnoresKeys)
 TEST_F(PracticeTest, HintsAndTitleTellTheTruth)
 {
     PracticeFrame& lesson_frame = make(QStringLiteral("lesson"));
-    EXPECT_EQ(lesson_frame.lesson_title_lbl->text(), QStringLiteral("Choisissez une leçon dans la liste"));
+    EXPECT_EQ(lesson_frame.lesson_title_lbl()->text(), QStringLiteral("Choisissez une leçon dans la liste"));
     const Lesson l = lesson(QStringLiteral("abc abc"));
     lesson_frame.load_lesson(l);
-    EXPECT_EQ(lesson_frame.lesson_title_lbl->text(), QStringLiteral("Essai"));
+    EXPECT_EQ(lesson_frame.lesson_title_lbl()->text(), QStringLiteral("Essai"));
 
     // The start hint stays until the first key, and comes back with a restart.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lesson_frame.input_entry->hasFocus(); }, 1000));
-    EXPECT_TRUE(lesson_frame.status_lbl->isVisibleTo(&lesson_frame));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lesson_frame.input_entry()->hasFocus(); }, 1000));
+    EXPECT_TRUE(lesson_frame.status_lbl()->isVisibleTo(&lesson_frame));
     type("a");
-    EXPECT_FALSE(lesson_frame.status_lbl->isVisibleTo(&lesson_frame));
+    EXPECT_FALSE(lesson_frame.status_lbl()->isVisibleTo(&lesson_frame));
     type("bc");
-    EXPECT_FALSE(lesson_frame.status_lbl->isVisibleTo(&lesson_frame));
+    EXPECT_FALSE(lesson_frame.status_lbl()->isVisibleTo(&lesson_frame));
     lesson_frame.restart();
-    EXPECT_TRUE(lesson_frame.status_lbl->isVisibleTo(&lesson_frame));
-    EXPECT_EQ(lesson_frame.status_lbl->text(), QStringLiteral("Appuyez sur une touche pour commencer…"));
+    EXPECT_TRUE(lesson_frame.status_lbl()->isVisibleTo(&lesson_frame));
+    EXPECT_EQ(lesson_frame.status_lbl()->text(), QStringLiteral("Appuyez sur une touche pour commencer…"));
 
     // The click hint shows only while typing would not reach the exercise.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lesson_frame.input_entry->hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lesson_frame.input_entry()->hasFocus(); }, 1000));
     EXPECT_FALSE(lesson_frame.click_hint_shown());
-    lesson_frame.restart_btn->setFocusPolicy(Qt::StrongFocus);
-    lesson_frame.restart_btn->setFocus();
+    lesson_frame.restart_btn()->setFocusPolicy(Qt::StrongFocus);
+    lesson_frame.restart_btn()->setFocus();
     EXPECT_TRUE(lesson_frame.click_hint_shown());
-    QTest::mouseClick(lesson_frame.text_canvas, Qt::LeftButton, {}, QPoint(50, 30));
-    EXPECT_TRUE(lesson_frame.input_entry->hasFocus());
+    QTest::mouseClick(lesson_frame.text_canvas(), Qt::LeftButton, {}, QPoint(50, 30));
+    EXPECT_TRUE(lesson_frame.input_entry()->hasFocus());
     EXPECT_FALSE(lesson_frame.click_hint_shown());
 }
 
@@ -773,11 +772,11 @@ TEST_F(PracticeTest, ResultPanelLeavesFourWholeLinesAndCutsNone)
     ASSERT_GT(frame_->line_count(), 6);
 
     type(words.c_str());
-    ASSERT_TRUE(frame_->result_frame->isVisibleTo(frame_));
+    ASSERT_TRUE(frame_->result_frame()->isVisibleTo(frame_));
     QApplication::processEvents();
     QApplication::processEvents();
 
-    const Canvas& c = *frame_->text_canvas;
+    const Canvas& c = *frame_->text_canvas();
     const int lh = frame_->line_height();
     const QRectF clip = c.clip();
     ASSERT_FALSE(clip.isNull());
@@ -796,7 +795,7 @@ TEST_F(PracticeTest, ResultPanelLeavesFourWholeLinesAndCutsNone)
     }
     EXPECT_GT(shown, 0);
     // The keyboard has given way: scaled to fit its place, or hidden.
-    const VirtualKeyboard& kb = *frame_->vkb;
+    const VirtualKeyboard& kb = *frame_->vkb();
     if (kb.keys_shown()) {
         EXPECT_LT(kb.scale(), 1.0);
         EXPECT_TRUE(kb.rect().contains(kb.canvas()->geometry()));
@@ -809,51 +808,51 @@ TEST_F(PracticeTest, StatisticsToggleHidesAndRestoresTheMetricBarInPlace)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     auto* layout = static_cast<QVBoxLayout*>(f.layout());
-    const int bar_index = layout->indexOf(f.metrics_bar);
-    EXPECT_EQ(bar_index, layout->indexOf(f.stats_toggle_bar) + 1);
+    const int bar_index = layout->indexOf(f.metrics_bar());
+    EXPECT_EQ(bar_index, layout->indexOf(f.stats_toggle_bar()) + 1);
 
-    QTest::mouseClick(f.stats_toggle_btn, Qt::LeftButton);
-    EXPECT_FALSE(f.metrics_bar->isVisible());
-    EXPECT_EQ(f.stats_toggle_btn->text(), QStringLiteral("▶  Statistiques"));
-    QTest::mouseClick(f.stats_toggle_btn, Qt::LeftButton);
-    EXPECT_TRUE(f.metrics_bar->isVisible());
-    EXPECT_EQ(f.stats_toggle_btn->text(), QStringLiteral("▼  Statistiques"));
-    EXPECT_EQ(layout->indexOf(f.metrics_bar), bar_index);
-    EXPECT_LT(f.stats_toggle_bar->geometry().bottom(), f.metrics_bar->geometry().top());
+    QTest::mouseClick(f.stats_toggle_btn(), Qt::LeftButton);
+    EXPECT_FALSE(f.metrics_bar()->isVisible());
+    EXPECT_EQ(f.stats_toggle_btn()->text(), QStringLiteral("▶  Statistiques"));
+    QTest::mouseClick(f.stats_toggle_btn(), Qt::LeftButton);
+    EXPECT_TRUE(f.metrics_bar()->isVisible());
+    EXPECT_EQ(f.stats_toggle_btn()->text(), QStringLiteral("▼  Statistiques"));
+    EXPECT_EQ(layout->indexOf(f.metrics_bar()), bar_index);
+    EXPECT_LT(f.stats_toggle_bar()->geometry().bottom(), f.metrics_bar()->geometry().top());
 }
 
 TEST_F(PracticeTest, KeyboardToggleIsStored)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
-    EXPECT_TRUE(f.vkb_container->isVisible());
-    f.vkb_check->setChecked(false);
-    EXPECT_FALSE(f.vkb_container->isVisible());
+    EXPECT_TRUE(f.vkb_container()->isVisible());
+    f.vkb_check()->setChecked(false);
+    EXPECT_FALSE(f.vkb_container()->isVisible());
     EXPECT_FALSE(app_->config_mgr->get_bool("show_vkb", true));
 
     // A new page starts from the stored choice.
     delete frame_;
     PracticeFrame& g = make(QStringLiteral("lesson"));
-    EXPECT_FALSE(g.vkb_check->isChecked());
-    EXPECT_FALSE(g.vkb_container->isVisible());
+    EXPECT_FALSE(g.vkb_check()->isChecked());
+    EXPECT_FALSE(g.vkb_container()->isVisible());
 }
 
 TEST_F(PracticeTest, FullScreenButtonFollowsTheMainWindowFlag)
 {
     PracticeFrame& f = make(QStringLiteral("free"));
-    QTest::mouseClick(f.fs_btn, Qt::LeftButton);
+    QTest::mouseClick(f.fs_btn(), Qt::LeftButton);
     EXPECT_TRUE(app_->fullscreen());
-    EXPECT_EQ(f.fs_btn->text(), QStringLiteral("✕  Quitter plein écran"));
-    EXPECT_EQ(f.fs_btn->cget(QStringLiteral("bg")).value<QColor>(), app_->colors["accent"]);
-    QTest::mouseClick(f.fs_btn, Qt::LeftButton);
+    EXPECT_EQ(f.fs_btn()->text(), QStringLiteral("✕  Quitter plein écran"));
+    EXPECT_EQ(f.fs_btn()->cget(QStringLiteral("bg")).value<QColor>(), app_->colors["accent"]);
+    QTest::mouseClick(f.fs_btn(), Qt::LeftButton);
     EXPECT_FALSE(app_->fullscreen());
-    EXPECT_EQ(f.fs_btn->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_EQ(f.fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
 }
 
 TEST_F(PracticeTest, CascadeButtonShowsTheCascadePage)
 {
     const Lesson l = lesson(QStringLiteral("ab"));
     PracticeFrame& f = make(QStringLiteral("lesson"), &l);
-    QTest::mouseClick(f.cascade_btn, Qt::LeftButton);
+    QTest::mouseClick(f.cascade_btn(), Qt::LeftButton);
     EXPECT_EQ(app_->current_page, QStringLiteral("cascade"));
 }
 
@@ -881,7 +880,7 @@ TEST_F(PracticeTest, ApplyExerciseConfigRecoloursTheText)
     app_->config_mgr->set("exercise_bg", QStringLiteral("#0a0b0c"));
     f.apply_exercise_config();
     EXPECT_EQ(char_item(1).fill, QColor(QStringLiteral("#010203")));
-    EXPECT_EQ(f.text_canvas->background(), QColor(QStringLiteral("#0a0b0c")));
+    EXPECT_EQ(f.text_canvas()->background(), QColor(QStringLiteral("#0a0b0c")));
 }
 
 TEST(KeySound, OnlyOnWindowsAndOnlyWhenOn)

@@ -253,12 +253,12 @@ TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
         // A lesson typed to the end: the result panel with its four buttons.
         auto* lessons = app().page<LessonSelector>(QStringLiteral("lessons"));
         app().show_page(QStringLiteral("lessons"));
-        lessons->listbox->setCurrentRow(0);
-        QTest::keyClick(lessons->listbox, Qt::Key_Return);
-        const std::u32string text = lessons->practice->exercise().text();
+        lessons->listbox()->setCurrentRow(0);
+        QTest::keyClick(lessons->listbox(), Qt::Key_Return);
+        const std::u32string text = lessons->practice()->exercise().text();
         for (const char32_t c : text)
-            QTest::keyClicks(lessons->practice->input_entry, QString::fromUcs4(&c, 1));
-        ASSERT_TRUE(lessons->practice->result_frame->isVisibleTo(lessons->practice));
+            QTest::keyClicks(lessons->practice()->input_entry(), QString::fromUcs4(&c, 1));
+        ASSERT_TRUE(lessons->practice()->result_frame()->isVisibleTo(lessons->practice()));
         check_window(size, at + QStringLiteral("lesson result"));
     }
 }

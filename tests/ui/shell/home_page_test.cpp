@@ -19,7 +19,7 @@ QStringList card_values(ClavoraApp& app)
 {
     QStringList out;
     for (const char* key : {"sessions_count", "best_wpm", "avg_accuracy", "total_time"})
-        out << app.home_stat_widgets.value(QString::fromLatin1(key))->text();
+        out << app.page<HomePage>(QStringLiteral("home"))->stat_widgets().value(QString::fromLatin1(key))->text();
     return out;
 }
 
@@ -27,7 +27,7 @@ QStringList card_values(ClavoraApp& app)
 std::vector<QStringList> table_lines(ClavoraApp& app)
 {
     std::vector<QStringList> lines;
-    QLayout* lay = app.recent_frame->layout();
+    QLayout* lay = app.page<HomePage>(QStringLiteral("home"))->recent_frame()->layout();
     for (int i = 0; i < lay->count(); ++i) {
         QWidget* w = lay->itemAt(i)->widget();
         if (!w)
