@@ -64,8 +64,8 @@ void BM_DeleteTagAmongOthers(benchmark::State& state)
     fill_text(c, int(state.range(0)));
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i)
-            c.create_oval(i, i, i + 5, i + 5, {.fill = "#ffffff", .tags = {"particle"}});
-        c.delete_tag("particle");
+            c.create_oval(i, i, i + 5, i + 5, {.fill = QColor(Qt::white), .tags = {QStringLiteral("particle")}});
+        c.delete_tag(QStringLiteral("particle"));
     }
 }
 BENCHMARK(BM_DeleteTagAmongOthers)->Arg(500)->Arg(8000);

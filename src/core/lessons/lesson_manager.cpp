@@ -58,7 +58,7 @@ std::optional<QString> decode_windows_1252(const QByteArray& bytes) {
             if (c == 0) return std::nullopt;
             text.append(QChar(c));
         } else {
-            text.append(QChar(b));
+            text.append(QChar(char16_t(b)));
         }
     }
     return text;

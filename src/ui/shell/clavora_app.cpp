@@ -135,7 +135,9 @@ Page* ClavoraApp::page(const QString& key)
 {
     if (Page* existing = pages.value(key))
         return existing;
-    if (!main_area || std::find(PAGE_KEYS.begin(), PAGE_KEYS.end(), key) == PAGE_KEYS.end())
+    const bool known = std::any_of(PAGE_KEYS.begin(), PAGE_KEYS.end(),
+                                   [&](const char* k) { return key == QLatin1String(k); });
+    if (!main_area || !known)
         return nullptr;
     Page* built = key == u"home" ? build_home_page_() : make_page(key, main_area, *this);
     built->hide();

@@ -26,7 +26,6 @@ class Page;
 class HomePage;
 
 inline constexpr const char* APP_NAME = "Clavora";
-inline constexpr const char* VERSION = "1.0.0";
 
 // Page keys in the order the pages are built.
 inline constexpr std::array<const char*, 7> PAGE_KEYS{

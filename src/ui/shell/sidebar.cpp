@@ -52,7 +52,7 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     head_lay->setSpacing(0);
     QLabel* glyph = make_label(head, QStringLiteral("⌨"), default_font(36), colors["accent"], surface);
     QLabel* name = make_label(head, QString::fromLatin1(APP_NAME), default_font(18, true), colors["text"], surface);
-    QLabel* version = make_label(head, QStringLiteral("v") + QString::fromLatin1(VERSION), default_font(9),
+    QLabel* version = make_label(head, QStringLiteral("v") + QStringLiteral(CLAVORA_VERSION), default_font(9),
                                  colors["text_dim"], surface);
     for (QLabel* l : {glyph, name, version}) {
         l->setAlignment(Qt::AlignCenter);

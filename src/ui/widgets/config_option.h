@@ -27,6 +27,11 @@ struct ConfigOption {
     ConfigOption(QString k, V&& v) : key(std::move(k)), value(to_variant(std::forward<V>(v)))
     {
     }
+    // Option names are ASCII words written in the code: {"bg", colour}.
+    template <class V>
+    ConfigOption(const char* k, V&& v) : key(QString::fromLatin1(k)), value(to_variant(std::forward<V>(v)))
+    {
+    }
 
     template <class V> static QVariant to_variant(V&& v)
     {
@@ -35,6 +40,8 @@ struct ConfigOption {
             return std::forward<V>(v);
         else if constexpr (std::is_same_v<D, QString>)
             return QVariant(std::forward<V>(v));
+        else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>)
+            return QVariant(QString::fromUtf8(v));  // texts in the code are UTF-8
         else if constexpr (std::is_convertible_v<V, QString>)
             return QVariant(QString(std::forward<V>(v)));
         else if constexpr (std::is_same_v<D, Command>)

@@ -38,25 +38,25 @@ QList<ItemId> ids(const std::vector<ItemId>& v) { return QList<ItemId>(v.begin()
 TEST(Canvas, ItemsByTag)
 {
     Canvas c;
-    const ItemId ground = c.create_rectangle(0, 240, 400, 300, {.fill = "#0a1628", .outline = {}, .tags = {"ground"}});
-    const ItemId w1 = c.create_text(50, 50, "chat", {.tags = {"word"}});
-    const ItemId both = c.create_oval(10, 10, 20, 20, {.tags = {"word", "particle", "word"}});
-    const ItemId w2 = c.create_line(0, 0, 10, 10, {.tags = {"word"}});
+    const ItemId ground = c.create_rectangle(0, 240, 400, 300, {.fill = QStringLiteral("#0a1628"), .outline = {}, .tags = {QStringLiteral("ground")}});
+    const ItemId w1 = c.create_text(50, 50, QStringLiteral("chat"), {.tags = {QStringLiteral("word")}});
+    const ItemId both = c.create_oval(10, 10, 20, 20, {.tags = {QStringLiteral("word"), QStringLiteral("particle"), QStringLiteral("word")}});
+    const ItemId w2 = c.create_line(0, 0, 10, 10, {.tags = {QStringLiteral("word")}});
 
     EXPECT_EQ(ids(c.find_withtag("word")), QList<ItemId>({w1, both, w2})) << "display order";
     EXPECT_EQ(ids(c.find_withtag("particle")), QList<ItemId>({both}));
-    EXPECT_EQ(c.gettags(both), QStringList({"word", "particle"})) << "a repeated tag counts once";
+    EXPECT_EQ(c.gettags(both), QStringList({QStringLiteral("word"), QStringLiteral("particle")})) << "a repeated tag counts once";
     EXPECT_EQ(ids(c.find_withtag(ground)), QList<ItemId>({ground}));
     EXPECT_EQ(ids(c.find_all()), QList<ItemId>({ground, w1, both, w2}));
     EXPECT_TRUE(c.find_withtag("nothing").empty());
 
-    c.delete_tag("word");
+    c.delete_tag(QStringLiteral("word"));
     EXPECT_EQ(ids(c.find_all()), QList<ItemId>({ground}));
     EXPECT_TRUE(c.find_withtag("particle").empty()) << "an item deleted by one tag leaves its other tags";
     EXPECT_EQ(c.item_count(), 1);
     EXPECT_EQ(c.item(w1), nullptr);
 
-    const ItemId later = c.create_text(1, 1, "x");
+    const ItemId later = c.create_text(1, 1, QStringLiteral("x"));
     EXPECT_GT(later, w2) << "ids are never reused";
     c.delete_item(ground);
     c.delete_item(ground);  // twice: nothing happens
@@ -70,17 +70,17 @@ TEST(Canvas, AddAndRemoveTagsAndStackingOrder)
 {
     Canvas c;
     const ItemId a = c.create_rectangle(0, 0, 10, 10);
-    const ItemId b = c.create_rectangle(0, 0, 10, 10, {.tags = {"top"}});
+    const ItemId b = c.create_rectangle(0, 0, 10, 10, {.tags = {QStringLiteral("top")}});
     const ItemId d = c.create_rectangle(0, 0, 10, 10);
-    c.addtag(a, "top");
+    c.addtag(a, QStringLiteral("top"));
     EXPECT_EQ(ids(c.find_withtag("top")), QList<ItemId>({a, b}));
     c.tag_raise("top");
     EXPECT_EQ(ids(c.find_all()), QList<ItemId>({d, a, b})) << "raised items keep their order";
     c.tag_lower(b);
     EXPECT_EQ(ids(c.find_all()), QList<ItemId>({b, d, a}));
-    c.dtag(a, "top");
+    c.dtag(a, QStringLiteral("top"));
     EXPECT_EQ(ids(c.find_withtag("top")), QList<ItemId>({b}));
-    c.delete_tag("top");
+    c.delete_tag(QStringLiteral("top"));
     EXPECT_EQ(ids(c.find_all()), QList<ItemId>({d, a}));
 }
 
@@ -89,26 +89,26 @@ TEST(Canvas, ManyDeletionsKeepIdsTagsAndOrderConsistent)
     Canvas c;
     std::vector<ItemId> kept;
     for (int i = 0; i < 500; ++i) {
-        const ItemId id = c.create_text(i, 2 * i, QString::number(i), {.tags = {i % 2 ? "odd" : "even"}});
+        const ItemId id = c.create_text(i, 2 * i, QString::number(i), {.tags = {i % 2 ? QStringLiteral("odd") : QStringLiteral("even")}});
         if (i % 2 == 0)
             kept.push_back(id);
     }
     for (int round = 0; round < 3; ++round) {  // deleting and refilling sweeps the holes out
-        c.delete_tag("odd");
+        c.delete_tag(QStringLiteral("odd"));
         EXPECT_EQ(c.find_all(), kept);
         EXPECT_EQ(c.find_withtag("even"), kept);
         for (int i = 0; i < 250; ++i)
-            c.create_line(0, 0, 1, 1, {.tags = {"odd"}});
+            c.create_line(0, 0, 1, 1, {.tags = {QStringLiteral("odd")}});
     }
-    EXPECT_EQ(c.item(kept[100])->text, "200");
+    EXPECT_EQ(c.item(kept[100])->text, QStringLiteral("200"));
     EXPECT_EQ(c.coords(kept[100]), QList<QPointF>({QPointF(200, 400)}));
 }
 
 TEST(Canvas, ItemconfigByTag)
 {
     Canvas c;
-    const ItemId t = c.create_text(10, 10, "a", {.tags = {"p"}});
-    const ItemId r = c.create_rectangle(0, 0, 5, 5, {.tags = {"p"}});
+    const ItemId t = c.create_text(10, 10, QStringLiteral("a"), {.tags = {QStringLiteral("p")}});
+    const ItemId r = c.create_rectangle(0, 0, 5, 5, {.tags = {QStringLiteral("p")}});
     const ItemId other = c.create_rectangle(0, 0, 5, 5, {.fill = "#123456"});
 
     c.itemconfig("p", {{"fill", "#e94560"}, {"outline", "#ffffff"}});
@@ -119,7 +119,7 @@ TEST(Canvas, ItemconfigByTag)
     EXPECT_EQ(c.item(other)->fill, QColor("#123456"));
 
     c.itemconfig(t, {{"text", QStringLiteral("é") + QStringLiteral("t")}, {"font", "DejaVu Sans 14 bold"}});
-    EXPECT_EQ(c.item(t)->text, "ét");
+    EXPECT_EQ(c.item(t)->text, QStringLiteral("ét"));
     EXPECT_EQ(c.item(t)->font.pointSize(), 14);
     EXPECT_TRUE(c.item(t)->font.bold());
     c.itemconfig(r, {{"outline", ""}, {"dash", "6 3"}, {"state", "hidden"}});
@@ -135,17 +135,17 @@ TEST(Canvas, ItemconfigByTag)
 
     c.set_fill("p", Qt::green);
     c.set_outline(r, Qt::blue);
-    c.set_text(t, "z");
+    c.set_text(t, QStringLiteral("z"));
     EXPECT_EQ(c.item(t)->fill, QColor(Qt::green));
     EXPECT_EQ(c.item(r)->outline, QColor(Qt::blue));
-    EXPECT_EQ(c.item(t)->text, "z");
+    EXPECT_EQ(c.item(t)->text, QStringLiteral("z"));
 }
 
 TEST(Canvas, CoordinatesMoveAndBadCoordinates)
 {
     Canvas c;
-    const ItemId l = c.create_line({{0, 0}, {10, 0}, {10, 10}}, {.tags = {"m"}});
-    const ItemId o = c.create_oval(5, 5, 15, 25, {.tags = {"m"}});
+    const ItemId l = c.create_line({{0, 0}, {10, 0}, {10, 10}}, {.tags = {QStringLiteral("m")}});
+    const ItemId o = c.create_oval(5, 5, 15, 25, {.tags = {QStringLiteral("m")}});
     c.move("m", 3, -2);
     EXPECT_EQ(c.coords(l), QList<QPointF>({{3, -2}, {13, -2}, {13, 8}}));
     EXPECT_EQ(c.coords(o), QList<QPointF>({{8, 3}, {18, 23}}));
@@ -160,10 +160,10 @@ TEST(Canvas, CoordinatesMoveAndBadCoordinates)
 TEST(Canvas, TextBoundingBoxFollowsTheAnchor)
 {
     Canvas c;
-    QFont font("DejaVu Sans");
+    QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(16);
     const QFontMetricsF fm(font);
-    const qreal w = fm.horizontalAdvance("Bonjour");
+    const qreal w = fm.horizontalAdvance(QStringLiteral("Bonjour"));
     const qreal h = fm.height();
 
     struct Case { Anchor anchor; QPointF top_left; };
@@ -176,7 +176,7 @@ TEST(Canvas, TextBoundingBoxFollowsTheAnchor)
         {Anchor::W, {100, 50 - h / 2}},
     };
     for (const Case& k : cases) {
-        const ItemId id = c.create_text(100, 50, "Bonjour", {.font = font, .anchor = k.anchor});
+        const ItemId id = c.create_text(100, 50, QStringLiteral("Bonjour"), {.font = font, .anchor = k.anchor});
         const QRectF b = c.bbox(id);
         EXPECT_NEAR(b.left(), k.top_left.x(), 1e-9) << int(k.anchor);
         EXPECT_NEAR(b.top(), k.top_left.y(), 1e-9) << int(k.anchor);
@@ -187,22 +187,22 @@ TEST(Canvas, TextBoundingBoxFollowsTheAnchor)
 
     // Two items together: the union of their boxes.
     c.delete_all();
-    c.create_rectangle(0, 0, 10, 10, {.outline = {}, .tags = {"g"}});
-    c.create_rectangle(20, 30, 40, 35, {.outline = {}, .tags = {"g"}});
+    c.create_rectangle(0, 0, 10, 10, {.outline = {}, .tags = {QStringLiteral("g")}});
+    c.create_rectangle(20, 30, 40, 35, {.outline = {}, .tags = {QStringLiteral("g")}});
     EXPECT_EQ(c.bbox("g"), QRectF(0, 0, 40, 35));
 }
 
 TEST(Canvas, TextWrapsAtWordsWithinItsWidth)
 {
     Canvas c;
-    QFont font("DejaVu Sans");
+    QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(20);
     const QFontMetricsF fm(font);
-    const qreal limit = fm.horizontalAdvance("aaaa bbbb") + 1;
-    const ItemId id = c.create_text(0, 0, "aaaa bbbb cccc", {.font = font, .anchor = Anchor::NW, .width = limit});
+    const qreal limit = fm.horizontalAdvance(QStringLiteral("aaaa bbbb")) + 1;
+    const ItemId id = c.create_text(0, 0, QStringLiteral("aaaa bbbb cccc"), {.font = font, .anchor = Anchor::NW, .width = limit});
     EXPECT_NEAR(c.bbox(id).height(), fm.height() + fm.lineSpacing(), 1e-9) << "two lines";
     EXPECT_LE(c.bbox(id).width(), limit);
-    c.set_text(id, "ab\ncd\nef");
+    c.set_text(id, QStringLiteral("ab\ncd\nef"));
     EXPECT_NEAR(c.bbox(id).height(), fm.height() + 2 * fm.lineSpacing(), 1e-9) << "line breaks are kept";
 }
 
@@ -285,7 +285,7 @@ TEST(Canvas, AChangeRepaintsOnlyItsAreaAndChangesCoalesce)
     c.set_background(Qt::black);
     std::vector<ItemId> chars;
     for (int i = 0; i < 40; ++i)
-        chars.push_back(c.create_text(14 + 12 * i, 16, "a", {.fill = "#8892a4", .anchor = Anchor::NW}));
+        chars.push_back(c.create_text(14 + 12 * i, 16, QStringLiteral("a"), {.fill = QStringLiteral("#8892a4"), .anchor = Anchor::NW}));
     c.create_rectangle(0, 500, 800, 600, {.fill = "#0a1628"});
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
@@ -323,17 +323,17 @@ TEST(Canvas, RendersASampleOfEveryItemKind)
     Canvas c;
     c.resize(420, 260);
     c.set_background("#0d1b2a");
-    QFont bold("DejaVu Sans", 14);
+    QFont bold(QStringLiteral("DejaVu Sans"), 14);
     bold.setBold(true);
     c.create_rectangle(0, 200, 420, 260, {.fill = "#0a1628", .outline = {}});
     c.create_line(0, 200, 420, 200, {.fill = "#e94560", .width = 2, .dash = {8, 4}});
-    c.create_text(410, 210, "DANGER", {.fill = "#e94560", .font = QFont("DejaVu Sans", 9, QFont::Bold), .anchor = Anchor::E});
+    c.create_text(410, 210, QStringLiteral("DANGER"), {.fill = QStringLiteral("#e94560"), .font = QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold), .anchor = Anchor::E});
     c.create_oval(20, 20, 120, 80, {.fill = "#e8f2fc", .outline = "#5a8ab0", .width = 3});
     c.create_arc(140, 20, 200, 80, {.start = 0, .extent = 180, .fill = "#e94560", .outline = {}});
     c.create_arc(210, 20, 270, 80, {.start = 200, .extent = 140, .style = ArcStyle::Arc, .outline = "#facc15", .width = 3});
     c.create_polygon({{300, 80}, {330, 20}, {360, 80}}, {.fill = "#1a7a1a", .outline = "#0d4d0d"});
     c.create_line({{20, 150}, {80, 100}, {140, 170}, {200, 110}}, {.fill = "#53d8fb", .width = 3, .capstyle = Qt::RoundCap, .smooth = true});
-    c.create_text(220, 140, "Clavora é ★", {.fill = "#eaeaea", .font = bold, .anchor = Anchor::W});
+    c.create_text(220, 140, QStringLiteral("Clavora é ★"), {.fill = QStringLiteral("#eaeaea"), .font = bold, .anchor = Anchor::W});
     QImage img(30, 30, QImage::Format_ARGB32);
     img.fill(QColor("#f5a623"));
     c.create_image(380, 140, img);

@@ -117,7 +117,7 @@ TEST(FlatButton, HoverShowsHoverColoursAndLeavingRestoresTheNormalOnes)
     QTest::mouseMove(f.win(), f.outside());
     EXPECT_EQ(f.button->shown_bg(), BG);
     EXPECT_EQ(f.button->shown_fg(), FG);
-    EXPECT_EQ(f.button->cget("bg").value<QColor>(), BG) << "hovering never changes the normal colour";
+    EXPECT_EQ(f.button->cget(QStringLiteral("bg")).value<QColor>(), BG) << "hovering never changes the normal colour";
 }
 
 TEST(FlatButton, WithoutHoverColoursHoveringChangesNothing)
@@ -148,8 +148,8 @@ TEST(FlatButton, BgWinsOverBackgroundAndFgOverForeground)
 {
     Fixture f;
     f.button->config({{"background", "#111111"}, {"bg", "#222222"}, {"foreground", "#333333"}, {"fg", "#444444"}});
-    EXPECT_EQ(f.button->cget("bg").value<QColor>(), QColor("#222222"));
-    EXPECT_EQ(f.button->cget("fg").value<QColor>(), QColor("#444444"));
+    EXPECT_EQ(f.button->cget(QStringLiteral("bg")).value<QColor>(), QColor(QStringLiteral("#222222")));
+    EXPECT_EQ(f.button->cget(QStringLiteral("fg")).value<QColor>(), QColor(QStringLiteral("#444444")));
     f.button->configure({{"background", "#555555"}});
     EXPECT_EQ(f.button->shown_bg(), QColor("#555555"));
 }
@@ -170,9 +170,9 @@ TEST(FlatButton, UnknownOptionOrBadValueIsRejectedAndChangesNothing)
     EXPECT_THROW(b.config({{"bg", "#ff0000"}, {"bogus", 1}}), std::invalid_argument);
     EXPECT_THROW(b.config({{"bg", "not-a-colour"}}), std::invalid_argument);
     EXPECT_THROW(b.config({{"anchor", "middle"}}), std::invalid_argument);
-    EXPECT_EQ(b.cget("bg").value<QColor>(), BG);
+    EXPECT_EQ(b.cget(QStringLiteral("bg")).value<QColor>(), BG);
     EXPECT_THROW(FlatButton(nullptr, {{"colour", "#fff"}}), std::invalid_argument);
-    EXPECT_THROW(b.cget("bogus"), std::invalid_argument);
+    EXPECT_THROW(b.cget(QStringLiteral("bogus")), std::invalid_argument);
 }
 
 TEST(FlatButton, NeverTakesTheKeyboardFocus)
@@ -181,7 +181,7 @@ TEST(FlatButton, NeverTakesTheKeyboardFocus)
     auto* layout = new QVBoxLayout(&window);
     auto* entry = new QLineEdit(&window);
     int runs = 0;
-    auto* button = new FlatButton(&window, "OK", [&runs] { ++runs; });
+    auto* button = new FlatButton(&window, QStringLiteral("OK"), [&runs] { ++runs; });
     layout->addWidget(entry);
     layout->addWidget(button);
     window.show();
