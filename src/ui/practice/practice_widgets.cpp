@@ -147,6 +147,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     v->setSpacing(0);
 
     lesson_title_lbl = new QLabel(_("Pratique libre"), text_area_);
+    lesson_title_lbl->setTextFormat(Qt::PlainText);  // lesson names are the learner's
     lesson_title_lbl->setFont(font_of(family, 13, true));
     lesson_title_lbl->setStyleSheet(label_style(app_.colors.hex("accent2"), bg));
     v->addWidget(lesson_title_lbl);
@@ -198,6 +199,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     });
 
     status_lbl = new QLabel(_("Chargez une leçon ou tapez librement ci-dessous"), text_area_);
+    status_lbl->setTextFormat(Qt::PlainText);
     status_lbl->setFont(font_of(family, 11));
     status_lbl->setStyleSheet(label_style(dim, bg));
     v->addWidget(status_lbl);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,10 @@ ClavoraApp::ClavoraApp()
     QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
     QGuiApplication::setDesktopFileName(QStringLiteral("clavora"));
 
-    // 2-5. Services; any failure propagates and stops the start-up.
+    // 2-5. Services; any failure propagates and stops the start-up. The
+    // language of the environment comes first, so that a failure to make the
+    // application folder is reported in it; then the configured one.
+    set_language(QString::fromLatin1(SYSTEM));
     config_mgr = std::make_unique<Config>();
     set_language(config_mgr->get_string("language", QString::fromLatin1(SYSTEM)));
     db = std::make_unique<Database>(config_mgr->data_dir());
@@ -70,6 +74,28 @@ ClavoraApp::ClavoraApp()
 
     // 10. Interface.
     build_ui();
+    if (config_mgr->damaged())
+        QTimer::singleShot(0, this, &ClavoraApp::report_damaged_settings_);
+}
+
+void ClavoraApp::report_damaged_settings_()
+{
+    const DamagedSettings& damaged = *config_mgr->damaged();
+    const QString path = QDir::toNativeSeparators(damaged.path);
+    QString text;
+    if (!damaged.moved_to.isEmpty())
+        text = _("Le fichier de réglages {path} était endommagé : il a été mis de côté sous {moved} "
+                 "et Clavora repart des réglages par défaut.")
+                   .replace(QStringLiteral("{path}"), path)
+                   .replace(QStringLiteral("{moved}"), QDir::toNativeSeparators(damaged.moved_to));
+    else
+        text = _("Le fichier de réglages {path} était endommagé et n'a pas pu être mis de côté ({reason}). "
+                 "Clavora repart des réglages par défaut.")
+                   .replace(QStringLiteral("{path}"), path)
+                   .replace(QStringLiteral("{reason}"), damaged.move_error);
+    QMessageBox box(QMessageBox::Warning, _("Réglages endommagés"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 ClavoraApp::~ClavoraApp() = default;
@@ -216,9 +242,11 @@ void ClavoraApp::save_settings_()
         config_mgr->save();
     } catch (const std::exception& e) {
         // Every change was already saved when it was made; say so and close.
-        QMessageBox::warning(this, QString::fromLatin1(APP_NAME),
-                             _("Les réglages n'ont pas pu être enregistrés :") + u'\n' +
-                                 QString::fromUtf8(e.what()));
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(APP_NAME),
+                        _("Les réglages n'ont pas pu être enregistrés :") + u'\n' + QString::fromUtf8(e.what()),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);  // the path is the learner's
+        box.exec();
     }
 }
 
