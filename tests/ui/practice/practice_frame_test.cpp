@@ -407,6 +407,7 @@ TEST_F(PracticeTest, TheCongratulationWaitsForTheFailedSaveBox)
     const Lesson l = lesson(QStringLiteral("ab"));
     PracticeFrame& f = make(QStringLiteral("lesson"), &l);
     QSignalSpy anim(&f, &PracticeFrame::animation_requested);
+    QTest::qWait(150);  // the main window's start-up question reads the database first
     // The database file replaced by a folder: every save fails.
     const QString db = app_->config_mgr->data_dir() + QStringLiteral("/progress.db");
     ASSERT_TRUE(QFile::remove(db));
