@@ -474,21 +474,34 @@ TEST(Startup, AFailureIsReportedInTheLanguageOfTheEnvironment)
 // paths, and the program goes on with the defaults.
 TEST(Startup, DamagedSettingsAreKeptAsideAndReportedOnce)
 {
-    ScopedHome home;
-    const QString config = home.app_dir() + QStringLiteral("/config.json");
-    write_file(config, "{\"language\": \"en\", \"font_size\": 1");  // cut short
-    auto app = std::make_unique<ClavoraApp>();
-    const QStringList boxes = message_boxes_during(300);
-    ASSERT_EQ(boxes.size(), 1) << qPrintable(boxes.join(u'\n'));
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Réglages endommagés|"))) << qPrintable(boxes[0]);
-    EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(config) + u' ')) << qPrintable(boxes[0]);
-    EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(config + QStringLiteral(".damaged")))) << qPrintable(boxes[0]);
-    EXPECT_EQ(read_file(config + QStringLiteral(".damaged")), QStringLiteral("{\"language\": \"en\", \"font_size\": 1"));
-    EXPECT_EQ(app->config_mgr->get(), Config::DEFAULT());
-    app.reset();
-    // Closing wrote the defaults; the next start has nothing to report.
-    auto again = std::make_unique<ClavoraApp>();
-    EXPECT_TRUE(message_boxes_during(100).isEmpty());
+    const struct {
+        const char* language;
+        QString title;
+    } cases[] = {{"", QStringLiteral("Réglages endommagés")}, {"de", QStringLiteral("Beschädigte Einstellungen")}};
+    const QByteArray old_language = qgetenv("LANGUAGE");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        qputenv("LANGUAGE", c.language);
+        ScopedHome home;
+        const QString config = home.app_dir() + QStringLiteral("/config.json");
+        write_file(config, "{\"language\": \"en\", \"font_size\": 1");  // cut short
+        auto app = std::make_unique<ClavoraApp>();
+        const QStringList boxes = message_boxes_during(300);
+        ASSERT_EQ(boxes.size(), 1) << qPrintable(boxes.join(u'\n'));
+        EXPECT_TRUE(boxes[0].startsWith(c.title + u'|')) << qPrintable(boxes[0]);
+        EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(config) + u' ')) << qPrintable(boxes[0]);
+        EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(config + QStringLiteral(".damaged"))))
+            << qPrintable(boxes[0]);
+        EXPECT_EQ(read_file(config + QStringLiteral(".damaged")),
+                  QStringLiteral("{\"language\": \"en\", \"font_size\": 1"));
+        EXPECT_EQ(app->config_mgr->get(), Config::DEFAULT());
+        app.reset();
+        // Closing wrote the defaults; the next start has nothing to report.
+        auto again = std::make_unique<ClavoraApp>();
+        EXPECT_TRUE(message_boxes_during(100).isEmpty());
+    }
+    qputenv("LANGUAGE", old_language);
+    set_language(QStringLiteral("fr"));
 }
 
 // The sidebar names the layout the keyboard draws: an unknown name draws AZERTY.
