@@ -101,9 +101,17 @@ void write_file_atomically(const QString& path, const QByteArray& bytes) {
         throw_file_error(path, *reason);
 }
 
+std::filesystem::path native_path(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 void make_folder(const QString& path) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
+    std::filesystem::create_directories(native_path(path), ec);
     if (!ec && QFileInfo(path).isDir()) return;
     const QString reason = ec ? QString::fromLocal8Bit(ec.message().c_str())
                               : _("un fichier porte déjà ce nom");

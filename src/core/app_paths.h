@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 
 namespace clavora {
@@ -54,6 +55,9 @@ void create_file_quickly(const QString& path, const QByteArray& bytes);
 
 // Throws std::runtime_error with the message "<path>: <reason>".
 [[noreturn]] void throw_file_error(const QString& path, const QString& reason);
+
+// The system's own form of `path`, for std::filesystem and the C++ streams.
+std::filesystem::path native_path(const QString& path);
 
 // Creates the folder `path` with its parents when missing. Throws
 // std::runtime_error with a translated sentence naming the folder and the

@@ -87,8 +87,8 @@ public:
     void save() const;
     std::optional<QString> try_save() const;  // the reason of a failure, nothing on success
     // The exact bytes save() writes. Values nested in a key are written on
-    // its line, without indentation, so a file is never written back larger
-    // than it was read plus the program's own keys.
+    // its line, without indentation: what is written back grows with what was
+    // read, never with how deep it nests.
     QByteArray serialized() const;
 
     // The config.json found damaged at construction and moved aside, if any;

@@ -160,14 +160,6 @@ QString decoded_file_name(const std::filesystem::path& name) {
 #endif
 }
 
-std::filesystem::path native_path(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
 Lesson::Lesson(const QString& filepath) : filepath(filepath), filename(QFileInfo(filepath).fileName()) {
     parse_(decode_lesson_bytes(read_lesson_file(native_path(filepath), filepath)));
 }

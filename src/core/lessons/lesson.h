@@ -44,8 +44,7 @@ QByteArray read_lesson_file(const std::filesystem::path& path, const QString& sh
 // A file name as the system gives it, as text: bytes that are not UTF-8
 // become the replacement character.
 QString decoded_file_name(const std::filesystem::path& name);
-// The system's path of `path`.
-std::filesystem::path native_path(const QString& path);
+
 
 // The content of a lesson file: UTF-8 (optional byte-order mark), or Latin-1
 // when the bytes are not valid UTF-8.
