@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <exception>
 
 namespace clavora {
@@ -222,7 +223,16 @@ void ClavoraApp::refresh_page_on_show_()
 
 void ClavoraApp::ask_profile_()
 {
-    if (db->get_users().size() < 2)
+    // A timer's slot: an error must not cross Qt's event code.
+    std::size_t profiles = 0;
+    try {
+        profiles = db->get_users().size();
+    } catch (const std::exception& e) {
+        std::printf("[profiles] %s\n", e.what());
+        std::fflush(stdout);
+        return;
+    }
+    if (profiles < 2)
         return;
     // With several profiles the learner picks one here; the chooser dialog
     // arrives with the profiles page, until then profile 1 stays active.

@@ -504,6 +504,21 @@ TEST(Startup, DamagedSettingsAreKeptAsideAndReportedOnce)
     set_language(QStringLiteral("fr"));
 }
 
+// The profile question runs from a timer: a database that fails meanwhile is
+// reported on the console, and no exception crosses Qt's event code.
+TEST(Startup, AProfileQuestionOnABrokenDatabaseStaysInsideItsSlot)
+{
+    ScopedHome home;
+    ClavoraApp app;
+    const QString db = app.config_mgr->data_dir() + QStringLiteral("/progress.db");
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QDir().mkpath(db));  // a folder where the file was
+    ::testing::internal::CaptureStdout();
+    QTest::qWait(250);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("[profiles] "), std::string::npos) << console;
+}
+
 // The sidebar names the layout the keyboard draws: an unknown name draws AZERTY.
 TEST(Sidebar, KeyboardLabelNamesTheLayoutDrawn)
 {
