@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, every Debian package that building, testing and running
-# Clavora needs. Does nothing when everything is already present.
+# Clavora needs, and the comma-decimal locales the tests run under. Does nothing
+# when everything is already present.
+#   --fuzz   also the fuzzing tool chain (clang with libFuzzer), for the fuzz preset
 set -euo pipefail
 
 PACKAGES=(
@@ -12,7 +14,32 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
+  locales
 )
+# Locales whose decimal separator is a comma: numbers must not follow them.
+TEST_LOCALES=(fr_FR de_DE)
+
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO=(sudo)
+else
+  SUDO=(false)
+fi
+
+generate_locales() {
+  for l in "${TEST_LOCALES[@]}"; do
+    if ! locale -a 2>/dev/null | grep -qix "$l.utf8"; then
+      echo "install-deps: generating the locale $l.UTF-8"
+      "${SUDO[@]}" localedef -i "$l" -f UTF-8 "$l.UTF-8" ||
+        echo "install-deps: could not generate $l.UTF-8" >&2
+    fi
+  done
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -22,19 +49,17 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  generate_locales
   exit 0
 fi
 
 echo "install-deps: installing ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  SUDO=()
-elif command -v sudo >/dev/null 2>&1; then
-  SUDO=(sudo)
-else
+if [ "${SUDO[*]}" = "false" ]; then
   echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update -qq || echo "install-deps: apt-get update failed, trying with the current package lists" >&2
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+generate_locales
 echo "install-deps: done"

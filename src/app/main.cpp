@@ -25,7 +25,7 @@ public:
         } catch (const std::exception& e) {
             report(QString::fromUtf8(e.what()));
         } catch (...) {
-            report(QStringLiteral("unknown error"));
+            report(clavora::_("erreur inconnue"));
         }
         return false;
     }

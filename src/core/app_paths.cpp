@@ -1,11 +1,16 @@
 #include "core/app_paths.h"
 
+#include "core/i18n.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtGlobal>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace clavora {
 
@@ -66,21 +71,54 @@ void throw_file_error(const QString& path, const QString& reason) {
     throw std::runtime_error(message.toStdString());
 }
 
-void write_file_atomically(const QString& path, const QByteArray& bytes) {
+namespace {
+
+QString short_write_reason(qint64 written, qint64 total) {
+    return _("seulement {written} octets écrits sur {total} (disque plein ?)")
+        .replace(QStringLiteral("{written}"), QString::number(written))
+        .replace(QStringLiteral("{total}"), QString::number(total));
+}
+
+}  // namespace
+
+std::optional<QString> try_write_file_atomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    const auto fail = [&](const QString& reason) {
-        file.cancelWriting();
-        throw_file_error(path, reason);
-    };
     // Unbuffered, so a short write (full disk) shows in write()'s count: with a
     // buffer, QSaveFile can flush a short write at commit and still report success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
     const qint64 written = file.write(bytes);
     if (written != bytes.size()) {
-        fail(written < 0 ? file.errorString()
-                         : QStringLiteral("only %1 of %2 bytes written (disk full?)").arg(written).arg(bytes.size()));
+        const QString reason = written < 0 ? file.errorString() : short_write_reason(written, bytes.size());
+        file.cancelWriting();
+        return reason;
     }
-    if (!file.commit()) fail(file.errorString());
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+void write_file_atomically(const QString& path, const QByteArray& bytes) {
+    if (const std::optional<QString> reason = try_write_file_atomically(path, bytes))
+        throw_file_error(path, *reason);
+}
+
+std::filesystem::path native_path(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+void make_folder(const QString& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(native_path(path), ec);
+    if (!ec && QFileInfo(path).isDir()) return;
+    const QString reason = ec ? QString::fromLocal8Bit(ec.message().c_str())
+                              : _("un fichier porte déjà ce nom");
+    const QString message = _("Impossible de créer le dossier {path} : {reason}")
+                                .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path))
+                                .replace(QStringLiteral("{reason}"), reason);
+    throw std::runtime_error(message.toStdString());
 }
 
 void create_file_quickly(const QString& path, const QByteArray& bytes) {
@@ -91,9 +129,7 @@ void create_file_quickly(const QString& path, const QByteArray& bytes) {
     const qint64 written = file.write(bytes);
     file.close();
     if (written != bytes.size()) {
-        const QString reason = written < 0 ? file.errorString()
-                                           : QStringLiteral("only %1 of %2 bytes written (disk full?)")
-                                                 .arg(written).arg(bytes.size());
+        const QString reason = written < 0 ? file.errorString() : short_write_reason(written, bytes.size());
         QFile::remove(part);
         throw_file_error(path, reason);
     }

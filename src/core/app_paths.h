@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <filesystem>
+#include <optional>
+
 namespace clavora {
 
 enum class Platform { Windows, MacOS, Other };
@@ -39,6 +42,9 @@ QByteArray to_native_text(const QString& text, Platform platform = current_platf
 // then a rename. The previous file stays whole when anything fails.
 // Throws std::runtime_error naming the file and the reason.
 void write_file_atomically(const QString& path, const QByteArray& bytes);
+// The same, without throwing: the reason of a failure (the system's text, or a
+// translated sentence), nothing on success.
+std::optional<QString> try_write_file_atomically(const QString& path, const QByteArray& bytes);
 
 // Creates `path`, which must not exist yet, with `bytes`: written under a
 // temporary name in the same folder, then renamed, so a crash never leaves a
@@ -49,5 +55,13 @@ void create_file_quickly(const QString& path, const QByteArray& bytes);
 
 // Throws std::runtime_error with the message "<path>: <reason>".
 [[noreturn]] void throw_file_error(const QString& path, const QString& reason);
+
+// The system's own form of `path`, for std::filesystem and the C++ streams.
+std::filesystem::path native_path(const QString& path);
+
+// Creates the folder `path` with its parents when missing. Throws
+// std::runtime_error with a translated sentence naming the folder and the
+// system's reason.
+void make_folder(const QString& path);
 
 }  // namespace clavora

@@ -3,9 +3,11 @@
 #include "core/app_paths.h"
 #include "core/lessons/builtin_lessons.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <climits>
 #include <cmath>
@@ -16,8 +18,30 @@ namespace {
 
 std::string key_string(QAnyStringView key) { return key.toString().toStdString(); }
 
-void make_folder(const QString& path) {
-    if (!QDir().mkpath(path)) throw_file_error(path, QStringLiteral("cannot create the folder"));
+// A save that was killed leaves its temporary file ("config.json.Ab12Cd");
+// one untouched for this long belongs to no save still running.
+constexpr qint64 STALE_TEMPORARY_SECONDS = 60;
+
+// True when arrays and objects in `bytes` nest deeper than `limit`. Reading
+// such a file would recurse once per level when the value is copied or written.
+bool nests_deeper_than(const QByteArray& bytes, int limit) {
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 bool is_hex_color(const QString& s) {
@@ -66,9 +90,17 @@ void Config::init_() {
     config_path_ = app.filePath(QStringLiteral("config.json"));
     make_folder(data_dir_);
     make_folder(lessons_dir_);
+    remove_stale_temporaries_();
     table_ = DEFAULT();
     load_();
     write_missing_builtin_lessons_();
+}
+
+std::optional<Json> Config::parse_settings(const QByteArray& bytes) {
+    if (nests_deeper_than(bytes, MAX_DEPTH)) return std::nullopt;
+    Json loaded = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
+    if (!loaded.is_object()) return std::nullopt;  // invalid JSON parses as "discarded"
+    return loaded;
 }
 
 void Config::load_() {
@@ -76,10 +108,39 @@ void Config::load_() {
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return;
-    // A damaged file leaves the defaults in place; the next save replaces it.
-    const Json loaded = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
-    if (!loaded.is_object()) return;
-    for (const auto& [key, value] : loaded.items()) table_[key] = value;
+    file.close();
+    const std::optional<Json> loaded = parse_settings(bytes);
+    if (!loaded) {
+        // The defaults stay; the damaged file is kept aside for the learner.
+        move_damaged_aside_();
+        return;
+    }
+    for (const auto& [key, value] : loaded->items()) table_[key] = value;
+}
+
+void Config::move_damaged_aside_() {
+    DamagedSettings damaged{config_path_, {}, {}};
+    QString target = config_path_ + QStringLiteral(".damaged");
+    if (QFileInfo::exists(target)) {
+        const QString dated = target + u'-' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        target = dated;
+        for (int n = 2; QFileInfo::exists(target); ++n) target = dated + u'-' + QString::number(n);
+    }
+    QFile file(config_path_);
+    if (file.rename(target)) damaged.moved_to = target;
+    else damaged.move_error = file.errorString();
+    damaged_ = damaged;
+}
+
+void Config::remove_stale_temporaries_() const {
+    static const QRegularExpression temporary(QStringLiteral("^config\\.json\\.[A-Za-z0-9]{6}$"));
+    const QDir app(app_dir_);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo& entry : app.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!temporary.match(entry.fileName()).hasMatch()) continue;
+        if (entry.lastModified().toUTC().secsTo(now) < STALE_TEMPORARY_SECONDS) continue;
+        QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 void Config::write_missing_builtin_lessons_() const {
@@ -109,6 +170,11 @@ bool Config::contains(QAnyStringView key) const { return find_(key) != nullptr; 
 void Config::set(QAnyStringView key, const Json& value) {
     table_[key_string(key)] = value;
     save();
+}
+
+std::optional<QString> Config::try_set(QAnyStringView key, const Json& value) {
+    table_[key_string(key)] = value;
+    return try_save();
 }
 
 int Config::get_int(QAnyStringView key, int def) const {
@@ -151,10 +217,23 @@ QString Config::get_color(QAnyStringView key, const QString& def) const {
 }
 
 QByteArray Config::serialized() const {
-    const std::string text = table_.dump(2, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
+    const auto compact = [](const Json& value) {
+        return value.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
+    };
+    if (table_.empty()) return QByteArrayLiteral("{}");
+    std::string text = "{";
+    const char* separator = "\n";
+    for (const auto& [key, value] : table_.items()) {
+        text += separator;
+        text += "  " + compact(Json(key)) + ": " + compact(value);
+        separator = ",\n";
+    }
+    text += "\n}";
     return with_line_ends(QByteArray::fromStdString(text));
 }
 
 void Config::save() const { write_file_atomically(config_path_, serialized()); }
+
+std::optional<QString> Config::try_save() const { return try_write_file_atomically(config_path_, serialized()); }
 
 }  // namespace clavora

@@ -7,6 +7,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 
 // QString values go in and out of JSON as UTF-8 text: cfg.set("language", code),
@@ -27,10 +28,25 @@ namespace clavora {
 
 using Json = nlohmann::ordered_json;
 
+// A config.json that could not be read as settings, moved aside at start-up.
+struct DamagedSettings {
+    QString path;        // the damaged file as it was found
+    QString moved_to;    // where it is kept now; empty when it could not be moved
+    QString move_error;  // why it could not be moved (the system's text)
+};
+
 class Config {
 public:
     // The defaults, in the order they are written to the file.
     static const Json& DEFAULT();
+    // Deepest nesting of arrays and objects accepted in config.json; a deeper
+    // file is treated as damaged.
+    static constexpr int MAX_DEPTH = 64;
+
+    // The settings object held in `bytes`, or nothing when they are not one
+    // JSON object (invalid, cut short, another kind of value, nested deeper
+    // than MAX_DEPTH).
+    static std::optional<Json> parse_settings(const QByteArray& bytes);
 
     // The application folder of this user (HOME / APPDATA as they are now).
     Config();
@@ -47,8 +63,12 @@ public:
     Json get(QAnyStringView key, const Json& def = Json()) const;
     // A copy of the whole table.
     Json get() const;
-    // Stores the value and saves the whole table at once.
+    // Stores the value and saves the whole table at once; a failed save
+    // throws as save() does, with the new value kept in the table.
     void set(QAnyStringView key, const Json& value);
+    // The same without throwing: the reason of a failed save (the value stays
+    // in the table), nothing when the file was written.
+    std::optional<QString> try_set(QAnyStringView key, const Json& value);
     bool contains(QAnyStringView key) const;
 
     // Typed reads: the stored value when it has the expected kind, otherwise
@@ -65,12 +85,21 @@ public:
     // std::runtime_error naming the file and the reason; the previous file
     // is then left untouched.
     void save() const;
-    // The exact bytes save() writes.
+    std::optional<QString> try_save() const;  // the reason of a failure, nothing on success
+    // The exact bytes save() writes. Values nested in a key are written on
+    // its line, without indentation: what is written back grows with what was
+    // read, never with how deep it nests.
     QByteArray serialized() const;
+
+    // The config.json found damaged at construction and moved aside, if any;
+    // the interface tells the learner once.
+    const std::optional<DamagedSettings>& damaged() const { return damaged_; }
 
 private:
     void init_();
     void load_();
+    void move_damaged_aside_();
+    void remove_stale_temporaries_() const;
     void write_missing_builtin_lessons_() const;
     const Json* find_(QAnyStringView key) const;
 
@@ -79,6 +108,7 @@ private:
     QString lessons_dir_;
     QString config_path_;
     Json table_;
+    std::optional<DamagedSettings> damaged_;
 };
 
 }  // namespace clavora

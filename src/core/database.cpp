@@ -1,5 +1,8 @@
 #include "core/database.h"
 
+#include "core/app_paths.h"
+#include "core/i18n.h"
+
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QDir>
@@ -83,8 +86,10 @@ static auto guarded(const QString& path, Work&& work) -> decltype(work())
     try {
         return work();
     } catch (const SQLite::Exception& e) {
-        throw std::runtime_error("progress database " + utf8(QDir::toNativeSeparators(path)) +
-                                 ": " + e.what());
+        // SQLite's own text is the reason, after a sentence the learner can read.
+        throw std::runtime_error(utf8(_("Base de progression {path} : {reason}")
+                                          .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path))
+                                          .replace(QStringLiteral("{reason}"), QString::fromUtf8(e.what()))));
     }
 }
 
@@ -98,11 +103,7 @@ Database::Database(const QString& data_dir, Clock clock)
 {
     if (!clock_)
         clock_ = [] { return QDateTime::currentDateTime(); };
-    if (!QDir().mkpath(data_dir))
-        throw std::runtime_error("progress database " +
-                                 utf8(QDir::toNativeSeparators(path_)) +
-                                 ": cannot create the folder " +
-                                 utf8(QDir::toNativeSeparators(data_dir)));
+    make_folder(data_dir);
     guarded(path_, [this] {
         SQLite::Database db = open_connection(path_, true);
         migrate_(db);
@@ -317,8 +318,7 @@ int Database::create_user(const QString& name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        throw std::runtime_error("progress database " + utf8(QDir::toNativeSeparators(path_)) +
-                                 ": a profile name cannot be empty");
+        throw std::runtime_error(utf8(_("Le nom du profil ne peut pas être vide.")));
     const std::string created = utf8(today_text_());
     return guarded(path_, [&] {
         SQLite::Database db = open_connection(path_, false);

@@ -20,6 +20,16 @@ QString g_current_language = QString::fromLatin1(SYSTEM);
 
 const char* const ENV_VARS[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
+UiLanguagesSource g_ui_languages;  // empty: the system's own list
+
+// The system's interface languages as preference entries ("de-DE" becomes
+// de_DE, the form the environment uses).
+QStringList ui_language_entries() {
+  QStringList entries = g_ui_languages ? g_ui_languages() : QLocale::system().uiLanguages();
+  for (QString& entry : entries) entry.replace(u'-', u'_');
+  return entries;
+}
+
 // The value of the first of the four variables that is set and not empty.
 QString first_language_env() {
   for (const char* name : ENV_VARS) {
@@ -102,7 +112,12 @@ QString detect_system_language() {
     const QString code = code_part(value);
     if (!code.isEmpty()) return code;
   }
-  // The process locale: on Windows and macOS it comes from the system settings.
+  // The system's interface languages, then the process locale: on Windows and
+  // macOS both come from the system settings.
+  for (const QString& entry : ui_language_entries()) {
+    const QString code = code_part(entry);
+    if (!code.isEmpty()) return code;
+  }
   const QString name = QLocale::system().name();
   if (!name.isEmpty()) {
     const QString code = name.section(u'_', 0, 0).toLower();
@@ -117,8 +132,10 @@ QString find_catalogue(const QString& code, const QString& locale_dir) {
     return is_file(path) ? path : QString();
   }
   const QString preferences = first_language_env();
-  if (preferences.isEmpty()) return {};
-  for (const QString& entry : preferences.split(u':', Qt::SkipEmptyParts)) {
+  // The environment comes first; without it, the system's interface languages.
+  const QStringList entries =
+      preferences.isEmpty() ? ui_language_entries() : preferences.split(u':', Qt::SkipEmptyParts);
+  for (const QString& entry : entries) {
     for (const QString& name : expand_entry(entry)) {
       if (name == QLatin1String("C") || name == QLatin1String("POSIX")) return {};
       const QString path = catalogue_path(locale_dir, name);
@@ -166,6 +183,8 @@ void set_language(const QString& code, const QString& locale_dir) {
 }
 
 QString current_language() { return g_current_language; }
+
+void set_ui_languages_source(UiLanguagesSource source) { g_ui_languages = std::move(source); }
 
 bool has_catalogue() { return g_catalog != nullptr; }
 

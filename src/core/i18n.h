@@ -5,7 +5,9 @@
 // `set_language` installed last and falls back to the French text itself.
 
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -53,12 +55,21 @@ QString system_language_label();
 QString get_locale_dir();
 
 // The system's language code from LANGUAGE, LC_ALL, LC_MESSAGES, LANG, then the
-// process locale, then "en" (used for the label of the "system" entry).
+// system's interface languages, then the process locale, then "en" (used for
+// the label of the "system" entry).
 QString detect_system_language();
 
 // The path of the catalogue that `code` selects inside `locale_dir`, or an empty
-// string when there is none. "system" (or empty) follows the environment.
+// string when there is none. "system" (or empty) follows the environment, and
+// the system's interface languages when none of the four variables is set
+// (Windows and macOS desktops rarely set them).
 QString find_catalogue(const QString& code, const QString& locale_dir);
+
+// The system's interface languages, most wanted first ("de-DE", "en"): by
+// default QLocale::system().uiLanguages(). Tests put their own list here; an
+// empty function restores the system's.
+using UiLanguagesSource = std::function<QStringList()>;
+void set_ui_languages_source(UiLanguagesSource source);
 
 // True when the installed translation comes from a catalogue (not the identity).
 bool has_catalogue();

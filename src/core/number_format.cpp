@@ -1,15 +1,21 @@
 #include "core/number_format.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 
 namespace clavora {
 
 QString format_one_decimal(double value)
 {
-    // snprintf reads the decimal point from the C locale, which Qt leaves at "C".
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return n > 0 ? QString::fromLatin1(buffer, qMin(n, int(sizeof buffer) - 1)) : QString();
+    // std::to_chars never reads the C locale: under fr_FR or de_DE (which
+    // QApplication installs from the environment) printf would write "97,5".
+    // Its rounding is printf's: the exact binary value, halfway cases to even.
+    if (!std::isfinite(value))
+        return QString::number(value);
+    char buffer[400];  // enough for any finite double in fixed notation
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                         std::chars_format::fixed, 1);
+    return ec == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString();
 }
 
 }  // namespace clavora

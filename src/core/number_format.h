@@ -5,8 +5,9 @@
 
 namespace clavora {
 
-// `value` with one decimal and "." as the decimal point. A value exactly halfway
-// (96.25) rounds to even, as printf does: every page shows the same figure.
+// `value` with one decimal and "." as the decimal point, whatever the C
+// locale says. A value exactly halfway (96.25) rounds to even, as printf
+// does: every page shows the same figure.
 QString format_one_decimal(double value);
 
 }  // namespace clavora

@@ -1,9 +1,11 @@
 #include "core/app_paths.h"
 #include "core/lessons/builtin_lessons.h"
 #include "core/config.h"
+#include "core/i18n.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,12 +148,7 @@ TEST_F(ConfigTest, FileKeysReplaceDefaultsInPlaceAndUnknownKeysSurvive) {
     expected.chop(QByteArray(native_line_end()).size() + 1);  // line end and "}"
     expected += with_line_ends(
         ",\n"
-        "  \"mystery\": [\n"
-        "    1,\n"
-        "    {\n"
-        "      \"x\": null\n"
-        "    }\n"
-        "  ],\n"
+        "  \"mystery\": [1,{\"x\":null}],\n"
         "  \"zeta\": \"Feu d'artifice\",\n"
         "  \"show_congrats\": true,\n"
         "  \"congrats_anim\": \"Feu d'artifice\"\n"
@@ -170,7 +167,13 @@ TEST_F(ConfigTest, NullIsAStoredValue) {
     EXPECT_EQ(cfg.get_string("custom_anim_dir", QStringLiteral("fallback")), QStringLiteral("fallback"));
 }
 
-TEST_F(ConfigTest, DamagedFilesYieldDefaultsAndAreReplacedAtNextSave) {
+QByteArray nested(int depth, const QByteArray& inner = "1") {
+    return "{\"deep\": " + QByteArray(depth, '[') + inner + QByteArray(depth, ']') + "}";
+}
+
+// A damaged file is kept aside as config.json.damaged, the defaults are used,
+// and the next save writes a fresh file.
+TEST_F(ConfigTest, DamagedFilesAreMovedAsideAndDefaultsUsed) {
     const QByteArray damaged[] = {
         "{\"language\": \"en\",",  // cut short
         "[1, 2, 3]",
@@ -178,16 +181,80 @@ TEST_F(ConfigTest, DamagedFilesYieldDefaultsAndAreReplacedAtNextSave) {
         "",
         "\xff\xfe{}",
         "{\"language\": \"\xe9\"}",  // not UTF-8
+        nested(Config::MAX_DEPTH),     // the object itself is one more level
+        nested(100000),                // used to overflow the stack at every start
     };
     for (const QByteArray& bytes : damaged) {
-        SCOPED_TRACE(bytes.toStdString());
+        SCOPED_TRACE(bytes.left(60).toStdString());
+        QDir(app()).removeRecursively();
         seed(bytes);
         Config cfg(app());
         EXPECT_EQ(cfg.get(), Config::DEFAULT());
-        EXPECT_EQ(read_all(config_file()), bytes);  // nothing written by reading
+        ASSERT_TRUE(cfg.damaged().has_value());
+        EXPECT_EQ(cfg.damaged()->path, config_file());
+        EXPECT_EQ(cfg.damaged()->moved_to, config_file() + QStringLiteral(".damaged"));
+        EXPECT_FALSE(QFileInfo::exists(config_file()));
+        EXPECT_EQ(read_all(config_file() + QStringLiteral(".damaged")), bytes);
         cfg.set("language", "de");
         EXPECT_EQ(read_all(config_file()), defaults_file("de"));
+        EXPECT_EQ(read_all(config_file() + QStringLiteral(".damaged")), bytes);
     }
+}
+
+TEST_F(ConfigTest, ASecondDamagedFileGetsADatedName) {
+    seed("[1]");
+    { Config first(app()); }
+    seed("[2]");
+    Config second(app());
+    ASSERT_TRUE(second.damaged().has_value());
+    const QString moved = second.damaged()->moved_to;
+    EXPECT_TRUE(QFileInfo(moved).fileName().startsWith(QStringLiteral("config.json.damaged-"))) << moved.toStdString();
+    EXPECT_EQ(read_all(moved), "[2]");
+    EXPECT_EQ(read_all(config_file() + QStringLiteral(".damaged")), "[1]");
+    // A sound file found afterwards is not reported again.
+    second.save();
+    Config third(app());
+    EXPECT_FALSE(third.damaged().has_value());
+}
+
+// Values nested up to the limit are kept, and written back without growing:
+// no indentation per level inside a key.
+TEST_F(ConfigTest, NestingUpToTheLimitIsKeptAndWrittenBackCompact) {
+    const QByteArray bytes = nested(Config::MAX_DEPTH - 3, "{\"a\": [true, \"\xc3\xa9\"]}");  // 64 levels in all
+    ASSERT_TRUE(Config::parse_settings(nested(Config::MAX_DEPTH - 1)).has_value());
+    ASSERT_FALSE(Config::parse_settings(nested(Config::MAX_DEPTH)).has_value());
+    // Brackets inside texts are not nesting.
+    ASSERT_TRUE(Config::parse_settings("{\"t\": \"" + QByteArray(500, '[') + "\\\"{\"}").has_value());
+    seed(bytes);
+    Config cfg(app());
+    EXPECT_FALSE(cfg.damaged().has_value());
+    cfg.save();
+    const QByteArray written = read_all(config_file());
+    const QByteArray defaults = defaults_file();
+    EXPECT_LE(written.size(), bytes.size() + defaults.size());
+    Config again(app());
+    EXPECT_EQ(again.get("deep"), cfg.get("deep"));
+}
+
+// A save killed between its temporary file and the rename leaves
+// config.json.XXXXXX behind: those are removed at the next start, unless one
+// was touched a moment ago (another save may be writing it).
+TEST_F(ConfigTest, StaleTemporaryFilesAreRemovedAtStart) {
+    seed("{\"language\": \"en\"}");
+    const QString stale = config_file() + QStringLiteral(".aB3xYz");
+    const QString fresh = config_file() + QStringLiteral(".Q1w2E3");
+    const QString other = config_file() + QStringLiteral(".backup1");
+    for (const QString& path : {stale, fresh, other}) write_all(path, "{\"half");
+    QFile old(stale);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+
+    Config cfg(app());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(cfg.get_string("language", QString()), QStringLiteral("en"));
 }
 
 TEST_F(ConfigTest, GetReturnsAnIndependentCopy) {
@@ -260,6 +327,24 @@ TEST_F(ConfigTest, AnUnusableFolderStopsTheStart) {
     EXPECT_THROW(Config(home.filePath(QStringLiteral("file"))), std::runtime_error);
 }
 
+// The learner reads the reason in the interface language; the system's own
+// text follows the translated sentence.
+TEST_F(ConfigTest, AnUnusableFolderIsReportedInTheInterfaceLanguage) {
+    write_all(home.filePath(QStringLiteral("file")), "x");
+    set_language(QStringLiteral("de"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
+    try {
+        Config cfg(home.filePath(QStringLiteral("file/app")));
+        ADD_FAILURE() << "the start should have failed";
+    } catch (const std::runtime_error& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.startsWith(_("Impossible de créer le dossier {path} : {reason}").section(u'{', 0, 0)))
+            << e.what();
+        EXPECT_FALSE(message.startsWith(QStringLiteral("Impossible"))) << e.what();
+        EXPECT_TRUE(message.contains(QStringLiteral("file"))) << e.what();
+    }
+    set_language(QStringLiteral("fr"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
+}
+
 // A save that cannot complete (disk full) throws and leaves the previous file whole.
 TEST_F(ConfigTest, FailedSaveKeepsThePreviousFile) {
     Config cfg(app());
@@ -284,6 +369,30 @@ TEST_F(ConfigTest, FailedSaveKeepsThePreviousFile) {
 
     EXPECT_EQ(read_all(cfg.config_path()), before);
     EXPECT_EQ(QDir(app()).entryList(QDir::Files), QStringList{QStringLiteral("config.json")});
+}
+
+// try_set reports a failed save without throwing and keeps the new value in
+// memory; the file keeps the previous one.
+TEST_F(ConfigTest, TrySetReportsAFailedSaveAndKeepsTheValue) {
+    Config cfg(app());
+    cfg.set("exercise_font_size", 14);
+    const QByteArray before = read_all(cfg.config_path());
+    struct rlimit old_limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit none = old_limit;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const std::optional<QString> reason = cfg.try_set("exercise_font_size", 16);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_FALSE(reason->isEmpty());
+    EXPECT_EQ(cfg.get_int("exercise_font_size", 0), 16);
+    EXPECT_EQ(read_all(cfg.config_path()), before);
+    EXPECT_FALSE(cfg.try_set("exercise_font_size", 18).has_value());
+    EXPECT_EQ(Config(app()).get_int("exercise_font_size", 0), 18);
 }
 
 TEST_F(ConfigTest, SaveIntoAReadOnlyFolderThrowsAndKeepsThePreviousFile) {

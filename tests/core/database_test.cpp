@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/i18n.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
@@ -607,6 +608,31 @@ TEST_F(DatabaseTest, FileRemovedWhileIdleIsReportedNotRecreated)
     EXPECT_THROW(db.get_users(), std::runtime_error);
     EXPECT_THROW(play(db, "a.txt", 100, 80), std::runtime_error);
     EXPECT_FALSE(QFile::exists(db_path));
+}
+
+// The learner reads the database's failures in the interface language, with
+// SQLite's own text as the reason.
+TEST_F(DatabaseTest, FailuresAreWordedInTheInterfaceLanguage)
+{
+    Database db = open();
+    set_language(QStringLiteral("de"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
+    std::string empty_name, broken;
+    try {
+        db.create_user(QStringLiteral("  "));
+    } catch (const std::runtime_error& e) {
+        empty_name = e.what();
+    }
+    ASSERT_TRUE(QFile::remove(db_path));
+    ASSERT_TRUE(QDir().mkpath(db_path));  // a folder where the file was
+    try {
+        db.get_users();
+    } catch (const std::runtime_error& e) {
+        broken = e.what();
+    }
+    set_language(QStringLiteral("fr"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
+    EXPECT_EQ(empty_name, "Der Profilname darf nicht leer sein.");
+    EXPECT_EQ(broken.rfind("Fortschrittsdatenbank " + QDir::toNativeSeparators(db_path).toStdString() + ": ", 0), 0u)
+        << broken;
 }
 
 }  // namespace

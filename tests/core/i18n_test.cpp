@@ -47,6 +47,8 @@ class I18nTest : public ::testing::Test {
       if (qEnvironmentVariableIsSet(LANGUAGE_VARS[i])) saved_[i] = qgetenv(LANGUAGE_VARS[i]);
       qunsetenv(LANGUAGE_VARS[i]);
     }
+    // A system that names no interface language, unless a test says otherwise.
+    set_ui_languages_source([] { return QStringList(); });
     ASSERT_TRUE(tmp_.isValid());
   }
   void TearDown() override {
@@ -57,6 +59,7 @@ class I18nTest : public ::testing::Test {
         qunsetenv(LANGUAGE_VARS[i]);
     }
     set_language(QStringLiteral("fr"), tmp_.filePath(QStringLiteral("none")));
+    set_ui_languages_source({});
   }
 
   // Sets the four variables; nullptr leaves one unset.
@@ -122,6 +125,38 @@ TEST_F(I18nTest, SystemWithoutAnyVariableShowsFrench) {
   bool known = label == QLatin1String("System language");
   for (const LanguageInfo& lang : LANGUAGES) known = known || label == QString::fromUtf8(lang.system_label);
   EXPECT_TRUE(known) << label.toStdString();
+}
+
+// Windows and macOS desktops rarely set any of the four variables: "system"
+// then follows the system's own list of interface languages, and the label of
+// the entry agrees with the interface.
+TEST_F(I18nTest, SystemWithoutVariablesFollowsTheSystemsInterfaceLanguages) {
+  const struct {
+    QStringList ui_languages;
+    std::array<const char*, 4> env;
+    const char* settings;  // "Réglages" in the expected interface
+    const char* label;     // the first selector entry
+  } cases[] = {
+      {{QStringLiteral("de-DE"), QStringLiteral("en-US")}, {}, "Einstellungen", "Systemsprache"},
+      {{QStringLiteral("xx-YY"), QStringLiteral("it-IT")}, {}, "Impostazioni", "System language"},
+      {{QStringLiteral("en")}, {}, "Settings", "System language"},
+      // The environment keeps its precedence.
+      {{QStringLiteral("de-DE")}, {nullptr, nullptr, nullptr, "it_IT.UTF-8"}, "Impostazioni", "Lingua di sistema"},
+      // "C" ends the search: the French texts.
+      {{QStringLiteral("C"), QStringLiteral("de")}, {}, "Réglages", nullptr},
+      {{}, {}, "Réglages", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ui_languages.join(u',').toStdString());
+    set_env(c.env);
+    const QStringList list = c.ui_languages;
+    set_ui_languages_source([list] { return list; });
+    set_language(QStringLiteral("system"), built_locale_dir());
+    EXPECT_EQ(_("Réglages"), QString::fromUtf8(c.settings));
+    if (c.label) {
+      EXPECT_EQ(system_language_label(), QString::fromUtf8(c.label));
+    }
+  }
 }
 
 TEST_F(I18nTest, ExplicitLanguageWithoutCatalogueShowsFrench) {

@@ -1,13 +1,18 @@
 #include "core/lessons/lesson.h"
 
 #include "core/app_paths.h"
+#include "core/i18n.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace clavora {
@@ -119,13 +124,44 @@ QString file_stem(const QString& file_name) {
     return file_name;
 }
 
+QByteArray read_lesson_file(const std::filesystem::path& path, const QString& shown) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Status follows links: a link to a lesson is read, a link to a device is not.
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) throw_file_error(shown, QString::fromLocal8Bit(ec.message().c_str()));
+    if (fs::is_directory(status)) throw_file_error(shown, _("c'est un dossier"));
+    // A named pipe would wait for a writer for ever, a device never ends.
+    if (!fs::is_regular_file(status)) throw_file_error(shown, _("ce n'est pas un fichier ordinaire"));
+    const auto too_large = [&] {
+        throw_file_error(shown, _("fichier de plus de {size} Mo").replace(
+                                    QStringLiteral("{size}"), QString::number(MAX_LESSON_BYTES / (1024 * 1024))));
+    };
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > std::uintmax_t(MAX_LESSON_BYTES)) too_large();
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw_file_error(shown, QString::fromLocal8Bit(std::strerror(errno)));
+    // Read no more than the limit allows, whatever the size said.
+    QByteArray bytes(MAX_LESSON_BYTES + 1, Qt::Uninitialized);
+    in.read(bytes.data(), bytes.size());
+    if (in.bad()) throw_file_error(shown, QString::fromLocal8Bit(std::strerror(errno)));
+    const std::streamsize got = in.gcount();
+    if (got > MAX_LESSON_BYTES) too_large();
+    bytes.truncate(got);
+    return bytes;
+}
+
+QString decoded_file_name(const std::filesystem::path& name) {
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(name.native());
+#else
+    return QString::fromUtf8(name.native());  // invalid bytes: U+FFFD
+#endif
+}
+
 Lesson::Lesson(const QString& filepath) : filepath(filepath), filename(QFileInfo(filepath).fileName()) {
-    QFile file(filepath);
-    if (QFileInfo(filepath).isDir()) throw_file_error(filepath, QStringLiteral("is a folder"));
-    if (!file.open(QIODevice::ReadOnly)) throw_file_error(filepath, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw_file_error(filepath, file.errorString());
-    parse_(decode_lesson_bytes(bytes));
+    parse_(decode_lesson_bytes(read_lesson_file(native_path(filepath), filepath)));
 }
 
 Lesson Lesson::from_content(const QString& filepath, const QString& content) {
@@ -162,7 +198,13 @@ void Lesson::parse_(const QString& content) {
     }
     text = trimmed(body.join(u'\n'));
     char_count = code_point_count(text);
-    if (name.isEmpty()) name = trimmed(file_stem(filename).replace(u'_', u' '));
+    if (name.isEmpty()) {
+        // A line break in a file name would double the height of a list row.
+        QString stem = file_stem(filename).replace(u'_', u' ');
+        for (QChar& c : stem)
+            if (is_line_boundary(c.unicode())) c = u' ';
+        name = trimmed(stem);
+    }
 }
 
 }  // namespace clavora

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <iostream>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <utility>
 
@@ -40,12 +43,6 @@ QString decode_import(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
-[[noreturn]] void throw_unreadable(const QString& path, const QString& reason) {
-    const QString message = _("Impossible de lire le fichier (encodage non reconnu).") + u'\n' +
-                            QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
-    throw std::runtime_error(message.toStdString());
-}
-
 }  // namespace
 
 std::optional<QString> decode_windows_1252(const QByteArray& bytes) {
@@ -67,19 +64,30 @@ std::optional<QString> decode_windows_1252(const QByteArray& bytes) {
 LessonManager::LessonManager(QString lessons_dir) : lessons_dir_(std::move(lessons_dir)) {}
 
 std::vector<Lesson> LessonManager::get_all() const {
+    namespace fs = std::filesystem;
     const QDir dir(lessons_dir_);
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     std::vector<std::pair<std::u32string, Lesson>> keyed;
-    keyed.reserve(names.size());
-    for (const QString& name : names) {
+    // The system's own names, so that a name that is not UTF-8 can still be
+    // opened; it is shown with the replacement character.
+    std::error_code ec;
+    for (fs::directory_iterator it(native_path(lessons_dir_), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        const QString name = decoded_file_name(path.filename());
         if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive)) continue;
+        const QString shown = dir.filePath(name);
+        std::error_code size_ec;
+        if (fs::is_regular_file(fs::status(path, size_ec)) &&
+            fs::file_size(path, size_ec) > std::uintmax_t(MAX_LESSON_BYTES) && !size_ec) {
+            std::cout << "[lessons] skipped " << name.toStdString() << ": larger than "
+                      << MAX_LESSON_BYTES / (1024 * 1024) << " MB" << std::endl;
+            continue;
+        }
         try {
-            Lesson lesson(dir.filePath(name));
+            Lesson lesson = Lesson::from_content(shown, decode_lesson_bytes(read_lesson_file(path, shown)));
             std::u32string key = code_points(lesson.name);
             keyed.emplace_back(std::move(key), std::move(lesson));
         } catch (const std::exception&) {
-            // An unreadable file is left out of the list.
+            // An unreadable file, a folder, a pipe or a device is left out of the list.
         }
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
@@ -94,12 +102,14 @@ std::vector<Lesson> LessonManager::get_all() const {
 
 QString LessonManager::import_txt(const QString& filepath) const {
     const QFileInfo source(filepath);
-    if (source.isDir()) throw_unreadable(filepath, QStringLiteral("is a folder"));
-    QFile file(filepath);
-    if (!file.open(QIODevice::ReadOnly)) throw_unreadable(filepath, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw_unreadable(filepath, file.errorString());
-    file.close();
+    QByteArray bytes;
+    try {
+        bytes = read_lesson_file(native_path(filepath), filepath);
+    } catch (const std::exception& e) {
+        const QString message = _("Impossible de lire le fichier (encodage non reconnu).") + u'\n' +
+                                QString::fromUtf8(e.what());
+        throw std::runtime_error(message.toStdString());
+    }
 
     QString text = decode_import(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -116,8 +126,18 @@ QString LessonManager::import_txt(const QString& filepath) const {
 
     write_file_atomically(dest, to_native_text(text));
 
-    const Lesson lesson(dest);
-    return lesson.name.isEmpty() ? base : lesson.name;
+    try {
+        const Lesson lesson(dest);
+        return lesson.name.isEmpty() ? base : lesson.name;
+    } catch (const std::exception& e) {
+        // A copy the library cannot read (a Latin-1 text that grew past the
+        // size limit in UTF-8) must not stay behind the error message.
+        QFile::remove(dest);
+        const QString message =
+            _("La leçon importée n'a pas pu être lue ; sa copie a été retirée du dossier des leçons.") + u'\n' +
+            QString::fromUtf8(e.what());
+        throw std::runtime_error(message.toStdString());
+    }
 }
 
 }  // namespace clavora

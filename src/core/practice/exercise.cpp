@@ -67,6 +67,13 @@ bool is_trimmed_space(char32_t c)
         || c == 0x202f || c == 0x205f || c == 0x3000;
 }
 
+// White space that is a control character: tab, vertical tab, form feed,
+// carriage return, the separators 1C-1F and NEL.
+bool is_control_space(char32_t c)
+{
+    return c == U'\t' || c == 0x0b || c == 0x0c || c == U'\r' || (c >= 0x1c && c <= 0x1f) || c == 0x85;
+}
+
 // The whole part of a non-negative measure, held within an int.
 int whole(double v)
 {
@@ -138,10 +145,12 @@ std::u32string normalize_text(const QString& text)
     const QList<uint> in = text.toUcs4();
     std::u32string out;
     out.reserve(std::size_t(in.size()));
-    // Runs of line feeds and spaces, in any mix, become one space.
+    // Runs of line feeds and spaces, in any mix, become one space. Tabs and the
+    // other white-space controls cannot be typed (no key gives them), so they
+    // are spaces too: a code lesson indented with tabs reads as one with spaces.
     for (uint u : in) {
         char32_t c = u;
-        if (c == U'\n')
+        if (c == U'\n' || is_control_space(c))
             c = U' ';
         if (c == U' ' && !out.empty() && out.back() == U' ')
             continue;

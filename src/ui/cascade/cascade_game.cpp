@@ -12,6 +12,7 @@ CascadeGame::CascadeGame(QWidget* main_area, ClavoraApp& app)
     : PlaceholderPage(main_area, app, _("Cascade"))
 {
     lesson_label_ = new QLabel(this);
+    lesson_label_->setTextFormat(Qt::PlainText);  // the lesson's name
     lesson_label_->setFont(app.ui_font(13));
     QPalette pal = lesson_label_->palette();
     pal.setColor(QPalette::WindowText, app.colors["text_dim"]);

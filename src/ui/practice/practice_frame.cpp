@@ -12,6 +12,7 @@
 #include "ui/widgets/canvas.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
+#include "ui/shell/save_setting.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/practice/key_mapping.h"
@@ -131,10 +132,11 @@ void PracticeFrame::load_exercise_colors_()
     exercise_font_size_ = std::clamp(cfg.get_int("exercise_font_size", cfg.get_int("font_size", 14)),
                                       FONT_SIZE_MIN, FONT_SIZE_MAX);
 
-    // Cursor colours of older versions were hard to tell from the text: use the new one.
+    // Cursor colours of older versions were hard to tell from the text: use the
+    // new one (kept for this run even when the file cannot be written).
     const QString stored_cursor = cfg.get_string("exercise_cursor", QString()).toLower();
     if (stored_cursor == u"#e94560" || stored_cursor == u"#22c55e")
-        cfg.set("exercise_cursor", QStringLiteral("#53d8fb"));
+        save_setting(app_, "exercise_cursor", QStringLiteral("#53d8fb"));
 
     ex_bg_ = QColor(cfg.get_color("exercise_bg", QStringLiteral("#16213e")));
     ex_text_ = QColor(cfg.get_color("exercise_text", QStringLiteral("#eaeaea")));
@@ -182,6 +184,13 @@ void PracticeFrame::set_next_lesson(NextLesson next)
     next_lesson_ = std::move(next);
 }
 
+void PracticeFrame::hideEvent(QHideEvent* event)
+{
+    Page::hideEvent(event);
+    // The congratulation belongs to this page: another page does not get it.
+    congrats_timer_->stop();
+}
+
 // ---------------------------------------------------------------------------
 // Operations
 
@@ -197,6 +206,7 @@ void PracticeFrame::load_lesson(const Lesson& lesson)
 void PracticeFrame::set_text(const QString& text)
 {
     text_set_ = true;
+    congrats_timer_->stop();  // a restart or a new text within the 400 ms
     exercise_->set_text(text);
     clear_render_caches_();
     reset_metrics_();
@@ -287,8 +297,8 @@ void PracticeFrame::set_vkb_visible(bool visible)
         vkb_check_->setChecked(visible);  // comes back here through toggled()
         return;
     }
+    save_setting(app_, "show_vkb", visible);
     vkb_container_->setVisible(visible);
-    app_.config_mgr->set("show_vkb", visible);
     fit_to_room_();
 }
 
@@ -298,7 +308,7 @@ void PracticeFrame::set_show_spaces(bool visible)
         spaces_check_->setChecked(visible);
         return;
     }
-    app_.config_mgr->set("show_spaces", visible);
+    save_setting(app_, "show_spaces", visible);
     full_redraw_ = true;
     render_text_();
 }
@@ -327,7 +337,9 @@ void PracticeFrame::paste_text_()
 
 void PracticeFrame::show_message_(const QString& title, const QString& text)
 {
-    QMessageBox::information(this, title, text);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);  // reasons may hold paths and names of the learner's
+    box.exec();
 }
 
 void PracticeFrame::toggle_fullscreen_()
@@ -372,8 +384,9 @@ void PracticeFrame::font_decrease_()
 
 void PracticeFrame::set_font_size_(int size)
 {
+    // Saved first; the size applies either way (a failed save is reported).
+    save_setting(app_, "exercise_font_size", size);
     exercise_font_size_ = size;
-    app_.config_mgr->set("exercise_font_size", size);
     font_size_var_lbl_->setText(QString::number(size));
     full_redraw_ = true;
     render_text_();

@@ -118,14 +118,16 @@ void PracticeFrame::finish_()
     const QString store_error = result.store ? store_session_() : QString();
     show_result_(result.cpm, result.wpm, result.accuracy, result.elapsed);
     vkb_->reset_all();
-    if (result.congratulate() && app_.config_mgr->get_bool("show_congrats", true))
-        congrats_timer_->start(400);
     if (!store_error.isEmpty()) {
         // The result stays on screen; the learner is told it was not kept.
         show_message_(_("Séance non enregistrée"),
                       _("La séance n'a pas pu être enregistrée : {error}")
                           .replace(QStringLiteral("{error}"), store_error));
     }
+    // Asked once the save's outcome is known (and its box closed), so the
+    // overlay never opens over that box.
+    if (result.congratulate() && app_.config_mgr->get_bool("show_congrats", true))
+        congrats_timer_->start(400);
     emit attempt_finished();
 }
 

@@ -131,6 +131,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     v->setSpacing(0);
 
     lesson_title_lbl_ = new QLabel(_("Pratique libre"), text_area_);
+    lesson_title_lbl_->setTextFormat(Qt::PlainText);  // lesson names are the learner's
     lesson_title_lbl_->setFont(font_of(family, 13, true));
     lesson_title_lbl_->setStyleSheet(label_style(app_.colors.hex("accent2"), bg));
     lesson_title_lbl_->setWordWrap(true);  // a long lesson name in a narrow pane
@@ -185,6 +186,7 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     });
 
     status_lbl_ = new QLabel(_("Chargez une leçon ou tapez librement ci-dessous"), text_area_);
+    status_lbl_->setTextFormat(Qt::PlainText);
     status_lbl_->setFont(font_of(family, 11));
     status_lbl_->setStyleSheet(label_style(dim, bg));
     status_lbl_->setWordWrap(true);

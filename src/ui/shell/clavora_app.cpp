@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <exception>
 
 namespace clavora {
@@ -44,7 +46,10 @@ ClavoraApp::ClavoraApp()
     QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
     QGuiApplication::setDesktopFileName(QStringLiteral("clavora"));
 
-    // 2-5. Services; any failure propagates and stops the start-up.
+    // 2-5. Services; any failure propagates and stops the start-up. The
+    // language of the environment comes first, so that a failure to make the
+    // application folder is reported in it; then the configured one.
+    set_language(QString::fromLatin1(SYSTEM));
     config_mgr = std::make_unique<Config>();
     set_language(config_mgr->get_string("language", QString::fromLatin1(SYSTEM)));
     db = std::make_unique<Database>(config_mgr->data_dir());
@@ -79,6 +84,28 @@ ClavoraApp::ClavoraApp()
     escape_shortcut_->setContext(Qt::WindowShortcut);
     escape_shortcut_->setEnabled(false);
     connect(escape_shortcut_, &QShortcut::activated, this, &ClavoraApp::leave_fullscreen);
+    if (config_mgr->damaged())
+        QTimer::singleShot(0, this, &ClavoraApp::report_damaged_settings_);
+}
+
+void ClavoraApp::report_damaged_settings_()
+{
+    const DamagedSettings& damaged = *config_mgr->damaged();
+    const QString path = QDir::toNativeSeparators(damaged.path);
+    QString text;
+    if (!damaged.moved_to.isEmpty())
+        text = _("Le fichier de réglages {path} était endommagé : il a été mis de côté sous {moved} "
+                 "et Clavora repart des réglages par défaut.")
+                   .replace(QStringLiteral("{path}"), path)
+                   .replace(QStringLiteral("{moved}"), QDir::toNativeSeparators(damaged.moved_to));
+    else
+        text = _("Le fichier de réglages {path} était endommagé et n'a pas pu être mis de côté ({reason}). "
+                 "Clavora repart des réglages par défaut.")
+                   .replace(QStringLiteral("{path}"), path)
+                   .replace(QStringLiteral("{reason}"), damaged.move_error);
+    QMessageBox box(QMessageBox::Warning, _("Réglages endommagés"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 ClavoraApp::~ClavoraApp()
@@ -221,7 +248,16 @@ void ClavoraApp::refresh_page_on_show_()
 
 void ClavoraApp::ask_profile_()
 {
-    if (db->get_users().size() < 2)
+    // A timer's slot: an error must not cross Qt's event code.
+    std::size_t profiles = 0;
+    try {
+        profiles = db->get_users().size();
+    } catch (const std::exception& e) {
+        std::printf("[profiles] %s\n", e.what());
+        std::fflush(stdout);
+        return;
+    }
+    if (profiles < 2)
         return;
     // With several profiles the learner picks one here; the chooser dialog
     // arrives with the profiles page, until then profile 1 stays active.
@@ -241,9 +277,11 @@ void ClavoraApp::save_settings_()
         config_mgr->save();
     } catch (const std::exception& e) {
         // Every change was already saved when it was made; say so and close.
-        QMessageBox::warning(this, QString::fromLatin1(APP_NAME),
-                             _("Les réglages n'ont pas pu être enregistrés :") + u'\n' +
-                                 QString::fromUtf8(e.what()));
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(APP_NAME),
+                        _("Les réglages n'ont pas pu être enregistrés :") + u'\n' + QString::fromUtf8(e.what()),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);  // the path is the learner's
+        box.exec();
     }
 }
 

@@ -92,6 +92,8 @@ public:
     QLabel* profile_label = nullptr;
     // The maker's logo label; null when no logo could be shown.
     QLabel* logo_label = nullptr;
+    // A "Réglages non enregistrés" box is waiting or open (save_setting.h).
+    bool settings_failure_shown = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +107,8 @@ private:
     void ask_profile_();
     void refresh_page_on_show_();
     void save_settings_();
+    // Tells the learner once that config.json was damaged and kept aside.
+    void report_damaged_settings_();
 
     bool fullscreen_ = false;
     QWidget* central_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/database.h"
 #include "core/i18n.h"
+#include "core/practice/keyboard_layouts.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/maker_logo.h"
@@ -87,9 +88,11 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     column->addWidget(make_separator(sidebar, line, surface, 10, 4));
     profile_label = make_label(sidebar, QStringLiteral("👤 ") + db->current_user_name(), default_font(10),
                                colors["accent2"], surface, 0, 2);
-    keyboard_label = make_label(
-        sidebar, QStringLiteral("⌨ ") + config_mgr->get_string("keyboard_layout", QStringLiteral("AZERTY")),
-        default_font(10), colors["text_dim"], surface, 0, 8);
+    // The name of the layout the keyboard draws: an unknown name draws AZERTY.
+    const QString layout = layout_or_default(config_mgr->get_string("keyboard_layout", QStringLiteral("AZERTY")))
+                               .name_text();
+    keyboard_label = make_label(sidebar, QStringLiteral("⌨ ") + layout, default_font(10), colors["text_dim"],
+                                surface, 0, 8);
     for (QLabel* l : {profile_label, keyboard_label}) {
         l->setAlignment(Qt::AlignCenter);
         column->addWidget(l);

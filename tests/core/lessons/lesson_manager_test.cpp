@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace clavora {
 namespace {
 
@@ -147,6 +151,81 @@ TEST_F(LessonManagerTest, UnreadableSourceThrowsAndWritesNothing) {
             EXPECT_NE(what.find("Impossible de lire le fichier (encodage non reconnu)."), std::string::npos) << what;
             EXPECT_NE(what.find(QDir::toNativeSeparators(path).toStdString()), std::string::npos) << what;
         }
+    }
+    EXPECT_TRUE(QDir(lessons).isEmpty());
+}
+
+// A named pipe used to freeze the lessons page for good, a link to /dev/zero
+// was read until memory ran out, a huge file cost a gigabyte: only regular
+// files (links followed to one) up to the size limit are read, and a file over
+// it is named in one console line.
+TEST_F(LessonManagerTest, OnlyRegularFilesWithinTheSizeLimitAreListed) {
+    write(in_lessons("kept.txt"), "# Leçon 1 - Gardée\nabc");
+    write(in_outside("target.txt"), "# Leçon 2 - Par un lien\ndef");
+    ASSERT_EQ(mkfifo(QFile::encodeName(in_lessons("pipe.txt")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), in_lessons("zero.txt")));
+    ASSERT_TRUE(QFile::link(in_outside("target.txt"), in_lessons("link.txt")));
+    ASSERT_TRUE(QFile::link(in_outside("absent.txt"), in_lessons("dangling.txt")));
+    ASSERT_TRUE(QDir().mkpath(in_lessons("folder.txt")));
+    write(in_lessons("big.txt"), "# Leçon 3 - Trop grande\n" + QByteArray(MAX_LESSON_BYTES, 'a'));
+    write(in_lessons("limit.txt"), QByteArray(MAX_LESSON_BYTES - 8, 'b'));
+
+    testing::internal::CaptureStdout();
+    const std::vector<Lesson> all = LessonManager(lessons).get_all();
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(names(all), (QStringList{QStringLiteral("Gardée"), QStringLiteral("Par un lien"), QStringLiteral("limit")}));
+    EXPECT_EQ(console, "[lessons] skipped big.txt: larger than 2 MB\n");
+    EXPECT_THROW(Lesson(in_lessons("big.txt")), std::runtime_error);
+    EXPECT_THROW(Lesson(in_lessons("pipe.txt")), std::runtime_error);
+}
+
+// A name the system holds in another encoding still lists, with the
+// replacement character; a line break in a name shows as a space.
+TEST_F(LessonManagerTest, OddFileNamesAreListedReadably) {
+    const QByteArray latin1_name = QFile::encodeName(lessons) + "/caf\xe9.txt";
+    const int fd = ::open(latin1_name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "du texte", 8), 8);
+    ::close(fd);
+    write(in_lessons("two\nlines.txt"), "encore");
+
+    const std::vector<Lesson> all = LessonManager(lessons).get_all();
+    ASSERT_EQ(all.size(), 2u);
+    QStringList shown = names(all);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("caf\uFFFD"), QStringLiteral("two lines")}));
+    for (const Lesson& l : all) {
+        EXPECT_FALSE(l.text.isEmpty()) << l.filename.toStdString();
+        if (l.name == u"two lines") {
+            EXPECT_EQ(l.filename, QStringLiteral("two\nlines.txt"));
+        }
+    }
+}
+
+// A Latin-1 source within the limit can grow past it once stored as UTF-8:
+// the copy cannot be read back, so it is removed and the error says so.
+TEST_F(LessonManagerTest, ImportWhoseCopyCannotBeReadLeavesNothingBehind) {
+    write(in_outside("accents.txt"), QByteArray(MAX_LESSON_BYTES / 2 + 16, '\xe9'));
+    const LessonManager mgr(lessons);
+    try {
+        mgr.import_txt(in_outside("accents.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("accents.txt"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("retirée"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(QDir(lessons).isEmpty()) << QDir(lessons).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u',').toStdString();
+    EXPECT_TRUE(mgr.get_all().empty());
+}
+
+TEST_F(LessonManagerTest, ImportRefusesPipesAndOversizedSources) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(in_outside("pipe.txt")).constData(), 0644), 0);
+    write(in_outside("huge.txt"), QByteArray(MAX_LESSON_BYTES + 1, 'x'));
+    const LessonManager mgr(lessons);
+    for (const char* name : {"pipe.txt", "huge.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(mgr.import_txt(in_outside(name)), std::runtime_error);
     }
     EXPECT_TRUE(QDir(lessons).isEmpty());
 }

@@ -84,11 +84,13 @@ TEST(NormalizeText, CollapsesLineFeedsAndSpacesAndTrimsTheEnds)
         {q("\n\n\n\n"), QString()},
         {q(" \t\u00a0\r\n\f "), QString()},
         {QString(), QString()},
-        {q("a\tb"), q("a\tb")},                       // tab inside stays
+        {q("a\tb"), q("a b")},                        // no key types a tab: it is a space
+        {q("a \t\tb"), q("a b")},                     // and joins the run of spaces
+        {q("x\v\x1fy\u0085z"), q("x y z")},           // so are the other white-space controls
         {q("a\u00a0\u00a0b"), q("a\u00a0\u00a0b")},   // no-break spaces inside stay
         {q("\u00a0\t a  b \u2003"), q("a b")},        // any white space trimmed at the ends
         {q("a \n \n b"), q("a b")},                   // mixed runs become one space
-        {q("a\n\tb"), q("a \tb")},
+        {q("a\n\tb"), q("a b")},                      // a line indented with a tab
         {q("😀\n\n😀"), q("😀 😀")},
     };
     for (const auto& c : cases)
@@ -213,7 +215,9 @@ TEST_F(Typing, ShiftedLetterIsWrongAndFlashesTheLowerCaseKey)
     EXPECT_FALSE(r.correct);
 }
 
-TEST_F(Typing, TabInTheTextTakesAnyKeyAsWrong)
+// No key types a tab, so a tab in the text is a space: the space bar types
+// it, and the Tab key is ignored (it costs no error).
+TEST_F(Typing, ATabInTheTextIsTypedWithTheSpaceBar)
 {
     ex.set_text(q("a\tb"));
     ASSERT_EQ(ex.length(), 3u);
@@ -223,9 +227,10 @@ TEST_F(Typing, TabInTheTextTakesAnyKeyAsWrong)
     const KeyOutcome o = ex.on_key(q(" "), q("space"));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(o.accepted());
-    EXPECT_FALSE(o.correct);
+    EXPECT_TRUE(o.correct);
     EXPECT_EQ(ex.current_pos(), 2u);
-    EXPECT_EQ(out, "ERR pos=1 exp='\\t' got=' ' sym=space ord=32\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(ex.errors(), 0);
 }
 
 TEST_F(Typing, AccentedAndOtherPrintableCharactersComparedExactly)

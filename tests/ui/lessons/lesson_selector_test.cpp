@@ -29,6 +29,12 @@
 #include <algorithm>
 #include <memory>
 
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/comma_locale.h"
+
 namespace clavora {
 namespace {
 
@@ -509,6 +515,56 @@ TEST_F(LessonSelectorTest, ImportedLessonTakesItsSortedPlace)
     // The selection stays on the lesson it was on, one row further down now.
     EXPECT_EQ(page_->listbox()->currentRow(), 9);
     EXPECT_EQ(page_->selected_lesson->filename, page_->lessons[9].filename);
+}
+
+// On a French or German desktop the C library writes "96,3".
+TEST_F(LessonSelectorTest, BestResultKeepsItsDecimalPointUnderACommaLocale)
+{
+    const test::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "fr_FR.UTF-8 / de_DE.UTF-8 missing: run scripts/install-deps.sh";
+    const Lesson lesson = page_->lessons[0];
+    app_->db->save_session(lesson.name, lesson.filename, 312, 62, 96.34, 2, 40.0, 200, QStringLiteral("AZERTY"));
+    page_->refresh();
+    EXPECT_EQ(page_->info_stats()->text(), QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  1 essai(s)"));
+}
+
+// A named pipe froze the page for good, a link to /dev/zero was read until
+// memory ran out, a huge file cost a gigabyte: all are left out, and the rest
+// is listed. (A hang is caught by the alarm rather than by the test runner.)
+TEST_F(LessonSelectorTest, PipesDevicesAndOversizedFilesAreLeftOut)
+{
+    const QDir dir(lessons_dir());
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt"))).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.txt"))));
+    QFile big(dir.filePath(QStringLiteral("big.txt")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("# Leçon 0 - Trop grande\n");
+    big.write(QByteArray(MAX_LESSON_BYTES, 'a'));
+    big.close();
+
+    ::alarm(20);
+    testing::internal::CaptureStdout();
+    page_->refresh();
+    const std::string console = testing::internal::GetCapturedStdout();
+    ::alarm(0);
+    EXPECT_EQ(page_->listbox()->count(), 10);
+    EXPECT_EQ(console, "[lessons] skipped big.txt: larger than 2 MB\n");
+}
+
+// Names and descriptions are the learner's text, shown as written.
+TEST_F(LessonSelectorTest, ALessonNamedWithMarkupIsShownAsWritten)
+{
+    QFile f(QDir(lessons_dir()).filePath(QStringLiteral("markup.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# Le\xc3\xa7on 0 - Balises <b> et <i>\n# Description : &lt;b&gt; <u>gras</u>\nabc\n");
+    f.close();
+    page_->refresh();
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  Balises <b> et <i>"));
+    page_->listbox()->setCurrentRow(0);
+    EXPECT_EQ(page_->info_name()->text(), QStringLiteral("Balises <b> et <i>"));
+    EXPECT_EQ(page_->info_desc()->text(), QStringLiteral("&lt;b&gt; <u>gras</u>"));
+    for (QLabel* label : {page_->info_name(), page_->info_desc(), page_->info_stats()})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
 TEST_F(LessonSelectorTest, UnreadableLessonFileIsLeftOut)

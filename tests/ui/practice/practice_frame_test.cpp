@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -33,6 +35,9 @@
 
 #include <functional>
 #include <memory>
+
+#include "support/comma_locale.h"
+#include "support/unwritable_folder.h"
 
 using namespace clavora;
 
@@ -121,6 +126,31 @@ protected:
         ASSERT_TRUE(items.has_value()) << ch;
         Canvas* c = frame_->vkb()->canvas();
         QTest::mouseClick(c, Qt::LeftButton, {}, c->to_widget(items->rect.center()).toPoint());
+    }
+
+    // Runs `action` and lets the event loop run for `ms`; returns "title|text"
+    // of every message box opened meanwhile (each closed when seen).
+    QStringList message_boxes_of(const std::function<void()>& action, int ms = 300)
+    {
+        QStringList seen;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->windowTitle() + u'|' + box->text();
+                box->accept();
+            }
+        });
+        probe.start(20);
+        action();
+        QTest::qWait(ms);
+        return seen;
+    }
+
+    QString config_file() const { return app_->config_mgr->config_path(); }
+    static QByteArray read_file(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // Runs `action`; returns "title|text" of the message box it opened (closing
@@ -338,6 +368,118 @@ TEST_F(PracticeTest, AnEmojiIsOneCharacterToType)
 
 // ---------------------------------------------------------------------------
 // Storing sessions
+
+// The congratulation asked 400 ms after a finish belongs to that finish: a
+// restart, a new text or another page within those 400 ms cancels it.
+TEST_F(PracticeTest, TheCongratulationIsCancelledByARestartANewTextOrAPageChange)
+{
+    const struct {
+        const char* what;
+        std::function<void(PracticeFrame&)> action;
+        int expected;
+    } cases[] = {
+        {"nothing", [](PracticeFrame&) {}, 1},
+        {"restart", [](PracticeFrame& f) { QTest::mouseClick(f.restart_btn(), Qt::LeftButton); }, 0},
+        {"new text", [](PracticeFrame& f) { f.set_text(QStringLiteral("cd")); }, 0},
+        {"page change", [](PracticeFrame& f) { f.hide(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PracticeFrame& f = make(QStringLiteral("free"));
+        f.set_text(QStringLiteral("ab"));
+        QSignalSpy anim(&f, &PracticeFrame::animation_requested);
+        type("ab");
+        ASSERT_TRUE(f.exercise().finished());
+        QTest::qWait(100);
+        c.action(f);
+        QTest::qWait(600);
+        EXPECT_EQ(anim.count(), c.expected);
+        delete frame_;
+        frame_ = nullptr;
+    }
+}
+
+// A session that cannot be stored opens a message box; the congratulation is
+// asked only once that box is closed, so the overlay never covers it.
+TEST_F(PracticeTest, TheCongratulationWaitsForTheFailedSaveBox)
+{
+    const Lesson l = lesson(QStringLiteral("ab"));
+    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
+    QSignalSpy anim(&f, &PracticeFrame::animation_requested);
+    QTest::qWait(150);  // the main window's start-up question reads the database first
+    // The database file replaced by a folder: every save fails.
+    const QString db = app_->config_mgr->data_dir() + QStringLiteral("/progress.db");
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QDir().mkpath(db));
+
+    int requests_while_open = -1;
+    QString title;
+    QTimer::singleShot(900, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            requests_while_open = int(anim.count());
+            box->accept();
+        }
+    });
+    type("a");
+    now_ += 2.5;
+    testing::internal::CaptureStdout();
+    type("b");  // finishes, fails to store, opens the box until the timer above closes it
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("[session]"), std::string::npos) << console;
+    EXPECT_EQ(title, QStringLiteral("Séance non enregistrée"));
+    EXPECT_EQ(requests_while_open, 0);
+    EXPECT_EQ(anim.count(), 0);
+    EXPECT_TRUE(anim.wait(1000));
+}
+
+// The Tab key types nothing: a tab of the lesson is a space of the text,
+// typed with the space bar, and the focus stays in the input field.
+TEST_F(PracticeTest, ATabInALessonIsTypedWithTheSpaceBar)
+{
+    const Lesson l = lesson(QStringLiteral("def f():\n\treturn\ta"));
+    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
+    EXPECT_EQ(QString::fromStdU32String(f.exercise().text()), QStringLiteral("def f(): return a"));
+    ASSERT_TRUE(f.input_entry()->hasFocus());
+    type("def f():");
+    QTest::keyClick(f.input_entry(), Qt::Key_Tab);
+    EXPECT_EQ(f.exercise().current_pos(), 8u);
+    EXPECT_TRUE(f.input_entry()->hasFocus());
+    QTest::keyClick(f.input_entry(), Qt::Key_Space);
+    type("return");
+    QTest::keyClick(f.input_entry(), Qt::Key_Space);
+    type("a");
+    EXPECT_TRUE(f.exercise().finished());
+    EXPECT_EQ(f.exercise().errors(), 0);
+}
+
+// A title with markup is the learner's text, shown as written.
+TEST_F(PracticeTest, ALessonNamedWithMarkupShowsItsNameAsPlainText)
+{
+    const Lesson l = Lesson::from_content(home_.path() + QStringLiteral("/lessons/tags.txt"),
+                                          QStringLiteral("# Leçon 1 - Balises <b> et <i> &lt;\nab"));
+    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
+    EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Balises <b> et <i> &lt;"));
+    EXPECT_EQ(f.lesson_title_lbl()->textFormat(), Qt::PlainText);
+}
+
+// On a French or German desktop the C library writes "97,5": the metric bar
+// and the result panel keep the decimal point.
+TEST_F(PracticeTest, AccuracyKeepsItsDecimalPointUnderACommaLocale)
+{
+    const test::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "fr_FR.UTF-8 / de_DE.UTF-8 missing: run scripts/install-deps.sh";
+    PracticeFrame& f = make(QStringLiteral("free"));
+    f.set_text(QStringLiteral("abc"));
+    type("a");
+    now_ += 1.0;
+    type("x");
+    EXPECT_EQ(metric("acc_val"), QStringLiteral("50.0%"));
+    type("c");
+    const auto values = f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value"));
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(values[2]->text(), QStringLiteral("66.7%"));
+}
 
 TEST_F(PracticeTest, ALessonOfTwoSecondsIsNotStoredOneOfTwoPointOneIs)
 {
@@ -870,6 +1012,39 @@ TEST_F(PracticeTest, StaleCursorColourIsReplacedAndWrittenBack)
         EXPECT_EQ(f.exercise_color(QStringLiteral("wrong")), QColor(QStringLiteral("#123456")));
         delete frame_;
     }
+}
+
+// A read-only settings folder: the stale cursor colour replaced while the page
+// is built, then a font size change. No exception leaves the constructor or
+// the slot, one message box names the file and the reason for each, and the
+// page shows what the store holds; the file keeps its old content.
+TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
+{
+    app_->config_mgr->set("exercise_cursor", QStringLiteral("#e94560"));
+    app_->config_mgr->set("exercise_font_size", 14);
+    const QByteArray before = read_file(config_file());
+    const test::UnwritableFolder readonly(app_->config_mgr->app_dir());
+
+    PracticeFrame* built = nullptr;
+    const QStringList at_start = message_boxes_of([&] {
+        EXPECT_NO_THROW(built = &make(QStringLiteral("lesson")));
+    });
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(at_start.size(), 1) << at_start.join(u'\n').toStdString();
+    EXPECT_TRUE(at_start[0].startsWith(QStringLiteral("Réglages non enregistrés|"))) << at_start[0].toStdString();
+    EXPECT_TRUE(at_start[0].contains(QDir::toNativeSeparators(config_file()))) << at_start[0].toStdString();
+    EXPECT_EQ(built->exercise_color(QStringLiteral("cursor")), QColor(QStringLiteral("#53d8fb")));
+    EXPECT_EQ(app_->config_mgr->get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
+
+    const QStringList on_click = message_boxes_of([&] {
+        EXPECT_NO_THROW(QTest::mouseClick(built->font_plus_btn(), Qt::LeftButton));
+    });
+    ASSERT_EQ(on_click.size(), 1) << on_click.join(u'\n').toStdString();
+    EXPECT_TRUE(on_click[0].startsWith(QStringLiteral("Réglages non enregistrés|")));
+    EXPECT_EQ(built->exercise_font_size(), 16);
+    EXPECT_EQ(built->font_size_var_lbl()->text(), QStringLiteral("16"));
+    EXPECT_EQ(app_->config_mgr->get_int("exercise_font_size", 0), 16);
+    EXPECT_EQ(read_file(config_file()), before);
 }
 
 TEST_F(PracticeTest, ApplyExerciseConfigRecoloursTheText)

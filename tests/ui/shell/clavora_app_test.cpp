@@ -15,15 +15,20 @@
 #include "ui/lessons/lesson_selector.h"
 #include "ui/shell/maker_logo.h"
 #include "ui/shell/page.h"
+#include "core/i18n.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QApplication>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +62,31 @@ QString read_file(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void write_file(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+// "title|text" of every message box that opens while the event loop runs for
+// `ms`, each closed when seen.
+QStringList message_boxes_during(int ms)
+{
+    QStringList seen;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << box->windowTitle() + u'|' + box->text();
+            box->accept();
+        }
+    });
+    probe.start(20);
+    QTest::qWait(ms);
+    return seen;
 }
 
 }  // namespace
@@ -470,6 +500,98 @@ TEST(Startup, ApplicationFolderUnderARegularFileFailsWithItsPath)
     EXPECT_EQ(s.app, nullptr);
     EXPECT_TRUE(s.error.contains(blocker)) << qPrintable(s.error);
     EXPECT_EQ(read_file(blocker), QStringLiteral("keep me"));
+}
+
+// The language of the environment is installed before the application folder
+// is made, so its failure reads in that language.
+TEST(Startup, AFailureIsReportedInTheLanguageOfTheEnvironment)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("home"));
+    write_file(blocker, "keep me");
+    const QByteArray old_home = qgetenv("HOME");
+    const QByteArray old_language = qgetenv("LANGUAGE");
+    qputenv("HOME", blocker.toLocal8Bit());
+    qputenv("LANGUAGE", "de");
+    Startup s = run_startup();
+    qputenv("HOME", old_home);
+    qputenv("LANGUAGE", old_language);
+    const QString german = _("Impossible de créer le dossier {path} : {reason}");
+    set_language(QStringLiteral("fr"));
+    EXPECT_EQ(s.app, nullptr);
+    EXPECT_TRUE(german.startsWith(QStringLiteral("Der Ordner"))) << qPrintable(german);
+    EXPECT_TRUE(s.error.startsWith(QStringLiteral("Der Ordner"))) << qPrintable(s.error);
+    EXPECT_TRUE(s.error.contains(blocker)) << qPrintable(s.error);
+}
+
+// A damaged config.json is kept aside, the learner is told once with both
+// paths, and the program goes on with the defaults.
+TEST(Startup, DamagedSettingsAreKeptAsideAndReportedOnce)
+{
+    const struct {
+        const char* language;
+        QString title;
+    } cases[] = {{"", QStringLiteral("Réglages endommagés")}, {"de", QStringLiteral("Beschädigte Einstellungen")}};
+    const QByteArray old_language = qgetenv("LANGUAGE");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        qputenv("LANGUAGE", c.language);
+        ScopedHome home;
+        const QString config = home.app_dir() + QStringLiteral("/config.json");
+        write_file(config, "{\"language\": \"en\", \"font_size\": 1");  // cut short
+        auto app = std::make_unique<ClavoraApp>();
+        const QStringList boxes = message_boxes_during(300);
+        ASSERT_EQ(boxes.size(), 1) << qPrintable(boxes.join(u'\n'));
+        EXPECT_TRUE(boxes[0].startsWith(c.title + u'|')) << qPrintable(boxes[0]);
+        EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(config) + u' ')) << qPrintable(boxes[0]);
+        EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(config + QStringLiteral(".damaged"))))
+            << qPrintable(boxes[0]);
+        EXPECT_EQ(read_file(config + QStringLiteral(".damaged")),
+                  QStringLiteral("{\"language\": \"en\", \"font_size\": 1"));
+        EXPECT_EQ(app->config_mgr->get(), Config::DEFAULT());
+        app.reset();
+        // Closing wrote the defaults; the next start has nothing to report.
+        auto again = std::make_unique<ClavoraApp>();
+        EXPECT_TRUE(message_boxes_during(100).isEmpty());
+    }
+    qputenv("LANGUAGE", old_language);
+    set_language(QStringLiteral("fr"));
+}
+
+// The profile question runs from a timer: a database that fails meanwhile is
+// reported on the console, and no exception crosses Qt's event code.
+TEST(Startup, AProfileQuestionOnABrokenDatabaseStaysInsideItsSlot)
+{
+    ScopedHome home;
+    ClavoraApp app;
+    const QString db = app.config_mgr->data_dir() + QStringLiteral("/progress.db");
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QDir().mkpath(db));  // a folder where the file was
+    ::testing::internal::CaptureStdout();
+    QTest::qWait(250);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("[profiles] "), std::string::npos) << console;
+}
+
+// The sidebar names the layout the keyboard draws: an unknown name draws AZERTY.
+TEST(Sidebar, KeyboardLabelNamesTheLayoutDrawn)
+{
+    const struct {
+        QByteArray stored;
+        QString shown;
+    } cases[] = {
+        {"\"KLINGON\"", QStringLiteral("⌨ AZERTY")},
+        {"42", QStringLiteral("⌨ AZERTY")},
+        {"\"B\u00c9PO\"", QStringLiteral("⌨ BÉPO")},
+        {"\"DVORAK\"", QStringLiteral("⌨ DVORAK")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        ScopedHome home;
+        write_file(home.app_dir() + QStringLiteral("/config.json"), "{\"keyboard_layout\": " + c.stored + "}");
+        ClavoraApp app;
+        EXPECT_EQ(app.keyboard_label->text(), c.shown);
+    }
 }
 
 TEST(Startup, DatabaseThatSqliteRefusesFailsAndIsLeftAsItWas)

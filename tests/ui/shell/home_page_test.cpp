@@ -1,6 +1,7 @@
 // The home page: the active profile's cards and its last five sessions, read
 // again from the database at every showing.
 #include "shell_test_support.h"
+#include "support/comma_locale.h"
 
 #include "core/database.h"
 #include "ui/widgets/flat_button.h"
@@ -92,6 +93,18 @@ TEST_F(HomePageTest, ShowsTheFiveNewestSessionsNewestOnTop)
     EXPECT_EQ(cards[1], QStringLiteral("200"));
     EXPECT_EQ(cards[2], QStringLiteral("89.7%"));  // (7 * 90 + 87.24) / 8 = 89.655
     EXPECT_EQ(cards[3], QStringLiteral("3m 40s"));  // 70 + 150.5 s
+}
+
+// On a French or German desktop the C library writes "87,2": the cards and the
+// table keep the decimal point.
+TEST_F(HomePageTest, FiguresKeepTheirDecimalPointUnderACommaLocale)
+{
+    const clavora::test::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "fr_FR.UTF-8 / de_DE.UTF-8 missing: run scripts/install-deps.sh";
+    record(QStringLiteral("L1"), 200, 87.24, 150.5, 30);
+    app().show_page(QStringLiteral("home"));
+    EXPECT_EQ(table_lines(app())[1][3], QStringLiteral("87.2%"));
+    EXPECT_EQ(card_values(app())[2], QStringLiteral("87.2%"));
 }
 
 TEST_F(HomePageTest, RefreshedAtEveryShowingNotBefore)

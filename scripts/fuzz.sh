@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang (preset "fuzz") and runs each one
+# for a while on its seeds: the lesson parser, the message catalogue reader
+# and the settings loader. Crashes are written to build/fuzz/findings/.
+#   scripts/fuzz.sh [seconds per harness, default 60]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+seconds="${1:-60}"
+./scripts/install-deps.sh --fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel 2
+
+build="$root/build/fuzz"
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds/lesson" "$seeds/mo" "$seeds/settings" "$build/findings"
+cp fuzz/seeds/lesson/* "$seeds/lesson/"
+cp fuzz/seeds/settings/* "$seeds/settings/"
+# The catalogues of the test fixtures and the nine delivered ones.
+cp tests/data/i18n/*.mo "$seeds/mo/"
+for mo in "$build"/locale/*/LC_MESSAGES/clavora.mo; do
+  cp "$mo" "$seeds/mo/$(basename "$(dirname "$(dirname "$mo")")").mo"
+done
+# The file that used to overflow the stack at every start: 100,000 levels.
+python3 -c 'import sys; d=100000; sys.stdout.write("{\"deep\": " + "["*d + "1" + "]"*d + "}")' \
+  > "$seeds/settings/deep_nesting.json"
+
+for name in lesson_parser mo_catalog settings; do
+  case "$name" in
+    lesson_parser) seed="$seeds/lesson" ;;
+    mo_catalog) seed="$seeds/mo" ;;
+    settings) seed="$seeds/settings" ;;
+  esac
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  echo "fuzz: $name for ${seconds}s"
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=262144 -print_final_stats=1 \
+    -artifact_prefix="$build/findings/${name}-" "$corpus" "$seed"
+done
