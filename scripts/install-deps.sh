@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, every Debian package that building, testing and running
 # Clavora needs. Does nothing when everything is already present.
+# Extra package names given as arguments are installed too (the hand-run
+# benchmarks ask for theirs this way).
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
+  "$@"
 )
 
 missing=()

@@ -218,10 +218,9 @@ private:
 
     // Timers
     QTimer* clock_timer_ = nullptr;
-    QTimer* render_timer_ = nullptr;
     QTimer* congrats_timer_ = nullptr;
     QHash<QString, QTimer*> key_flash_timers_;
-    bool render_pending_ = false;
+    bool render_pending_ = false;  // a redraw is due at the end of this event-loop turn
 
     // Drawing caches
     QHash<QString, FontPair> font_cache_;              // "family|size"

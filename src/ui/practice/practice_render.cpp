@@ -16,7 +16,7 @@
 #include "ui/practice/virtual_keyboard.h"
 
 #include <QFontMetrics>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
@@ -39,13 +39,27 @@ const QString& text_glyph(char32_t ch)
 
 // ---------------------------------------------------------------------------
 // Scheduling
+//
+// A key's redraw runs at the end of the event-loop turn that delivered the key,
+// before the window is painted: the key reaches the screen in the very next
+// paint, together with its flash, the metrics and the next-key outline. Keys
+// delivered in the same turn (a burst the window system hands over at once)
+// share that one redraw.
 
 void PracticeFrame::schedule_render_()
 {
     if (render_pending_)
         return;
     render_pending_ = true;
-    render_timer_->start(16);
+    // A queued call runs with this turn's posted events, ahead of the window's
+    // paint request, which the toolkit posts at a lower priority.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (render_pending_)  // not yet covered by an immediate redraw
+                render_text_();
+        },
+        Qt::QueuedConnection);
 }
 
 void PracticeFrame::redraw()
@@ -360,11 +374,7 @@ void PracticeFrame::on_view_changed_()
 
 void PracticeFrame::render_text_()
 {
-    if (render_pending_) {
-        // Drawing now covers the armed redraw.
-        render_timer_->stop();
-        render_pending_ = false;
-    }
+    render_pending_ = false;  // drawing now covers a scheduled redraw
     in_render_ = true;
 
     const int width = text_canvas->width() > 0 ? text_canvas->width() : 800;
