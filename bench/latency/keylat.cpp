@@ -10,12 +10,16 @@
 //   keylat bbox RRGGBB
 //       The box "X Y W H" of the root window's pixels of exactly that colour,
 //       or "none".
-//   keylat runs RRGGBB X Y W H MIN_LEN
+//   keylat runs RRGGBB X Y W H MIN_LEN [DOWN]
 //       In the region, the first row holding a run of at least MIN_LEN pixels of
-//       the colour; prints "CX Y" for each such run of that row, left to right
-//       (the centre of its span and the row). The harness finds buttons this way.
+//       the colour; prints "CX Y" for each such run of the row DOWN pixels lower
+//       (default 0), left to right (the centre of its span and the row). The
+//       harness finds buttons this way: a few pixels under the top of a row of
+//       buttons, each button is one run even when their tops differ by a pixel.
 //   keylat count RRGGBB X Y W H
 //       The number of pixels of that colour in the region.
+//   keylat dump FILE
+//       The whole root window as a binary PPM picture, to see what the harness sees.
 //
 // Polling uses the MIT-SHM extension when the server offers it (a grab costs a
 // copy, not a round trip of the whole image through the socket), else XGetImage.
@@ -229,14 +233,15 @@ int bbox(Display* d, int argc, char** argv)
 int runs(Display* d, int argc, char** argv)
 {
     if (argc < 8) {
-        std::fprintf(stderr, "usage: keylat runs RRGGBB X Y W H MIN_LEN\n");
+        std::fprintf(stderr, "usage: keylat runs RRGGBB X Y W H MIN_LEN [DOWN]\n");
         return 2;
     }
     const std::uint32_t want = parse_rgb(argv[2]);
     const int x = std::atoi(argv[3]), y = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
     const int min_len = std::atoi(argv[7]);
+    const int down = argc > 8 ? std::atoi(argv[8]) : 0;
     const std::vector<std::uint32_t> px = grab_once(d, x, y, w, h);
-    for (int row = 0; row < h; ++row) {
+    const auto runs_of = [&](int row) {
         std::vector<std::pair<int, int>> found;
         int start = -1;
         for (int col = 0; col <= w; ++col) {
@@ -249,11 +254,15 @@ int runs(Display* d, int argc, char** argv)
                 start = -1;
             }
         }
-        if (!found.empty()) {
-            for (const auto& [a, b] : found)
-                std::printf("%d %d\n", x + (a + b) / 2, y + row);
-            return 0;
-        }
+        return found;
+    };
+    for (int row = 0; row < h; ++row) {
+        if (runs_of(row).empty())
+            continue;
+        const int at = std::min(row + down, h - 1);
+        for (const auto& [a, b] : runs_of(at))
+            std::printf("%d %d\n", x + (a + b) / 2, y + at);
+        return 0;
     }
     return 1;
 }
@@ -274,12 +283,33 @@ int count(Display* d, int argc, char** argv)
     return 0;
 }
 
+int dump(Display* d, int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: keylat dump FILE\n");
+        return 2;
+    }
+    const Geometry r = root_size(d);
+    const std::vector<std::uint32_t> px = grab_once(d, 0, 0, r.w, r.h);
+    FILE* f = std::fopen(argv[2], "wb");
+    if (!f)
+        return 1;
+    std::fprintf(f, "P6\n%d %d\n255\n", r.w, r.h);
+    for (std::uint32_t p : px) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: keylat rounds|bbox|runs|count ...\n");
+        std::fprintf(stderr, "usage: keylat rounds|bbox|runs|count|dump ...\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -297,6 +327,8 @@ int main(int argc, char** argv)
         rc = runs(d, argc, argv);
     else if (cmd == "count")
         rc = count(d, argc, argv);
+    else if (cmd == "dump")
+        rc = dump(d, argc, argv);
     else
         std::fprintf(stderr, "keylat: unknown command %s\n", argv[1]);
     XCloseDisplay(d);

@@ -133,7 +133,7 @@ EOF
   start_btn=$("$KEYLAT" runs "$ACCENT" 240 0 $((SCREEN_W - 240)) "$SCREEN_H" 60 | head -1) \
     || die "no 'Commencer les leçons' button"
   read -r sx sy <<<"$start_btn"
-  free_btn=$("$KEYLAT" runs "$SURFACE2" "$sx" "$sy" $((SCREEN_W - sx)) 120 60 | head -1) \
+  free_btn=$("$KEYLAT" runs "$SURFACE2" "$sx" "$sy" $((SCREEN_W - sx)) 120 60 4 | head -1) \
     || die "no 'Pratique libre' button"
   # shellcheck disable=SC2086
   click $free_btn
@@ -147,7 +147,7 @@ paste_into_clavora() {
   fill_clipboard "$1"
   local below=$((CANVAS[1] + CANVAS[3])) btn
   # The toolbar under the text area: restart, paste, full screen, cascade, ...
-  btn=$("$KEYLAT" runs "$SURFACE2" "${CANVAS[0]}" "$below" "${CANVAS[2]}" 300 40 | sed -n 2p)
+  btn=$("$KEYLAT" runs "$SURFACE2" "${CANVAS[0]}" "$below" "${CANVAS[2]}" 300 40 4 | sed -n 2p)
   [ -n "$btn" ] || die "no paste button"
   # shellcheck disable=SC2086
   click $btn
@@ -215,14 +215,16 @@ done
 # ---------------------------------------------------------------------------
 # Figures
 
-# stats <files...>: "n median p90 max lost" in milliseconds over the pooled samples.
+# stats <files...>: "n median p90 max lost" in milliseconds over the pooled samples
+# (lost: keys after which nothing changed within 1 s).
 stats() {
   cat "$@" | sort -n | awk '
     $1 < 0 { lost++; next }
     { a[++n] = $1 / 1000 }
     END {
       if (n == 0) { print "0 - - - " lost + 0; exit }
-      printf "%d %.2f %.2f %.2f %d\n", n, a[int((n + 1) / 2)], a[int(n * 0.9 + 0.5) > 0 ? int(n * 0.9 + 0.5) : 1], a[n], lost + 0
+      k = int(n * 0.9); if (k < n * 0.9) k++; if (k < 1) k = 1   # nearest rank
+      printf "%d %.2f %.2f %.2f %d\n", n, a[int((n + 1) / 2)], a[k], a[n], lost + 0
     }'
 }
 

@@ -175,7 +175,15 @@ private:
     void build_base_layout_(int width);
     void build_effective_layout_(std::size_t cursor);
     int line_of_(std::size_t index) const;
+    struct CharLook {
+        QString glyph;
+        QColor fill;
+        bool bold = false;
+        int advance = 0;
+    };
+    CharLook char_look_(std::size_t i, std::size_t cursor, bool spaces);
     void draw_line_(int line, std::size_t cursor);
+    void update_line_(int line, std::size_t cursor);
     void erase_line_(int line);
     void draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only = false);
     void keep_cursor_in_view_(int content_height);

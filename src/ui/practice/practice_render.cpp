@@ -4,8 +4,10 @@
 // Speed: the token list and the character widths are computed once per text
 // and font; the line breaks once per width. A key changes the look of at most
 // the lines between the first character it changed and the cursor, so a redraw
-// re-creates only those lines, and only the lines near the view are on the
-// canvas at all: the cost of a key does not grow with the length of the text.
+// touches only those lines: on a line that keeps its characters only the items
+// whose look changed are altered (and repainted), a line whose characters
+// changed is re-created. Only the lines near the view are on the canvas at all:
+// the cost of a key does not grow with the length of the text.
 
 #include "ui/practice/practice_frame.h"
 
@@ -243,10 +245,24 @@ void PracticeFrame::erase_line_(int line)
     li.drawn = false;
 }
 
+PracticeFrame::CharLook PracticeFrame::char_look_(std::size_t i, std::size_t cursor, bool spaces)
+{
+    static const QString dot = QStringLiteral("·");
+    static const QString blank = QStringLiteral(" ");
+    static const QString under = QStringLiteral("_");
+    const std::u32string& text = exercise_->text();
+    const std::u32string& typed = exercise_->typed();
+    const char32_t ch = text[i];
+    const bool space = ch == U' ';
+    if (i == cursor)
+        return {space ? (spaces ? dot : under) : text_glyph(ch), ex_cursor_, true, char_width_(ch, true)};
+    const QColor& fill = i < cursor && i < typed.size() ? (typed[i] == ch ? ex_correct_ : ex_wrong_) : ex_pending_;
+    return {space ? (spaces ? dot : blank) : text_glyph(ch), fill, false, char_w_[i]};
+}
+
 void PracticeFrame::draw_line_(int line, std::size_t cursor)
 {
     const std::u32string& text = exercise_->text();
-    const std::u32string& typed = exercise_->typed();
     const auto& lines = *eff_lines_;
     const std::size_t begin = lines[std::size_t(line)];
     const std::size_t end = std::size_t(line) + 1 < lines.size() ? lines[std::size_t(line) + 1] : text.size();
@@ -260,9 +276,6 @@ void PracticeFrame::draw_line_(int line, std::size_t cursor)
     li.ids.reserve(end - begin);
 
     const bool spaces = show_spaces();
-    const QString dot = QStringLiteral("·");
-    const QString blank = QStringLiteral(" ");
-    const QString under = QStringLiteral("_");
     TextOptions normal;
     normal.font = fonts_->normal;
     normal.anchor = Anchor::NW;
@@ -274,19 +287,39 @@ void PracticeFrame::draw_line_(int line, std::size_t cursor)
     const qreal y = TOP + qreal(line) * line_height_;
     int x = LEFT;
     for (std::size_t i = begin; i < end; ++i) {
-        const char32_t ch = text[i];
-        const bool space = ch == U' ';
-        int id = 0;
-        if (i == cursor) {
-            id = text_canvas->create_text(x, y, space ? (spaces ? dot : under) : text_glyph(ch), bold);
-            x += char_width_(ch, true);
-        } else {
-            normal.fill = i < cursor && i < typed.size() ? (typed[i] == ch ? ex_correct_ : ex_wrong_)
-                                                         : ex_pending_;
-            id = text_canvas->create_text(x, y, space ? (spaces ? dot : blank) : text_glyph(ch), normal);
-            x += char_w_[i];
-        }
-        li.ids.push_back(id);
+        const CharLook look = char_look_(i, cursor, spaces);
+        TextOptions& o = look.bold ? bold : normal;
+        o.fill = look.fill;
+        li.ids.push_back(text_canvas->create_text(x, y, look.glyph, o));
+        x += look.advance;
+    }
+}
+
+// A line whose characters stay on it: only the items whose look changed are
+// touched, so the canvas repaints just those characters.
+void PracticeFrame::update_line_(int line, std::size_t cursor)
+{
+    const LineItems& li = line_items_[std::size_t(line)];
+    const bool spaces = show_spaces();
+    const qreal y = TOP + qreal(line) * line_height_;
+    int x = LEFT;
+    for (std::size_t i = li.begin; i < li.end; ++i) {
+        const CharLook look = char_look_(i, cursor, spaces);
+        const int id = li.ids[i - li.begin];
+        const CanvasItem* it = text_canvas->item(id);
+        const bool moved = it->coords.value(0) != QPointF(x, y);
+        const bool glyph = it->text != look.glyph;
+        const bool fill = it->fill != look.fill;
+        const bool weight = it->font.bold() != look.bold;
+        if (moved)
+            text_canvas->set_coords(id, {QPointF(x, y)});
+        if (glyph)
+            text_canvas->set_text(id, look.glyph);
+        if (fill)
+            text_canvas->set_fill(id, look.fill);
+        if (weight)
+            text_canvas->set_font(id, look.bold ? fonts_->bold : fonts_->normal);
+        x += look.advance;
     }
 }
 
@@ -345,12 +378,10 @@ void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool
         const LineItems& li = line_items_[std::size_t(l)];
         const std::size_t begin = lines[std::size_t(l)];
         const std::size_t end = std::size_t(l) + 1 < lines.size() ? lines[std::size_t(l) + 1] : length;
-        const bool stale = !li.drawn
-                           || (!missing_only
-                               && (all_dirty || (l >= dirty_lo && l <= dirty_hi) || li.begin != begin
-                                   || li.end != end));
-        if (stale)
+        if (!li.drawn || (!missing_only && (all_dirty || li.begin != begin || li.end != end)))
             draw_line_(l, cursor);
+        else if (!missing_only && l >= dirty_lo && l <= dirty_hi)
+            update_line_(l, cursor);
     }
     drawn_lo_ = lo;
     drawn_hi_ = hi;

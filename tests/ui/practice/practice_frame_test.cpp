@@ -664,10 +664,12 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
         ASSERT_EQ(f.exercise().current_pos(), c.pos);
         EXPECT_EQ(painted.join(u' ').toStdString(), wanted.join(u' ').toStdString());
         EXPECT_EQ(painted_next.toStdString(), std::string(1, "abcdef"[c.pos]));
-        if (*c.flashed)
+        if (*c.flashed) {
             EXPECT_EQ(painted_flash.toStdString(), app_->colors[c.flash_colour].name().toStdString());
-        if (*c.before)  // a second key, a second later: the metrics moved
+        }
+        if (*c.before) {  // a second key, a second later: the metrics moved
             EXPECT_EQ(painted_progress.toStdString(), std::to_string(c.pos * 100 / 6) + "%");
+        }
     }
 }
 
