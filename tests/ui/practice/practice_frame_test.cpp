@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +43,8 @@ namespace {
 // Calls `on_paint` whenever a widget of `window` is painted, while it lives.
 class PaintProbe : public QObject {
 public:
-    PaintProbe(QWidget* window, std::function<void()> on_paint) : window_(window), on_paint_(std::move(on_paint))
+    using OnPaint = std::function<void(QWidget*, const QPaintEvent&)>;
+    PaintProbe(QWidget* window, OnPaint on_paint) : window_(window), on_paint_(std::move(on_paint))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -53,14 +55,14 @@ protected:
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w == window_ || window_->isAncestorOf(w))
-                on_paint_();
+                on_paint_(w, *static_cast<QPaintEvent*>(event));
         }
         return false;
     }
 
 private:
     QWidget* window_;
-    std::function<void()> on_paint_;
+    OnPaint on_paint_;
 };
 
 class PracticeTest : public ::testing::Test {
@@ -162,7 +164,7 @@ protected:
     void settle()
     {
         int paints = 0;
-        PaintProbe probe(host_.get(), [&paints] { ++paints; });
+        PaintProbe probe(host_.get(), [&paints](QWidget*, const QPaintEvent&) { ++paints; });
         QDeadlineTimer deadline(2000);
         do {
             paints = 0;
@@ -643,7 +645,7 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
         QString painted_next, painted_flash, painted_progress;
         bool seen = false;
         {
-            PaintProbe probe(host_.get(), [&] {
+            PaintProbe probe(host_.get(), [&](QWidget*, const QPaintEvent&) {
                 if (seen)
                     return;
                 seen = true;
@@ -671,6 +673,35 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
             EXPECT_EQ(painted_progress.toStdString(), std::to_string(c.pos * 100 / 6) + "%");
         }
     }
+}
+
+// A key repaints the characters it changed (the typed one and the new
+// cursor), not their line or the whole canvas.
+TEST_F(PracticeTest, AKeyRepaintsOnlyTheCharactersItChanged)
+{
+    app_->config_mgr->set("font_family", QStringLiteral("DejaVu Sans Mono"));  // bold as wide as normal
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("mot ").repeated(60).trimmed());
+    ASSERT_GT(f.line_count(), 1);
+    type("mot ");
+    settle();
+
+    QRegion painted;
+    {
+        PaintProbe probe(host_.get(), [&](QWidget* w, const QPaintEvent& e) {
+            if (w == f.text_canvas)
+                painted += e.region();
+        });
+        type("m");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isEmpty(); }, 2000));
+        settle();
+    }
+    ASSERT_EQ(f.exercise().current_pos(), 5u);
+    const QRectF changed = f.text_canvas->bbox(f.text_item_at(4)).united(f.text_canvas->bbox(f.text_item_at(5)));
+    const QRect area = painted.boundingRect();
+    const int m = f.exercise_font_size();  // the canvas grows a glyph's box for overhangs
+    EXPECT_TRUE(changed.toAlignedRect().adjusted(-m, -m, m, m).contains(area))
+        << "painted " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
 }
 
 // Keys 5 ms apart through the window system's path (the window, then the focus
