@@ -13,7 +13,8 @@
 #
 # Then a burst: a 300-character text typed with `xdotool type --delay 5` must
 # come out without an error line on the console and with the text finished,
-# which it cannot be when a key is lost, doubled or reordered.
+# which it cannot be when a key is lost, doubled or reordered. Then the CPU time
+# Clavora spends over 3 idle seconds after the burst.
 #
 # Clavora runs in a temporary HOME whose config.json sets distinctive exercise
 # colours (so the harness can find the text area on screen) and nothing else.
@@ -47,6 +48,7 @@ KEYLAT="$BUILD/bench/keylat"
 # Exercise colours found nowhere else on the page.
 EX_BG="0b2239"
 EX_CURSOR="41f0e7"
+EX_PENDING="a3a9c7"
 SURFACE2="0f3460"   # toolbar and home page buttons (palette "surface2")
 ACCENT="22c55e"     # "Commencer les leçons" on the home page (palette "accent")
 
@@ -119,7 +121,7 @@ start_clavora() {
   local home="$WORK/home.$1"
   mkdir -p "$home/.local/share/Clavora"
   cat >"$home/.local/share/Clavora/config.json" <<EOF
-{"exercise_bg": "#$EX_BG", "exercise_cursor": "#$EX_CURSOR"}
+{"exercise_bg": "#$EX_BG", "exercise_cursor": "#$EX_CURSOR", "exercise_pending": "#$EX_PENDING"}
 EOF
   LOG="$WORK/clavora.$1.log"
   (cd "$home" && HOME="$home" exec "$CLAVORA" >"$LOG" 2>&1) &
@@ -156,6 +158,11 @@ paste_into_clavora() {
   read -r -a CANVAS <<<"$("$KEYLAT" bbox "$EX_BG")"
 }
 
+# lower_half_count <RRGGBB> <X Y W H>: pixels of the colour in the region's lower half.
+lower_half_count() {
+  "$KEYLAT" count "$1" "$2" $(($3 + $5 / 2)) "$4" $(($5 / 2))
+}
+
 focus_clavora_text() {
   click $((CANVAS[0] + CANVAS[2] / 2)) $((CANVAS[1] + CANVAS[3] / 2))
   sleep 0.3
@@ -183,6 +190,8 @@ paste_into_bare() {
   kill "$CLIP_PID" 2>/dev/null || true
   xdotool key ctrl+Home
   sleep 0.5
+  [ "$(lower_half_count 000000 "${BARE_AT[@]}" "${CANVAS[2]}" "${CANVAS[3]}")" -gt 0 ] \
+    || die "the pasted text is not in the bare field"
 }
 
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
@@ -198,7 +207,11 @@ for r in $(seq "$ROUNDS"); do
     [ "$text" = long ] && keys=$long_keys
 
     start_clavora "$r.$text"
-    [ "$text" = long ] && paste_into_clavora "$LONG_FILE"
+    if [ "$text" = long ]; then
+      paste_into_clavora "$LONG_FILE"
+      # The short text fills two lines; the long one reaches the lower half.
+      [ "$(lower_half_count "$EX_PENDING" "${CANVAS[@]}")" -gt 0 ] || die "the long text is not on the free page"
+    fi
     focus_clavora_text
     "$KEYLAT" rounds "${CANVAS[@]}" "$GAP_MS" "$keys" >"$WORK/r$r.clavora.$text"
     stop "$CLAV_PID"
@@ -237,7 +250,8 @@ for text in short long; do
     printf '%-8s %-7s %5s %9s %9s %9s %5s   %s\n' "$prog" "$text" "$n" "$med" "$p90" "$max" "$lost" "$per"
     eval "MED_${prog}_${text}=$med"
   done
-  echo "ratio clavora/bare median ($text): $(echo "scale=2; $(eval echo "\$MED_clavora_$text") / $(eval echo "\$MED_bare_$text")" | bc -l)"
+  awk -v c="$(eval echo "\$MED_clavora_$text")" -v b="$(eval echo "\$MED_bare_$text")" -v t="$text" \
+    'BEGIN { printf "ratio clavora/bare median (%s): %.2f\n", t, c / b }'
 done
 
 # ---------------------------------------------------------------------------
@@ -250,8 +264,14 @@ xdotool type --delay 5 -- "$(cat "$BURST_FILE")"
 sleep 1
 errors=$(grep -c '^ERR pos=' "$LOG" || true)
 cursor_px=$("$KEYLAT" count "$EX_CURSOR" 0 0 "$SCREEN_W" "$SCREEN_H")
+# Idle after typing: CPU ticks (utime + stime, 1/100 s) over 3 quiet seconds.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+t0=$(ticks "$CLAV_PID")
+sleep 3
+idle=$(( $(ticks "$CLAV_PID") - t0 ))
 stop "$CLAV_PID"
 echo
+echo "idle after typing: $idle CPU ticks in 3 s"
 if [ "$errors" = 0 ] && [ "$cursor_px" = 0 ]; then
   echo "burst: $(wc -c <"$BURST_FILE") characters typed 5 ms apart: no error, text finished"
 else
