@@ -71,16 +71,23 @@ struct Page {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&ch, 1));
         QCoreApplication::sendEvent(frame->input_entry, &ev);
     }
+
+    // Types up to the middle of the text, where a long text is heaviest.
+    // Returns the number of keys sent.
+    std::size_t type_to_middle()
+    {
+        std::size_t n = 1;
+        for (std::size_t i = 0; i < frame->exercise().length() / 2; ++i)
+            key(n++);
+        frame->redraw();
+        return n;
+    }
 };
 
 void BM_KeyAndRedraw(benchmark::State& state)
 {
     Page page(int(state.range(0)));
-    std::size_t n = 1;
-    // Start in the middle of the text, where a long text is heaviest.
-    for (std::size_t i = 0; i < std::size_t(state.range(0)) / 2; ++i)
-        page.key(n++);
-    page.frame->redraw();
+    std::size_t n = page.type_to_middle();
     for (auto _ : state) {
         page.key(n++);
         page.frame->redraw();
@@ -92,10 +99,7 @@ BENCHMARK(BM_KeyAndRedraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 void BM_KeyAndScheduledRedraw(benchmark::State& state)
 {
     Page page(int(state.range(0)));
-    std::size_t n = 1;
-    for (std::size_t i = 0; i < std::size_t(state.range(0)) / 2; ++i)
-        page.key(n++);
-    page.frame->redraw();
+    std::size_t n = page.type_to_middle();
     for (auto _ : state) {
         page.key(n++);
         QCoreApplication::sendPostedEvents(page.frame, QEvent::MetaCall);

@@ -14,7 +14,7 @@
 # Then a burst: a 300-character text typed with `xdotool type --delay 5` must
 # come out without an error line on the console and with the text finished,
 # which it cannot be when a key is lost, doubled or reordered. Then the CPU time
-# Clavora spends over 3 idle seconds after the burst.
+# Clavora spends over 5 idle seconds after the burst.
 #
 # Clavora runs in a temporary HOME whose config.json sets distinctive exercise
 # colours (so the harness can find the text area on screen) and nothing else.
@@ -170,10 +170,11 @@ focus_clavora_text() {
 
 # Starts the bare field; sets BARE_PID and BARE_AT (X Y).
 start_bare() {
-  "$BARE" >/dev/null 2>&1 &
+  "$BARE" >"$WORK/bare.log" 2>&1 &
   BARE_PID=$!
   PIDS+=("$BARE_PID")
-  wait_for 20 xdotool search --onlyvisible --name '^BareField$' || die "no BareField window"
+  wait_for 20 xdotool search --onlyvisible --name '^BareField$' \
+    || { cat "$WORK/bare.log" >&2; die "no BareField window"; }
   sleep 0.5
   local win
   win=$(xdotool search --onlyvisible --name '^BareField$' | head -1)
@@ -264,14 +265,14 @@ xdotool type --delay 5 -- "$(cat "$BURST_FILE")"
 sleep 1
 errors=$(grep -c '^ERR pos=' "$LOG" || true)
 cursor_px=$("$KEYLAT" count "$EX_CURSOR" 0 0 "$SCREEN_W" "$SCREEN_H")
-# Idle after typing: CPU ticks (utime + stime, 1/100 s) over 3 quiet seconds.
+# Idle after typing: CPU ticks (utime + stime, 1/100 s) over 5 quiet seconds.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 t0=$(ticks "$CLAV_PID")
-sleep 3
+sleep 5
 idle=$(( $(ticks "$CLAV_PID") - t0 ))
 stop "$CLAV_PID"
 echo
-echo "idle after typing: $idle CPU ticks in 3 s"
+echo "idle after typing: $idle CPU ticks in 5 s"
 if [ "$errors" = 0 ] && [ "$cursor_px" = 0 ]; then
   echo "burst: $(wc -c <"$BURST_FILE") characters typed 5 ms apart: no error, text finished"
 else
