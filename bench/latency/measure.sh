@@ -19,8 +19,8 @@
 # Clavora runs in a temporary HOME whose config.json sets distinctive exercise
 # colours (so the harness can find the text area on screen) and nothing else.
 #
-# Usage: bench/latency/measure.sh [build-dir] [rounds] [keys per text]
-#        (defaults: build/default, 3, 60)
+# Usage: [GAP_MS=250] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
+#        (defaults: build/default, 3, 60); CLAVORA=path measures another build.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -54,10 +54,10 @@ ACCENT="22c55e"     # "Commencer les leçons" on the home page (palette "accent"
 
 SCREEN_W=1920
 SCREEN_H=1080
-DISPLAY_NUM=":$(( (RANDOM % 400) + 100 ))"
-Xvfb "$DISPLAY_NUM" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
 WORK="$(mktemp -d)"
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+XVFB_PID=$!
 PIDS=()
 cleanup() {
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -66,7 +66,9 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-export DISPLAY="$DISPLAY_NUM"
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || { echo "measure: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$WORK/display")"
 export QT_QPA_PLATFORM=xcb
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 
