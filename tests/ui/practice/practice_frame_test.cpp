@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -702,6 +703,21 @@ TEST_F(PracticeTest, AKeyRepaintsOnlyTheCharactersItChanged)
     const int m = f.exercise_font_size();  // the canvas grows a glyph's box for overhangs
     EXPECT_TRUE(changed.toAlignedRect().adjusted(-m, -m, m, m).contains(area))
         << "painted " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+}
+
+// A page waiting for the next key paints nothing, not even the blinking caret
+// of its hidden input field: idle means no work.
+TEST_F(PracticeTest, AnIdlePageWaitingForAKeyPaintsNothing)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("abc"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.input_entry->hasFocus(); }, 1000));
+    settle();
+    int paints = 0;
+    PaintProbe probe(host_.get(), [&paints](QWidget*, const QPaintEvent&) { ++paints; });
+    // Two blinks of a text caret.
+    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() + 100);
+    EXPECT_EQ(paints, 0);
 }
 
 // Keys 5 ms apart through the window system's path (the window, then the focus
