@@ -1,7 +1,8 @@
 // One key on the practice page plus the redraw it triggers, on texts of
 // 1,000, 10,000 and 100,000 characters, with the canvas 1100 px wide.
-// The key goes through the real input field; the redraw is called directly
-// instead of waiting for the 16 ms timer.
+// The key goes through the real input field. BM_KeyAndRedraw calls the redraw
+// directly; BM_KeyAndScheduledRedraw lets the key schedule it and runs the
+// posted events of the turn, as the event loop does before it paints.
 
 #include "core/practice/exercise.h"
 #include "ui/widgets/canvas.h"
@@ -70,16 +71,23 @@ struct Page {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&ch, 1));
         QCoreApplication::sendEvent(frame->input_entry(), &ev);
     }
+
+    // Types up to the middle of the text, where a long text is heaviest.
+    // Returns the number of keys sent.
+    std::size_t type_to_middle()
+    {
+        std::size_t n = 1;
+        for (std::size_t i = 0; i < frame->exercise().length() / 2; ++i)
+            key(n++);
+        frame->redraw();
+        return n;
+    }
 };
 
 void BM_KeyAndRedraw(benchmark::State& state)
 {
     Page page(int(state.range(0)));
-    std::size_t n = 1;
-    // Start in the middle of the text, where a long text is heaviest.
-    for (std::size_t i = 0; i < std::size_t(state.range(0)) / 2; ++i)
-        page.key(n++);
-    page.frame->redraw();
+    std::size_t n = page.type_to_middle();
     for (auto _ : state) {
         page.key(n++);
         page.frame->redraw();
@@ -87,6 +95,17 @@ void BM_KeyAndRedraw(benchmark::State& state)
     state.counters["items"] = double(page.frame->text_canvas()->item_count());
 }
 BENCHMARK(BM_KeyAndRedraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyAndScheduledRedraw(benchmark::State& state)
+{
+    Page page(int(state.range(0)));
+    std::size_t n = page.type_to_middle();
+    for (auto _ : state) {
+        page.key(n++);
+        QCoreApplication::sendPostedEvents(page.frame, QEvent::MetaCall);
+    }
+}
+BENCHMARK(BM_KeyAndScheduledRedraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A full redraw (new text, resize, font size): the cost a learner meets when
 // loading a lesson.

@@ -3,6 +3,8 @@
 # Clavora needs, and the comma-decimal locales the tests run under. Does nothing
 # when everything is already present.
 #   --fuzz   also the fuzzing tool chain (clang with libFuzzer), for the fuzz preset
+# Other arguments are extra package names to install too (the hand-run
+# benchmarks ask for theirs this way).
 set -euo pipefail
 
 PACKAGES=(
@@ -19,9 +21,13 @@ PACKAGES=(
 # Locales whose decimal separator is a comma: numbers must not follow them.
 TEST_LOCALES=(fr_FR de_DE)
 
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-dev)
-fi
+for arg in "$@"; do
+  if [ "$arg" = "--fuzz" ]; then
+    PACKAGES+=(clang libclang-rt-dev)
+  else
+    PACKAGES+=("$arg")
+  fi
+done
 
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()

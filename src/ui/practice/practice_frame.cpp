@@ -85,12 +85,6 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
     clock_timer_ = new QTimer(this);
     clock_timer_->setSingleShot(true);
     connect(clock_timer_, &QTimer::timeout, this, &PracticeFrame::clock_tick_);
-    render_timer_ = new QTimer(this);
-    render_timer_->setSingleShot(true);
-    connect(render_timer_, &QTimer::timeout, this, [this] {
-        render_pending_ = false;
-        render_text_();
-    });
     congrats_timer_ = new QTimer(this);
     congrats_timer_->setSingleShot(true);
     connect(congrats_timer_, &QTimer::timeout, this, [this] {

@@ -190,7 +190,15 @@ private:
     void clear_render_caches_();
     void ensure_fonts_(const QString& family, int size);
     int char_width_(char32_t ch, bool bold);
+    struct CharLook {
+        QString glyph;
+        QColor fill;
+        bool bold = false;
+        int advance = 0;
+    };
+    CharLook char_look_(std::size_t i, std::size_t cursor, bool spaces);
     void draw_line_(int line, std::size_t cursor);
+    void update_line_(int line, std::size_t cursor);
     void erase_line_(int line);
     void draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only = false);
     void keep_cursor_in_view_(int content_height);
@@ -280,10 +288,9 @@ private:
 
     // Timers
     QTimer* clock_timer_ = nullptr;
-    QTimer* render_timer_ = nullptr;
     QTimer* congrats_timer_ = nullptr;
     QHash<QString, QTimer*> key_flash_timers_;
-    bool render_pending_ = false;
+    bool render_pending_ = false;  // a redraw is due at the end of this event-loop turn
 
     // Drawing caches
     QHash<QString, FontPair> font_cache_;              // "family|size"

@@ -7,8 +7,10 @@
 // Speed: the character widths are measured once per text and font; the line
 // breaks once per width. A key changes the look of at most
 // the lines between the first character it changed and the cursor, so a redraw
-// re-creates only those lines, and only the lines near the view are on the
-// canvas at all: the cost of a key does not grow with the length of the text.
+// touches only those lines: on a line that keeps its characters only the items
+// whose look changed are altered (and repainted), a line whose characters
+// changed is re-created. Only the lines near the view are on the canvas at all:
+// the cost of a key does not grow with the length of the text.
 
 #include "ui/practice/practice_frame.h"
 
@@ -19,7 +21,7 @@
 #include "ui/practice/virtual_keyboard.h"
 
 #include <QFontMetrics>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
@@ -42,13 +44,27 @@ const QString& text_glyph(char32_t ch)
 
 // ---------------------------------------------------------------------------
 // Scheduling
+//
+// A key's redraw runs at the end of the event-loop turn that delivered the key,
+// before the window is painted: the key reaches the screen in the very next
+// paint, together with its flash, the metrics and the next-key outline. Keys
+// delivered in the same turn (a burst the window system hands over at once)
+// share that one redraw.
 
 void PracticeFrame::schedule_render_()
 {
     if (render_pending_)
         return;
     render_pending_ = true;
-    render_timer_->start(16);
+    // A queued call runs with this turn's posted events, ahead of the window's
+    // paint request, which the toolkit posts at a lower priority.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (render_pending_)  // not yet covered by an immediate redraw
+                render_text_();
+        },
+        Qt::QueuedConnection);
 }
 
 void PracticeFrame::redraw()
@@ -121,10 +137,23 @@ void PracticeFrame::erase_line_(int line)
     li.drawn = false;
 }
 
-void PracticeFrame::draw_line_(int line, std::size_t cursor)
+PracticeFrame::CharLook PracticeFrame::char_look_(std::size_t i, std::size_t cursor, bool spaces)
 {
+    static const QString dot = QStringLiteral("·");
+    static const QString blank = QStringLiteral(" ");
+    static const QString under = QStringLiteral("_");
     const std::u32string& text = exercise_->text();
     const std::u32string& typed = exercise_->typed();
+    const char32_t ch = text[i];
+    const bool space = ch == U' ';
+    if (i == cursor)
+        return {space ? (spaces ? dot : under) : text_glyph(ch), ex_cursor_, true, char_width_(ch, true)};
+    const QColor& fill = i < cursor && i < typed.size() ? (typed[i] == ch ? ex_correct_ : ex_wrong_) : ex_pending_;
+    return {space ? (spaces ? dot : blank) : text_glyph(ch), fill, false, layout_.normal_width(i)};
+}
+
+void PracticeFrame::draw_line_(int line, std::size_t cursor)
+{
     const std::size_t begin = layout_.line_starts()[std::size_t(line)];
     const std::size_t end = layout_.line_end(std::size_t(line));
 
@@ -137,9 +166,6 @@ void PracticeFrame::draw_line_(int line, std::size_t cursor)
     li.ids.reserve(end - begin);
 
     const bool spaces = show_spaces();
-    const QString dot = QStringLiteral("·");
-    const QString blank = QStringLiteral(" ");
-    const QString under = QStringLiteral("_");
     TextOptions normal;
     normal.font = fonts_->normal;
     normal.anchor = Anchor::NW;
@@ -151,19 +177,39 @@ void PracticeFrame::draw_line_(int line, std::size_t cursor)
     const qreal y = TOP + qreal(line) * line_height_;
     int x = LEFT;
     for (std::size_t i = begin; i < end; ++i) {
-        const char32_t ch = text[i];
-        const bool space = ch == U' ';
-        int id = 0;
-        if (i == cursor) {
-            id = text_canvas_->create_text(x, y, space ? (spaces ? dot : under) : text_glyph(ch), bold);
-            x += char_width_(ch, true);
-        } else {
-            normal.fill = i < cursor && i < typed.size() ? (typed[i] == ch ? ex_correct_ : ex_wrong_)
-                                                         : ex_pending_;
-            id = text_canvas_->create_text(x, y, space ? (spaces ? dot : blank) : text_glyph(ch), normal);
-            x += layout_.normal_width(i);
-        }
-        li.ids.push_back(id);
+        const CharLook look = char_look_(i, cursor, spaces);
+        TextOptions& o = look.bold ? bold : normal;
+        o.fill = look.fill;
+        li.ids.push_back(text_canvas_->create_text(x, y, look.glyph, o));
+        x += look.advance;
+    }
+}
+
+// A line whose characters stay on it: only the items whose look changed are
+// touched, so the canvas repaints just those characters.
+void PracticeFrame::update_line_(int line, std::size_t cursor)
+{
+    const LineItems& li = line_items_[std::size_t(line)];
+    const bool spaces = show_spaces();
+    const qreal y = TOP + qreal(line) * line_height_;
+    int x = LEFT;
+    for (std::size_t i = li.begin; i < li.end; ++i) {
+        const CharLook look = char_look_(i, cursor, spaces);
+        const int id = li.ids[i - li.begin];
+        const CanvasItem* it = text_canvas_->item(id);
+        const bool moved = it->coords.value(0) != QPointF(x, y);
+        const bool glyph = it->text != look.glyph;
+        const bool fill = it->fill != look.fill;
+        const bool weight = it->font.bold() != look.bold;
+        if (moved)
+            text_canvas_->set_coords(id, {QPointF(x, y)});
+        if (glyph)
+            text_canvas_->set_text(id, look.glyph);
+        if (fill)
+            text_canvas_->set_fill(id, look.fill);
+        if (weight)
+            text_canvas_->set_font(id, look.bold ? fonts_->bold : fonts_->normal);
+        x += look.advance;
     }
 }
 
@@ -221,12 +267,10 @@ void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool
         const LineItems& li = line_items_[std::size_t(l)];
         const std::size_t begin = layout_.line_starts()[std::size_t(l)];
         const std::size_t end = layout_.line_end(std::size_t(l));
-        const bool stale = !li.drawn
-                           || (!missing_only
-                               && (all_dirty || (l >= dirty_lo && l <= dirty_hi) || li.begin != begin
-                                   || li.end != end));
-        if (stale)
+        if (!li.drawn || (!missing_only && (all_dirty || li.begin != begin || li.end != end)))
             draw_line_(l, cursor);
+        else if (!missing_only && l >= dirty_lo && l <= dirty_hi)
+            update_line_(l, cursor);
     }
     drawn_lo_ = lo;
     drawn_hi_ = hi;
@@ -251,11 +295,7 @@ void PracticeFrame::on_view_changed_()
 
 void PracticeFrame::render_text_()
 {
-    if (render_pending_) {
-        // Drawing now covers the armed redraw.
-        render_timer_->stop();
-        render_pending_ = false;
-    }
+    render_pending_ = false;  // drawing now covers a scheduled redraw
     in_render_ = true;
 
     const int width = text_canvas_->width() > 0 ? text_canvas_->width() : 800;

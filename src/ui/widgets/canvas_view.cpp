@@ -272,7 +272,10 @@ void Canvas::yview_scroll(int number, bool pages)
 
 void Canvas::set_scrollregion(const QRectF& region)
 {
-    scrollregion_ = region.isNull() ? QRectF() : region.normalized();
+    const QRectF normalized = region.isNull() ? QRectF() : region.normalized();
+    if (normalized == scrollregion_)
+        return;  // owners set it on every redraw: the same region repaints nothing
+    scrollregion_ = normalized;
     update();
     set_origin_y_(origin_.y());
 }

@@ -12,6 +12,9 @@ InputEntry::InputEntry(QWidget* parent) : QLineEdit(parent)
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setFrame(false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // The field draws nothing; without this its blinking caret would repaint
+    // the window twice a second while the page waits for a key.
+    setUpdatesEnabled(false);
 }
 
 void InputEntry::paintEvent(QPaintEvent* /*event*/) {}

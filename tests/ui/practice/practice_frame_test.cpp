@@ -19,18 +19,22 @@
 #include <QDir>
 #include <QFile>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,6 +46,31 @@
 using namespace clavora;
 
 namespace {
+
+// Calls `on_paint` whenever a widget of `window` is painted, while it lives.
+class PaintProbe : public QObject {
+public:
+    using OnPaint = std::function<void(QWidget*, const QPaintEvent&)>;
+    PaintProbe(QWidget* window, OnPaint on_paint) : window_(window), on_paint_(std::move(on_paint))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w == window_ || window_->isAncestorOf(w))
+                on_paint_(w, *static_cast<QPaintEvent*>(event));
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    OnPaint on_paint_;
+};
 
 class PracticeTest : public ::testing::Test {
 protected:
@@ -112,6 +141,44 @@ protected:
         const CanvasItem* it = frame_->text_canvas()->item(frame_->text_item_at(index));
         static const CanvasItem none;
         return it ? *it : none;
+    }
+
+    // The colour each character of the text should have for the exercise's
+    // state, and the colour it has on the canvas, as "index:colour" texts.
+    QStringList expected_fills() const
+    {
+        const Exercise& ex = frame_->exercise();
+        QStringList out;
+        for (std::size_t i = 0; i < ex.length(); ++i) {
+            const char* state = i == ex.current_pos()  ? "cursor"
+                                : i > ex.current_pos() ? "pending"
+                                : ex.record(i).correct ? "correct"
+                                                       : "wrong";
+            out << QStringLiteral("%1:%2").arg(i).arg(frame_->exercise_color(QString::fromLatin1(state)).name());
+        }
+        return out;
+    }
+    QStringList drawn_fills() const
+    {
+        QStringList out;
+        for (std::size_t i = 0; i < frame_->exercise().length(); ++i)
+            out << QStringLiteral("%1:%2").arg(i).arg(char_item(i).fill.name());
+        return out;
+    }
+
+    // Runs the event loop until a whole pass paints nothing: what was changed
+    // so far is on screen.
+    void settle()
+    {
+        int paints = 0;
+        PaintProbe probe(host_.get(), [&paints](QWidget*, const QPaintEvent&) { ++paints; });
+        QDeadlineTimer deadline(2000);
+        do {
+            paints = 0;
+            QApplication::processEvents();
+            QApplication::processEvents();
+        } while (paints > 0 && !deadline.hasExpired());
+        ASSERT_EQ(paints, 0) << "the window kept repainting";
     }
 
     QColor key_fill(const char* ch) const
@@ -573,10 +640,11 @@ TEST_F(PracticeTest, CharactersTakeTheColourOfTheirStateAndRedrawsAreCoalesced)
     EXPECT_EQ(char_item(1).fill, f.exercise_color(QStringLiteral("pending")));
 
     type("a");
-    // The redraw waits for the 16 ms timer: a burst of keys costs one redraw.
+    // The redraw runs at the end of the event-loop turn, so keys delivered in
+    // the same turn share it.
     EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("cursor")));
-    QTest::qWait(40);
-    EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("correct")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return char_item(0).fill == f.exercise_color(QStringLiteral("correct")); }, 1000));
     EXPECT_EQ(char_item(0).text, QStringLiteral("a"));
     EXPECT_FALSE(char_item(0).font.bold());
 
@@ -675,6 +743,189 @@ TEST_F(PracticeTest, IncrementalRedrawMatchesAFullRedraw)
             ASSERT_EQ(incremental, snapshot()) << "step " << step;
         }
     }
+}
+
+// The first paint after a key already shows everything the key changed: the
+// text (redrawn at the end of the key's event-loop turn, not later), the next
+// key's outline, the key flash and the metrics. Keys delivered in one turn are
+// all in that paint.
+TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
+{
+    struct Case {
+        const char* name;
+        const char* before;  // typed and painted first
+        const char* keys;    // then sent in one event-loop turn; '<' is BackSpace
+        std::size_t pos;     // the cursor afterwards
+        const char* flashed; // the on-screen key flashed by the last key, "" for none
+        const char* flash_colour;
+    };
+    const Case cases[] = {
+        {"a right key", "", "a", 1, "a", "success"},
+        {"a wrong key after a first one", "a", "x", 2, "x", "error"},
+        {"three keys in one turn", "", "abx", 3, "x", "error"},
+        {"an erasure", "abc", "<", 2, "", ""},
+    };
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The flashes of the case before have ended.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const char* k : {"a", "b", "c", "x"})
+                    if (key_fill(k) != app_->colors["key_normal"])
+                        return false;
+                return true;
+            },
+            2000));
+        f.set_text(QStringLiteral("abcdef"));
+        for (const char* p = c.before; *p; ++p)
+            QTest::keyClick(f.input_entry(), *p);
+        now_ += 1.0;  // the metrics show from the second key on
+        settle();
+
+        QStringList painted, wanted;
+        QString painted_next, painted_flash, painted_progress;
+        bool seen = false;
+        {
+            PaintProbe probe(host_.get(), [&](QWidget*, const QPaintEvent&) {
+                if (seen)
+                    return;
+                seen = true;
+                painted = drawn_fills();
+                wanted = expected_fills();
+                painted_next = f.vkb()->next_key();
+                painted_flash = *c.flashed ? key_fill(c.flashed).name() : QString();
+                painted_progress = metric("prog_val");
+            });
+            for (const char* p = c.keys; *p; ++p) {
+                if (*p == '<')
+                    QTest::keyClick(f.input_entry(), Qt::Key_Backspace);
+                else
+                    QTest::keyClick(f.input_entry(), *p);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 2000));
+        }
+        ASSERT_EQ(f.exercise().current_pos(), c.pos);
+        EXPECT_EQ(painted.join(u' ').toStdString(), wanted.join(u' ').toStdString());
+        EXPECT_EQ(painted_next.toStdString(), std::string(1, "abcdef"[c.pos]));
+        if (*c.flashed) {
+            EXPECT_EQ(painted_flash.toStdString(), app_->colors[c.flash_colour].name().toStdString());
+        }
+        if (*c.before) {  // a second key, a second later: the metrics moved
+            EXPECT_EQ(painted_progress.toStdString(), std::to_string(c.pos * 100 / 6) + "%");
+        }
+    }
+}
+
+// A key repaints the characters it changed (the typed one and the new
+// cursor), not their line or the whole canvas.
+TEST_F(PracticeTest, AKeyRepaintsOnlyTheCharactersItChanged)
+{
+    app_->config_mgr->set("font_family", QStringLiteral("DejaVu Sans Mono"));  // bold as wide as normal
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("mot ").repeated(60).trimmed());
+    ASSERT_GT(f.line_count(), 1);
+    type("mot ");
+    settle();
+
+    QRegion painted;
+    {
+        PaintProbe probe(host_.get(), [&](QWidget* w, const QPaintEvent& e) {
+            if (w == f.text_canvas())
+                painted += e.region();
+        });
+        type("m");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.isEmpty(); }, 2000));
+        settle();
+    }
+    ASSERT_EQ(f.exercise().current_pos(), 5u);
+    const QRectF changed = f.text_canvas()->bbox(f.text_item_at(4)).united(f.text_canvas()->bbox(f.text_item_at(5)));
+    const QRect area = painted.boundingRect();
+    const int m = f.exercise_font_size();  // the canvas grows a glyph's box for overhangs
+    EXPECT_TRUE(changed.toAlignedRect().adjusted(-m, -m, m, m).contains(area))
+        << "painted " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+}
+
+// A page waiting for the next key paints nothing, not even the blinking caret
+// of its hidden input field: idle means no work.
+TEST_F(PracticeTest, AnIdlePageWaitingForAKeyPaintsNothing)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    f.set_text(QStringLiteral("abc"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.input_entry()->hasFocus(); }, 1000));
+    settle();
+    int paints = 0;
+    PaintProbe probe(host_.get(), [&paints](QWidget*, const QPaintEvent&) { ++paints; });
+    // Two blinks of a text caret.
+    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() + 100);
+    EXPECT_EQ(paints, 0);
+}
+
+// Keys 5 ms apart through the window system's path (the window, then the focus
+// widget), as a fast typist or `xdotool type --delay 5` sends them, sometimes
+// several in one event-loop turn: every key is recorded, in order, and the text
+// on the canvas matches the records.
+TEST_F(PracticeTest, AFastBurstOfKeysKeepsEveryKeyInOrder)
+{
+    PracticeFrame& f = make(QStringLiteral("lesson"));
+    const QString text =
+        QStringLiteral("Le Clavier, vite: 42 mots & des Doigts agiles; tape-t-il ? Oui ! Encore (un) peu...");
+    f.set_text(text);
+    settle();
+
+    // The keys: the text with slips, some erased ('<' is BackSpace), one left.
+    QString keys;
+    for (int i = 0; i < text.size(); ++i) {
+        if (i % 9 == 4)
+            keys += QStringLiteral("q<");
+        keys += i == 30 ? u'#' : text.at(i);
+    }
+    std::u32string expected_typed;
+    int expected_errors = 0, expected_total = 0;
+    for (int i = 0, pos = 0; i < keys.size(); ++i) {
+        if (keys.at(i) == u'<') {
+            expected_typed.pop_back();
+            --pos;
+            continue;
+        }
+        expected_typed.push_back(char32_t(keys.at(i).unicode()));
+        expected_errors += keys.at(i) != text.at(pos);
+        ++expected_total;
+        ++pos;
+    }
+
+    QWindow* window = host_->windowHandle();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(f.input_entry()->hasFocus());
+    int next = 0, tick = 0;
+    QTimer sender;
+    sender.setTimerType(Qt::PreciseTimer);
+    sender.setInterval(5);
+    QObject::connect(&sender, &QTimer::timeout, [&] {
+        // Every fifth tick hands over three keys at once, as a window system
+        // does with keys that queued up while the program was busy.
+        const int n = ++tick % 5 == 0 ? 3 : 1;
+        for (int k = 0; k < n && next < keys.size(); ++k, ++next) {
+            const QChar ch = keys.at(next);
+            if (ch == u'<')
+                QTest::keyClick(window, Qt::Key_Backspace);
+            else
+                QTest::keyClick(window, ch.toLatin1());
+        }
+        if (next >= keys.size())
+            sender.stop();
+    });
+    sender.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next >= keys.size(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn_fills() == expected_fills(); }, 2000));
+
+    EXPECT_TRUE(f.exercise().finished());
+    EXPECT_EQ(f.exercise().typed(), expected_typed);
+    EXPECT_EQ(f.exercise().errors(), expected_errors);
+    EXPECT_EQ(f.exercise().total_keystrokes(), expected_total);
+    EXPECT_FALSE(f.exercise().record(30).correct);
+    EXPECT_EQ(f.exercise().correct_count(), int(text.size()) - 1);
+    EXPECT_TRUE(f.result_frame()->isVisible());
 }
 
 TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)

@@ -315,6 +315,13 @@ TEST(Canvas, AChangeRepaintsOnlyItsAreaAndChangesCoalesce)
     c.yview_scroll(1);  // no region: nothing moves, nothing to paint
     QCoreApplication::processEvents();
     EXPECT_EQ(c.paints, 0);
+
+    c.set_scrollregion(QRectF(0, 0, 800, 2000));
+    QCoreApplication::processEvents();
+    c.paints = 0;
+    c.set_scrollregion(QRectF(0, 0, 800, 2000));  // owners set it again on every redraw
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.paints, 0) << "the same scroll region again paints nothing";
 }
 
 // A sample of every kind of item, saved for a look by eye.

@@ -1,0 +1,284 @@
+#!/usr/bin/env bash
+# Key-to-pixel latency of Clavora's free page beside a bare Qt text field, in the
+# same Xvfb session.
+#
+# Each key is sent through XTest (bench/latency/keylat.cpp) and timed from the
+# press until a pixel of the text area changes: Clavora's exercise canvas, and
+# the same-sized corner of a bare QPlainTextEdit (bench/latency/bare_field.cpp)
+# where its text starts. Two texts: the free page's own short text, and a text of
+# 10,000 characters pasted through the page's "Coller mon texte" button (the
+# clipboard is filled with xclip); the bare field gets the same texts.
+# Keys are GAP_MS apart (default 250), so the key flash of the previous key has
+# ended. A run of ROUNDS rounds starts each program afresh in every round.
+#
+# Then a burst: a 300-character text typed with `xdotool type --delay 5` must
+# come out without an error line on the console and with the text finished,
+# which it cannot be when a key is lost, doubled or reordered. Then the CPU time
+# Clavora spends over 5 idle seconds after the burst.
+#
+# Clavora runs in a temporary HOME whose config.json sets distinctive exercise
+# colours (so the harness can find the text area on screen) and nothing else.
+#
+# Usage: [GAP_MS=250] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
+#        (defaults: build/default, 3, 60); CLAVORA=path measures another build.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+BUILD="${1:-$ROOT/build/default}"
+ROUNDS="${2:-3}"
+KEYS="${3:-60}"
+GAP_MS="${GAP_MS:-250}"
+
+"$ROOT/scripts/install-deps.sh" libx11-dev libxext-dev libxtst-dev xclip
+mkdir -p "$BUILD"
+BUILD="$(cd "$BUILD" && pwd)"
+# keylat is configured only when the X11 headers are present: configure again,
+# in case they arrived with this run.
+if [ -f "$BUILD/CMakeCache.txt" ]; then
+  cmake "$BUILD" >/dev/null
+else
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$BUILD" --target clavora bare_field keylat --parallel 2 >/dev/null
+
+CLAVORA="${CLAVORA:-$BUILD/clavora}"   # CLAVORA=... measures another build of it
+BARE="$BUILD/bench/bare_field"
+KEYLAT="$BUILD/bench/keylat"
+
+# Exercise colours found nowhere else on the page.
+EX_BG="0b2239"
+EX_CURSOR="41f0e7"
+EX_PENDING="a3a9c7"
+SURFACE2="0f3460"   # toolbar and home page buttons (palette "surface2")
+ACCENT="22c55e"     # "Commencer les leçons" on the home page (palette "accent")
+
+SCREEN_W=1920
+SCREEN_H=1080
+WORK="$(mktemp -d)"
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+XVFB_PID=$!
+PIDS=()
+cleanup() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || { echo "measure: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$WORK/display")"
+export QT_QPA_PLATFORM=xcb
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+
+now_ms() { date +%s%3N; }
+die() { echo "measure: $*" >&2; exit 1; }
+
+# wait_for <seconds> <command...>: runs the command until it succeeds.
+wait_for() {
+  local deadline=$(( $(now_ms) + $1 * 1000 ))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+click() { xdotool mousemove "$1" "$2" click 1; }
+has_colour() { [ "$("$KEYLAT" bbox "$1")" != none ]; }
+
+# ---------------------------------------------------------------------------
+# Texts
+
+# The free page's own text, with its three accented letters typed as plain
+# ones (they are not on the US layout of Xvfb; a wrong key redraws all the same).
+SHORT_TEXT="La pratique reguliere est la cle du progres. Tapez ce texte pour commencer, ou collez votre propre contenu avec le bouton ci-dessous. Essayez de taper sans regarder le clavier !"
+make_long_text() {
+  awk -v n="$1" 'BEGIN {
+    split("le clavier tape vite lettre phrase doigts rangee exercice, texte.", w, " ")
+    s = ""; i = 0
+    while (length(s) < n) { s = s w[i % 10 + 1] " "; i = i * 7 + 3 }
+    printf "%s", substr(s, 1, n)
+  }'
+}
+LONG_FILE="$WORK/long.txt"
+make_long_text 10000 >"$LONG_FILE"
+BURST_FILE="$WORK/burst.txt"
+make_long_text 300 | sed 's/ *$//' >"$BURST_FILE"
+
+# ---------------------------------------------------------------------------
+# Programs
+
+# Fills the clipboard with a file; the xclip process serves it until killed.
+fill_clipboard() {
+  xclip -selection clipboard -i -quiet "$1" >/dev/null 2>&1 &
+  PIDS+=($!)
+  CLIP_PID=$!
+  sleep 0.2
+}
+
+# Starts Clavora on its free page; sets CLAV_PID, CANVAS (X Y W H), LOG.
+start_clavora() {
+  local home="$WORK/home.$1"
+  mkdir -p "$home/.local/share/Clavora"
+  cat >"$home/.local/share/Clavora/config.json" <<EOF
+{"exercise_bg": "#$EX_BG", "exercise_cursor": "#$EX_CURSOR", "exercise_pending": "#$EX_PENDING"}
+EOF
+  LOG="$WORK/clavora.$1.log"
+  (cd "$home" && HOME="$home" exec "$CLAVORA" >"$LOG" 2>&1) &
+  CLAV_PID=$!
+  PIDS+=("$CLAV_PID")
+  wait_for 20 xdotool search --onlyvisible --name '^Clavora$' || die "no Clavora window"
+  # Home page: "Pratique libre" is the surface2 button right of the accent one.
+  wait_for 10 has_colour "$ACCENT" || die "home page not drawn"
+  sleep 0.5
+  local start_btn free_btn
+  start_btn=$("$KEYLAT" runs "$ACCENT" 240 0 $((SCREEN_W - 240)) "$SCREEN_H" 60 | head -1) \
+    || die "no 'Commencer les leçons' button"
+  read -r sx sy <<<"$start_btn"
+  free_btn=$("$KEYLAT" runs "$SURFACE2" "$sx" "$sy" $((SCREEN_W - sx)) 120 60 4 | head -1) \
+    || die "no 'Pratique libre' button"
+  # shellcheck disable=SC2086
+  click $free_btn
+  wait_for 10 has_colour "$EX_CURSOR" || die "free page text not drawn"
+  sleep 0.3
+  read -r -a CANVAS <<<"$("$KEYLAT" bbox "$EX_BG")"
+}
+
+# Pastes a file into Clavora's free page through its paste button.
+paste_into_clavora() {
+  fill_clipboard "$1"
+  local below=$((CANVAS[1] + CANVAS[3])) btn
+  # The toolbar under the text area: restart, paste, full screen, cascade, ...
+  btn=$("$KEYLAT" runs "$SURFACE2" "${CANVAS[0]}" "$below" "${CANVAS[2]}" 300 40 4 | sed -n 2p)
+  [ -n "$btn" ] || die "no paste button"
+  # shellcheck disable=SC2086
+  click $btn
+  sleep 1
+  kill "$CLIP_PID" 2>/dev/null || true
+  read -r -a CANVAS <<<"$("$KEYLAT" bbox "$EX_BG")"
+}
+
+# lower_half_count <RRGGBB> <X Y W H>: pixels of the colour in the region's lower half.
+lower_half_count() {
+  "$KEYLAT" count "$1" "$2" $(($3 + $5 / 2)) "$4" $(($5 / 2))
+}
+
+focus_clavora_text() {
+  click $((CANVAS[0] + CANVAS[2] / 2)) $((CANVAS[1] + CANVAS[3] / 2))
+  sleep 0.3
+}
+
+# Starts the bare field; sets BARE_PID and BARE_AT (X Y).
+start_bare() {
+  "$BARE" >"$WORK/bare.log" 2>&1 &
+  BARE_PID=$!
+  PIDS+=("$BARE_PID")
+  wait_for 20 xdotool search --onlyvisible --name '^BareField$' \
+    || { cat "$WORK/bare.log" >&2; die "no BareField window"; }
+  sleep 0.5
+  local win
+  win=$(xdotool search --onlyvisible --name '^BareField$' | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  BARE_AT=("$X" "$Y")
+  click $((X + 200)) $((Y + 200))
+  sleep 0.2
+}
+
+paste_into_bare() {
+  fill_clipboard "$1"
+  xdotool key ctrl+v
+  sleep 1
+  kill "$CLIP_PID" 2>/dev/null || true
+  xdotool key ctrl+Home
+  sleep 0.5
+  [ "$(lower_half_count 000000 "${BARE_AT[@]}" "${CANVAS[2]}" "${CANVAS[3]}")" -gt 0 ] \
+    || die "the pasted text is not in the bare field"
+}
+
+stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+
+# ---------------------------------------------------------------------------
+# Rounds
+
+long_keys=$(head -c "$KEYS" "$LONG_FILE")
+short_keys=${SHORT_TEXT:0:$KEYS}
+for r in $(seq "$ROUNDS"); do
+  for text in short long; do
+    keys=$short_keys
+    [ "$text" = long ] && keys=$long_keys
+
+    start_clavora "$r.$text"
+    if [ "$text" = long ]; then
+      paste_into_clavora "$LONG_FILE"
+      # The short text fills two lines; the long one reaches the lower half.
+      [ "$(lower_half_count "$EX_PENDING" "${CANVAS[@]}")" -gt 0 ] || die "the long text is not on the free page"
+    fi
+    focus_clavora_text
+    "$KEYLAT" rounds "${CANVAS[@]}" "$GAP_MS" "$keys" >"$WORK/r$r.clavora.$text"
+    stop "$CLAV_PID"
+
+    start_bare
+    [ "$text" = long ] && paste_into_bare "$LONG_FILE"
+    "$KEYLAT" rounds "${BARE_AT[0]}" "${BARE_AT[1]}" "${CANVAS[2]}" "${CANVAS[3]}" "$GAP_MS" "$keys" \
+      >"$WORK/r$r.bare.$text"
+    stop "$BARE_PID"
+    echo "round $r $text: done (region ${CANVAS[2]}x${CANVAS[3]})" >&2
+  done
+done
+
+# ---------------------------------------------------------------------------
+# Figures
+
+# stats <files...>: "n median p90 max lost" in milliseconds over the pooled samples
+# (lost: keys after which nothing changed within 1 s).
+stats() {
+  cat "$@" | sort -n | awk '
+    $1 < 0 { lost++; next }
+    { a[++n] = $1 / 1000 }
+    END {
+      if (n == 0) { print "0 - - - " lost + 0; exit }
+      k = int(n * 0.9); if (k < n * 0.9) k++; if (k < 1) k = 1   # nearest rank
+      printf "%d %.2f %.2f %.2f %d\n", n, a[int((n + 1) / 2)], a[k], a[n], lost + 0
+    }'
+}
+
+printf '\n%-8s %-7s %5s %9s %9s %9s %5s   %s\n' program text n "median" "p90" "max" lost "per-round medians (ms)"
+for text in short long; do
+  for prog in bare clavora; do
+    read -r n med p90 max lost <<<"$(stats "$WORK"/r*."$prog"."$text")"
+    per=""
+    for r in $(seq "$ROUNDS"); do per+="$(stats "$WORK/r$r.$prog.$text" | awk '{print $2}') "; done
+    printf '%-8s %-7s %5s %9s %9s %9s %5s   %s\n' "$prog" "$text" "$n" "$med" "$p90" "$max" "$lost" "$per"
+    eval "MED_${prog}_${text}=$med"
+  done
+  awk -v c="$(eval echo "\$MED_clavora_$text")" -v b="$(eval echo "\$MED_bare_$text")" -v t="$text" \
+    'BEGIN { printf "ratio clavora/bare median (%s): %.2f\n", t, c / b }'
+done
+
+# ---------------------------------------------------------------------------
+# Burst
+
+start_clavora burst
+paste_into_clavora "$BURST_FILE"
+focus_clavora_text
+xdotool type --delay 5 -- "$(cat "$BURST_FILE")"
+sleep 1
+errors=$(grep -c '^ERR pos=' "$LOG" || true)
+cursor_px=$("$KEYLAT" count "$EX_CURSOR" 0 0 "$SCREEN_W" "$SCREEN_H")
+# Idle after typing: CPU ticks (utime + stime, 1/100 s) over 5 quiet seconds.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+t0=$(ticks "$CLAV_PID")
+sleep 5
+idle=$(( $(ticks "$CLAV_PID") - t0 ))
+stop "$CLAV_PID"
+echo
+echo "idle after typing: $idle CPU ticks in 5 s"
+if [ "$errors" = 0 ] && [ "$cursor_px" = 0 ]; then
+  echo "burst: $(wc -c <"$BURST_FILE") characters typed 5 ms apart: no error, text finished"
+else
+  echo "burst: FAILED: $errors error lines, text finished: $([ "$cursor_px" = 0 ] && echo yes || echo no)"
+  grep '^ERR pos=' "$LOG" | head -5
+  exit 1
+fi
