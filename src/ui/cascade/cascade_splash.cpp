@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace clavora {
@@ -57,10 +58,10 @@ CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app
     col->addSpacing(40);
     col->addWidget(label(this, QStringLiteral("🌧  ") + _("Mode Cascade"), app.ui_font(26, true), app.colors["text"]));
     col->addSpacing(10);
-    auto* subtitle = label(this, _("Les mots tombent du ciel — tapez-les avant qu'ils ne touchent le sol !"),
+    auto* subtitle = subtitle_ = label(this, _("Les mots tombent du ciel — tapez-les avant qu'ils ne touchent le sol !"),
                            app.ui_font(12), app.colors["text_dim"]);
     subtitle->setWordWrap(true);
-    subtitle->setMaximumWidth(500);
+    subtitle->setFixedWidth(500);
     col->addWidget(subtitle, 0, Qt::AlignHCenter);
     col->addSpacing(5);
     lesson_label_ = label(this, QString(), app.ui_font(11), app.colors["accent2"]);
@@ -106,6 +107,34 @@ CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app
     col->addSpacing(30);
     col->addStretch(2);
     set_level(2);
+}
+
+void CascadeSplash::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fit_to_width_();
+}
+
+void CascadeSplash::fit_to_width_()
+{
+    // The sentence wraps at 500 px, or at the splash's width when narrower; the
+    // level buttons take a smaller font where the five do not fit in one row.
+    const int room = std::max(200, width() - 32);
+    const int sub_w = std::min(500, room);
+    subtitle_->setFixedWidth(sub_w);
+    subtitle_->setFixedHeight(subtitle_->heightForWidth(sub_w));
+    for (const int size : {15, 13, 11}) {
+        if (size != level_font_size_) {
+            for (FlatButton* b : level_buttons_)
+                b->config({{"font", app_.ui_font(size, true)}});
+            level_font_size_ = size;
+        }
+        int row = 6 * 4;
+        for (FlatButton* b : level_buttons_)
+            row += b->sizeHint().width();
+        if (row <= room)
+            break;
+    }
 }
 
 void CascadeSplash::set_level(int level)

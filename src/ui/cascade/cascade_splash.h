@@ -32,10 +32,17 @@ public:
 signals:
     void start_requested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fit_to_width_();
+
     ClavoraApp& app_;
     std::array<FlatButton*, 5> level_buttons_{};
     QLabel* lesson_label_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    int level_font_size_ = 15;
     int level_ = 2;
 };
 

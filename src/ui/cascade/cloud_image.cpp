@@ -65,6 +65,9 @@ QImage make_cloud_image(int W, int H, int scale)
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::NoPen);
+        // Each ellipse replaces what lies under it, so the translucent fill
+        // shows no seams where ellipses overlap.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         const double cx = (W / 2) * scale;
         const double cy = (H / 2) * scale;
         const int border = 3 * scale;
