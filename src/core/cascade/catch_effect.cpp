@@ -160,56 +160,46 @@ void make_records(FallingWord& w, EffectKind kind, CascadeRng& r)
     }
 }
 
+// One step of a record thrown into the air: it moves by its velocity, then
+// gravity pulls and the air slows it sideways.
+void fly(Particle& p, double gravity, double drag)
+{
+    p.x += p.vx;
+    p.y += p.vy;
+    p.vy += gravity;
+    p.vx *= drag;
+}
+
 void move_records(FallingWord& w, EffectKind kind, CascadeRng& r)
 {
     for (Particle& p : w.particles) {
         switch (kind) {
         case EffectKind::Neige:
-            p.x += p.vx; p.y += p.vy;
+            p.x += p.vx;
+            p.y += p.vy;
             p.vy += 0.12;
             p.vx += r.uniform(-0.15, 0.15);
             p.vx *= 0.97;
             p.angle += p.spin;
             break;
-        case EffectKind::Pluie:
-            p.x += p.vx; p.y += p.vy;
-            p.vy += 0.35;
-            p.vx *= 0.98;
-            break;
+        case EffectKind::Pluie: fly(p, 0.35, 0.98); break;
         case EffectKind::Avion:
             if (p.points.size() >= 12)
                 p.points.erase(p.points.begin());
             p.points.emplace_back(p.x, p.y);
-            p.x += p.vx; p.y += p.vy;
-            p.vy += 0.08;
+            fly(p, 0.08, 1.0);
             break;
         case EffectKind::Oiseau:
-            p.x += p.vx; p.y += p.vy;
-            p.vy += 0.1;
-            p.vx *= 0.98;
+            fly(p, 0.1, 0.98);
             p.angle += 0.35;
             break;
         case EffectKind::Lutin:
-            p.x += p.vx; p.y += p.vy;
-            p.vy += 0.25;
-            p.vx *= 0.96;
+            fly(p, 0.25, 0.96);
             p.angle += 0.3;
             break;
-        case EffectKind::Cadeau:
-            p.x += p.vx; p.y += p.vy;
-            p.vy += 0.28;
-            p.vx *= 0.97;
-            break;
-        case EffectKind::FeuArtifice:
-            p.x += p.vx; p.y += p.vy;
-            p.vy += 0.2;
-            p.vx *= 0.96;
-            break;
-        case EffectKind::Coeur:
-            p.x += p.vx; p.y += p.vy;
-            p.vy += 0.14;
-            p.vx *= 0.97;
-            break;
+        case EffectKind::Cadeau: fly(p, 0.28, 0.97); break;
+        case EffectKind::FeuArtifice: fly(p, 0.2, 0.96); break;
+        case EffectKind::Coeur: fly(p, 0.14, 0.97); break;
         default:  // bolts and the still pictures do not move
             break;
         }

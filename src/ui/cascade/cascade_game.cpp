@@ -6,6 +6,7 @@
 #include "core/lessons/lesson_manager.h"
 #include "ui/cascade/cascade_scenery.h"
 #include "ui/cascade/cascade_splash.h"
+#include "ui/cascade/cascade_widgets.h"
 #include "ui/cascade/cloud_image.h"
 #include "ui/cascade/effect_painter.h"
 #include "ui/cascade/game_over_panel.h"
@@ -26,13 +27,6 @@
 namespace clavora {
 
 namespace {
-
-void set_text_colour(QLabel* label, const QColor& colour)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-}
 
 QString lives_text(int lives)
 {
@@ -60,19 +54,13 @@ CascadeGame::~CascadeGame() = default;
 
 void CascadeGame::build_ui_()
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, app_.colors["bg"]);
-    setPalette(pal);
+    fill_background(this, app_.colors["bg"]);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
     auto* top = new QFrame(this);
-    top->setAutoFillBackground(true);
-    QPalette tp = top->palette();
-    tp.setColor(QPalette::Window, app_.colors["surface"]);
-    top->setPalette(tp);
+    fill_background(top, app_.colors["surface"]);
     top->setFixedHeight(44);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);

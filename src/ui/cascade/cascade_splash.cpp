@@ -2,6 +2,7 @@
 
 #include "core/cascade/cascade_levels.h"
 #include "core/i18n.h"
+#include "ui/cascade/cascade_widgets.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 
@@ -28,47 +29,29 @@ QString level_label(int level)
     return QString::fromUtf8(level_info(level).icon) + QLatin1Char(' ') + level_name(level);
 }
 
-namespace {
-
-QLabel* label(QWidget* parent, const QString& text, const QFont& font, const QColor& colour)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(font);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
-
-}  // namespace
-
 CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app_(app)
 {
     setObjectName(QStringLiteral("cascade_splash"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, app.colors["bg"]);
-    setPalette(pal);
+    fill_background(this, app.colors["bg"]);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 0, 16, 0);
     col->setSpacing(0);
     col->addStretch(1);
     col->addSpacing(40);
-    col->addWidget(label(this, QStringLiteral("🌧  ") + _("Mode Cascade"), app.ui_font(26, true), app.colors["text"]));
+    col->addWidget(centred_label(this, QStringLiteral("🌧  ") + _("Mode Cascade"), app.ui_font(26, true), app.colors["text"]));
     col->addSpacing(10);
-    auto* subtitle = subtitle_ = label(this, _("Les mots tombent du ciel — tapez-les avant qu'ils ne touchent le sol !"),
+    auto* subtitle = subtitle_ = centred_label(this, _("Les mots tombent du ciel — tapez-les avant qu'ils ne touchent le sol !"),
                            app.ui_font(12), app.colors["text_dim"]);
     subtitle->setWordWrap(true);
     subtitle->setFixedWidth(500);
     col->addWidget(subtitle, 0, Qt::AlignHCenter);
     col->addSpacing(5);
-    lesson_label_ = label(this, QString(), app.ui_font(11), app.colors["accent2"]);
+    lesson_label_ = centred_label(this, QString(), app.ui_font(11), app.colors["accent2"]);
     lesson_label_->setObjectName(QStringLiteral("cascade_lesson"));
     col->addWidget(lesson_label_);
     col->addSpacing(15);
-    col->addWidget(label(this, _("Niveau :"), app.ui_font(12, true), app.colors["accent2"]));
+    col->addWidget(centred_label(this, _("Niveau :"), app.ui_font(12, true), app.colors["accent2"]));
     col->addSpacing(3);
 
     auto* row = new QHBoxLayout;

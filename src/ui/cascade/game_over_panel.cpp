@@ -1,6 +1,7 @@
 #include "ui/cascade/game_over_panel.h"
 
 #include "core/i18n.h"
+#include "ui/cascade/cascade_widgets.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 
@@ -10,29 +11,11 @@
 
 namespace clavora {
 
-namespace {
-
-QLabel* label(QWidget* parent, const QString& text, const QFont& font, const QColor& colour)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(font);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
-
-}  // namespace
-
 GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const std::optional<Figures>& figures)
     : QFrame(page)
 {
     setObjectName(QStringLiteral("cascade_game_over"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, app.colors["bg"]);
-    setPalette(pal);
+    fill_background(this, app.colors["bg"]);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 0, 16, 0);
@@ -40,7 +23,7 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
     col->addStretch(1);
     col->addSpacing(50);
     title_ = lost ? QStringLiteral("💀 ") + _("Game Over") : QStringLiteral("⏹ ") + _("Partie terminée");
-    auto* title = label(this, title_, app.ui_font(24, true), app.colors[lost ? "error" : "text"]);
+    auto* title = centred_label(this, title_, app.ui_font(24, true), app.colors[lost ? "error" : "text"]);
     title->setObjectName(QStringLiteral("cascade_game_over_title"));
     col->addWidget(title);
     col->addSpacing(10);
@@ -58,16 +41,13 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
         for (int i = 0; i < 5; ++i) {
             auto* card = new QFrame(this);
             card->setObjectName(QStringLiteral("cascade_figure"));
-            card->setAutoFillBackground(true);
-            QPalette cp = card->palette();
-            cp.setColor(QPalette::Window, app.colors["surface"]);
-            card->setPalette(cp);
+            fill_background(card, app.colors["surface"]);
             auto* v = new QVBoxLayout(card);
             v->setContentsMargins(16, 10, 16, 10);
             v->setSpacing(2);
-            v->addWidget(label(card, QString::fromUtf8(cards[i].icon), ClavoraApp::emoji_font(20), app.colors["text"]));
-            v->addWidget(label(card, values_.at(i), app.ui_font(18, true), app.colors["accent"]));
-            v->addWidget(label(card, cards[i].title, app.ui_font(9), app.colors["text_dim"]));
+            v->addWidget(centred_label(card, QString::fromUtf8(cards[i].icon), ClavoraApp::emoji_font(20), app.colors["text"]));
+            v->addWidget(centred_label(card, values_.at(i), app.ui_font(18, true), app.colors["accent"]));
+            v->addWidget(centred_label(card, cards[i].title, app.ui_font(9), app.colors["text_dim"]));
             row->addWidget(card);
         }
         row->addStretch(1);

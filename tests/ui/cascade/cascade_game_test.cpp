@@ -283,8 +283,8 @@ TEST_F(CascadeGameTest, LeavingThePageEndsTheGameAndItsTimers)
     EXPECT_FALSE(page_->state().running());
     EXPECT_FALSE(page_->timers_active());
     const double y1 = page_->state().words().at(0).y;
-    QTest::qWait(100);  // let a timer fire, were one left
-    EXPECT_EQ(page_->state().words().at(0).y, y1);
+    // Were a timer left, the word would move within a few ticks.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return page_->state().words().at(0).y != y1; }, 5 * TICK));
     app().show_page(QStringLiteral("cascade"));
     ASSERT_NE(page_->game_over_panel(), nullptr);
     EXPECT_EQ(page_->game_over_panel()->title(), q("⏹ Partie terminée"));
