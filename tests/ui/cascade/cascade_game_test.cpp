@@ -1,5 +1,6 @@
 #include "core/cascade/cascade_levels.h"
 #include "core/config.h"
+#include "core/i18n.h"
 #include "core/lessons/lesson.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/cascade/game_over_panel.h"
@@ -11,6 +12,7 @@
 #include "../shell/shell_test_support.h"
 
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QTest>
 
 using namespace clavora;
@@ -348,4 +350,49 @@ TEST_F(CascadeGameTest, AMegabyteLessonStartsAGame)
     EXPECT_TRUE(page_->state().running());
     EXPECT_EQ(page_->state().pool().size(), 11);  // "le" comes twice
     EXPECT_EQ(page_->state().words().size(), 1u);
+}
+
+TEST_F(CascadeGameTest, ResizeRedrawsTheGroundButWordsKeepTheirs)
+{
+    start("maison", 1);
+    const int canvas_h = page_->state().words().at(0).canvas_h;
+    EXPECT_EQ(canvas_h, page_->canvas().height());
+    app().resize(1024, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page_->canvas().height() != canvas_h; }, 2000));
+    const auto ground = items("ground");
+    ASSERT_EQ(ground.size(), 3u);
+    EXPECT_EQ(ground[0]->coords.at(1).y(), page_->canvas().height());
+    EXPECT_EQ(ground[0]->coords.at(0).y(), page_->canvas().height() - GROUND_H);
+    EXPECT_EQ(page_->state().words().at(0).canvas_h, canvas_h);
+}
+
+TEST_F(CascadeGameTest, HomeButtonLeavesThePanelForTheNextVisit)
+{
+    start("maison", 1);
+    click("cascade_stop");
+    auto* home = page_->game_over_panel()->findChild<FlatButton*>(QStringLiteral("cascade_home"));
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home, Qt::LeftButton, {}, home->rect().center());
+    EXPECT_EQ(app().current_page, QStringLiteral("home"));
+    app().show_page(QStringLiteral("cascade"));
+    ASSERT_NE(page_->game_over_panel(), nullptr);
+    EXPECT_TRUE(page_->game_over_panel()->isVisibleTo(page_));
+    EXPECT_FALSE(page_->splash_shown());
+}
+
+TEST_F(CascadeGameTest, TextsComeFromTheInterfaceLanguage)
+{
+    const QString previous = current_language();
+    set_language(QStringLiteral("en"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
+    app().build_ui();
+    auto* page = app().page<CascadeGame>(QStringLiteral("cascade"));
+    ASSERT_NE(page, nullptr);
+    QStringList labels;
+    for (const QLabel* l : page->findChildren<QLabel*>())
+        labels << l->text();
+    set_language(previous, QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
+    EXPECT_TRUE(labels.contains(q("🌧  Cascade mode")));
+    EXPECT_TRUE(labels.contains(q("Words fall from the sky — type them before they hit the ground!")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Lives")));
+    EXPECT_EQ(page->hud_text(QStringLiteral("level")), q("🐢 Tortoise"));
 }
