@@ -3,6 +3,7 @@
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
 #include "core/practice/exercise.h"
+#include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
@@ -53,6 +54,22 @@ void record_sample_sessions(clavora::Database& db)
     for (const Sample& s : samples)
         db.save_session(QString::fromUtf8(s.lesson), QStringLiteral("sample.txt"), s.cpm, s.cpm / 5,
                         s.accuracy, 3, s.seconds, int(s.seconds * s.cpm / 60), QStringLiteral("AZERTY"));
+}
+
+// Types the word the Cascade game aims at, whole or its first `letters`.
+void type_target(clavora::CascadeGame& game, clavora::InputEntry& input, int letters = -1)
+{
+    const int target = game.state().target_index();
+    if (target < 0)
+        return;
+    const QString text = game.state().words().at(std::size_t(target)).text;
+    QTest::keyClicks(&input, letters < 0 ? text : text.left(letters));
+}
+
+void click_named(QWidget& parent, const char* name)
+{
+    if (auto* b = parent.findChild<clavora::FlatButton*>(QString::fromLatin1(name)))
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
 }
 
 }  // namespace
@@ -141,6 +158,68 @@ int main(int argc, char** argv)
             for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
                 QTest::keyClicks(free->input_entry(), QString::fromUcs4(&text[i], 1));
             shot(index++, QStringLiteral("free_result"));
+        }
+
+        // Cascade, replayed on a hand-driven clock: level 1 mid-game with a
+        // word half typed and a caught word's effect; level 5 in the Christmas
+        // season; the banner of a level-up; the game-over panel.
+        app.show_page(QStringLiteral("cascade"));
+        if (auto* game = app.page<clavora::CascadeGame>(QStringLiteral("cascade"))) {
+            auto* input = game->findChild<clavora::InputEntry*>(QStringLiteral("cascade_input"));
+            auto now = std::make_shared<double>(0.0);
+            game->set_clock([now] { return *now; });
+            game->set_manual_time(true);
+            auto play = [&](int level, const QDate& day, std::uint32_t seed) {
+                game->set_seed(seed);
+                game->set_today([day] { return day; });
+                click_named(*game, qPrintable(QStringLiteral("cascade_level_%1").arg(level)));
+                click_named(*game, "cascade_start");
+            };
+            shot(index++, QStringLiteral("cascade_splash"));
+            game->set_lesson(clavora::Lesson::from_content(
+                QStringLiteral("/x/nature.txt"),
+                QString::fromUtf8("# Nature\nLe soleil brille sur la forêt, les oiseaux chantent et la rivière coule.")));
+            play(1, QDate(2026, 6, 1), 3);
+            game->advance(8200);
+            type_target(*game, *input);
+            game->advance(33 * 9);
+            type_target(*game, *input, 2);
+            game->advance(33);
+            shot(index++, QStringLiteral("cascade_level1"));
+            click_named(*game, "cascade_stop");
+            click_named(*game, "cascade_replay");
+
+            game->set_lesson(clavora::Lesson::from_content(
+                QStringLiteral("/x/fable.txt"),
+                QString::fromUtf8("# Fable\nMaître corbeau, sur un arbre perché, tenait en son bec un "
+                                  "fromage. Maître renard, par l'odeur alléché, lui tint à peu près ce langage.")));
+            play(5, QDate(2026, 12, 20), 8);
+            game->advance(6100);
+            type_target(*game, *input);
+            game->advance(33 * 9);
+            type_target(*game, *input, 3);
+            game->advance(33);
+            shot(index++, QStringLiteral("cascade_level5"));
+            click_named(*game, "cascade_stop");
+            click_named(*game, "cascade_replay");
+
+            play(3, QDate(2026, 6, 1), 5);
+            for (int caught = 0; caught < 10;) {
+                game->advance(33);
+                if (game->state().target_index() >= 0) {
+                    type_target(*game, *input);
+                    ++caught;
+                }
+            }
+            game->advance(33 * 6);
+            QTest::qWait(700);  // the banner rises into place on its own timer
+            shot(index++, QStringLiteral("cascade_level_banner"));
+            *now += 95;
+            while (game->state().running())
+                game->advance(33);
+            QTest::qWaitFor([&] { return game->game_over_panel() != nullptr; }, 2000);
+            shot(index++, QStringLiteral("cascade_game_over"));
+            click_named(*game, "cascade_replay");
         }
     }
     return ok ? 0 : 1;

@@ -350,9 +350,9 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     app_->show_page(QStringLiteral("lessons"));
     click(page_->practice()->fs_btn());  // on: list hidden
     ASSERT_FALSE(page_->panel_shown());
-    // The result panel's "Voir les stats" and the Cascade buttons lead to pages
-    // with no full-screen button of their own: full screen ends on the way.
-    for (const char* key : {"stats", "cascade", "home"}) {
+    // The result panel's "Voir les stats" leads to a page with no full-screen
+    // button of its own: full screen ends on the way.
+    for (const char* key : {"stats", "home"}) {
         SCOPED_TRACE(key);
         app_->show_page(QStringLiteral("lessons"));
         if (!app_->fullscreen())
@@ -366,6 +366,12 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     // Back on the lessons page the button reads "Plein écran" again.
     app_->show_page(QStringLiteral("lessons"));
     EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
+    // The Cascade page has a full-screen button of its own: full screen stays.
+    click(page_->practice()->fs_btn());
+    ASSERT_TRUE(app_->fullscreen());
+    app_->show_page(QStringLiteral("cascade"));
+    EXPECT_TRUE(app_->fullscreen());
+    EXPECT_FALSE(app_->sidebar->isVisibleTo(app_.get()));
 }
 
 TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
