@@ -49,6 +49,7 @@ CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app
     col->addSpacing(5);
     lesson_label_ = centred_label(this, QString(), app.ui_font(11), app.colors["accent2"]);
     lesson_label_->setObjectName(QStringLiteral("cascade_lesson"));
+    lesson_label_->setTextFormat(Qt::PlainText);  // the lesson name is the learner's
     col->addWidget(lesson_label_);
     col->addSpacing(15);
     col->addWidget(centred_label(this, _("Niveau :"), app.ui_font(12, true), app.colors["accent2"]));
