@@ -217,7 +217,7 @@ int main(int argc, char** argv)
             *now += 95;
             while (game->state().running())
                 game->advance(33);
-            QTest::qWaitFor([&] { return game->game_over_panel() != nullptr; }, 2000);
+            (void)QTest::qWaitFor([&] { return game->game_over_panel() != nullptr; }, 2000);
             shot(index++, QStringLiteral("cascade_game_over"));
             click_named(*game, "cascade_replay");
         }

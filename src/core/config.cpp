@@ -1,5 +1,7 @@
 #include "core/config.h"
 
+#include "core/settings.h"
+
 #include "core/app_paths.h"
 #include "core/lessons/builtin_lessons.h"
 
@@ -57,22 +59,12 @@ bool is_hex_color(const QString& s) {
 }  // namespace
 
 const Json& Config::DEFAULT() {
+    // The settings the file always holds, in its order (keys and defaults
+    // live with their readers in settings.cpp).
     static const Json defaults = [] {
         Json d = Json::object();
-        d["keyboard_layout"] = "AZERTY";
-        d["language"] = "system";
-        d["font_family"] = "Consolas";
-        d["font_size"] = 14;
-        d["key_sound"] = false;
-        d["show_vkb"] = true;
-        d["cascade_anim_each_answer"] = true;
-        d["exercise_font_size"] = 14;
-        d["exercise_bg"] = "#16213e";
-        d["exercise_text"] = "#eaeaea";
-        d["exercise_cursor"] = "#53d8fb";
-        d["exercise_correct"] = "#4ecca3";
-        d["exercise_wrong"] = "#ff6b6b";
-        d["exercise_pending"] = "#8892a4";
+        for (const Settings::Entry& e : Settings::ENTRIES())
+            if (e.in_file) d[e.key] = e.def;
         return d;
     }();
     return defaults;

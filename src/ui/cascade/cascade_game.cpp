@@ -155,7 +155,7 @@ void CascadeGame::new_state_()
     if (today_)
         state_->set_today(today_);
     state_->set_anim_option([this] {
-        return app_.config_mgr ? app_.config_mgr->get_bool("cascade_anim_each_answer", true) : true;
+        return app_.config_mgr ? app_.settings().cascade_anim_each_answer() : true;
     });
 }
 
@@ -319,7 +319,7 @@ void CascadeGame::schedule_spawn_()
     if (!state_->running())
         return;
     if (state_->wants_word()) {
-        const int size = app_.config_mgr ? app_.config_mgr->get_int("exercise_font_size", app_.current_font_size)
+        const int size = app_.config_mgr ? app_.settings().exercise_font_size()
                                          : app_.current_font_size;
         state_->spawn_word(canvas_->width(), canvas_->height(), app_.current_font, size);
     }

@@ -88,10 +88,9 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
     congrats_timer_ = new QTimer(this);
     congrats_timer_->setSingleShot(true);
     connect(congrats_timer_, &QTimer::timeout, this, [this] {
-        const Config& cfg = *app_.config_mgr;
         emit animation_requested(
-            cfg.get_string("congrats_anim", QStringLiteral("Feu d'artifice")),
-            cfg.get_string("custom_anim_dir", QString()));
+            app_.settings().congrats_anim(),
+            app_.settings().custom_anim_dir());
     });
 
     load_exercise_colors_();
@@ -119,25 +118,24 @@ PracticeFrame::~PracticeFrame() = default;
 
 void PracticeFrame::load_exercise_colors_()
 {
-    Config& cfg = *app_.config_mgr;
     // The toolbar keeps the size within 10..40; a size from a hand-edited file
     // or typed into the appearance dialog is brought back there (0 would give
     // lines of no height and nothing drawn).
-    exercise_font_size_ = std::clamp(cfg.get_int("exercise_font_size", cfg.get_int("font_size", 14)),
+    exercise_font_size_ = std::clamp(app_.settings().exercise_font_size(),
                                       FONT_SIZE_MIN, FONT_SIZE_MAX);
 
     // Cursor colours of older versions were hard to tell from the text: use the
     // new one (kept for this run even when the file cannot be written).
-    const QString stored_cursor = cfg.get_string("exercise_cursor", QString()).toLower();
+    const QString stored_cursor = app_.settings().exercise_cursor().toLower();
     if (stored_cursor == u"#e94560" || stored_cursor == u"#22c55e")
         save_setting(app_, "exercise_cursor", QStringLiteral("#53d8fb"));
 
-    ex_bg_ = QColor(cfg.get_color("exercise_bg", QStringLiteral("#16213e")));
-    ex_text_ = QColor(cfg.get_color("exercise_text", QStringLiteral("#eaeaea")));
-    ex_cursor_ = QColor(cfg.get_color("exercise_cursor", QStringLiteral("#53d8fb")));
-    ex_correct_ = QColor(cfg.get_color("exercise_correct", QStringLiteral("#4ecca3")));
-    ex_wrong_ = QColor(cfg.get_color("exercise_wrong", QStringLiteral("#ff6b6b")));
-    ex_pending_ = QColor(cfg.get_color("exercise_pending", QStringLiteral("#8892a4")));
+    ex_bg_ = QColor(app_.settings().exercise_bg());
+    ex_text_ = QColor(app_.settings().exercise_text());
+    ex_cursor_ = QColor(app_.settings().exercise_cursor());
+    ex_correct_ = QColor(app_.settings().exercise_correct());
+    ex_wrong_ = QColor(app_.settings().exercise_wrong());
+    ex_pending_ = QColor(app_.settings().exercise_pending());
 }
 
 QColor PracticeFrame::exercise_color(const QString& name) const

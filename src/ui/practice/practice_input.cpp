@@ -126,14 +126,14 @@ void PracticeFrame::finish_()
     }
     // Asked once the save's outcome is known (and its box closed), so the
     // overlay never opens over that box.
-    if (result.congratulate() && app_.config_mgr->get_bool("show_congrats", true))
+    if (result.congratulate() && app_.settings().show_congrats())
         congrats_timer_->start(400);
     emit attempt_finished();
 }
 
 QString PracticeFrame::store_session_()
 {
-    const QString layout = app_.config_mgr->get_string("keyboard_layout", QStringLiteral("AZERTY"));
+    const QString layout = app_.settings().keyboard_layout();
     const std::optional<SessionValues> values = exercise_->session_values(layout);
     if (!values)
         return {};
@@ -148,7 +148,7 @@ QString PracticeFrame::store_session_()
 
 void PracticeFrame::play_sound_(bool correct)
 {
-    const bool on = app_.config_mgr->get_bool("key_sound", false);
+    const bool on = app_.settings().key_sound();
     const std::optional<KeyBeep> beep = key_beep_for(on, correct, current_sound_platform());
     if (!beep)
         return;

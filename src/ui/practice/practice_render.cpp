@@ -299,7 +299,7 @@ void PracticeFrame::render_text_()
     in_render_ = true;
 
     const int width = text_canvas_->width() > 0 ? text_canvas_->width() : 800;
-    const QString family = app_.config_mgr->get_string("font_family", app_.current_font);
+    const QString family = app_.settings().font_family();
     ensure_fonts_(family, exercise_font_size_);
     line_height_ = int(exercise_font_size_ * 1.9);
 
@@ -337,7 +337,7 @@ void PracticeFrame::render_text_()
     fit_whole_lines_();
 
     QString next;
-    if (has_cursor && app_.config_mgr->get_bool("highlight_next_key", true))
+    if (has_cursor && app_.settings().highlight_next_key())
         next = text_glyph(text[cursor]);
     vkb_->highlight_next(next);
 }

@@ -303,7 +303,6 @@ bool PracticeFrame::click_hint_shown() const
 void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
 {
     const QString bg = app_.colors.hex("bg");
-    const Config& cfg = *app_.config_mgr;
 
     auto* area = plain_frame(this, bg);
     keyboard_area_ = area;
@@ -343,10 +342,10 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
     h->addStretch(1);
     v->addWidget(vkb_container_);
 
-    const bool show_vkb = cfg.get_bool("show_vkb", true);
+    const bool show_vkb = app_.settings().show_vkb();
     vkb_check_->setChecked(show_vkb);
     vkb_container_->setVisible(show_vkb);
-    spaces_check_->setChecked(cfg.get_bool("show_spaces", false));
+    spaces_check_->setChecked(app_.settings().show_spaces());
     connect(vkb_check_, &QCheckBox::toggled, this, &PracticeFrame::set_vkb_visible);
     connect(spaces_check_, &QCheckBox::toggled, this, &PracticeFrame::set_show_spaces);
 

@@ -124,7 +124,7 @@ VirtualKeyboard::VirtualKeyboard(QWidget* parent, ClavoraApp& app) : QWidget(par
     label_font_ = QFont(app_.current_font);
     label_font_.setPointSizeF(LABEL_SIZE);
 
-    layout_name_ = app_.config_mgr ? app_.config_mgr->get_string("keyboard_layout", QStringLiteral("AZERTY"))
+    layout_name_ = app_.config_mgr ? app_.settings().keyboard_layout()
                                    : QStringLiteral("AZERTY");
     build_();
 }

@@ -51,7 +51,7 @@ ClavoraApp::ClavoraApp()
     // application folder is reported in it; then the configured one.
     set_language(QString::fromLatin1(SYSTEM));
     config_mgr = std::make_unique<Config>();
-    set_language(config_mgr->get_string("language", QString::fromLatin1(SYSTEM)));
+    set_language(settings().language());
     db = std::make_unique<Database>(config_mgr->data_dir());
     lesson_mgr = std::make_unique<LessonManager>(config_mgr->lessons_dir());
 
@@ -71,8 +71,8 @@ ClavoraApp::ClavoraApp()
     setAutoFillBackground(true);
 
     // 9. Interface font.
-    current_font = config_mgr->get_string("font_family", QStringLiteral("Consolas"));
-    current_font_size = config_mgr->get_int("font_size", 14);
+    current_font = settings().font_family();
+    current_font_size = settings().font_size();
     install_font_fallbacks();
 
     // 10. Interface.

@@ -2,6 +2,7 @@
 // The main window: owns the shared services and every page, switches pages.
 // Pages reach everything they share through this object.
 
+#include "core/settings.h"
 #include "ui/widgets/palette.h"
 
 #include <QFont>
@@ -80,6 +81,8 @@ public:
     QString current_font;
     int current_font_size = 14;
     std::unique_ptr<Config> config_mgr;
+    // Each setting by name (key and default in one place).
+    Settings settings() const { return Settings(*config_mgr); }
     std::unique_ptr<Database> db;
     std::unique_ptr<LessonManager> lesson_mgr;
     // The pages built so far, by key (see page()).

@@ -89,7 +89,7 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     profile_label = make_label(sidebar, QStringLiteral("👤 ") + db->current_user_name(), default_font(10),
                                colors["accent2"], surface, 0, 2);
     // The name of the layout the keyboard draws: an unknown name draws AZERTY.
-    const QString layout = layout_or_default(config_mgr->get_string("keyboard_layout", QStringLiteral("AZERTY")))
+    const QString layout = layout_or_default(settings().keyboard_layout())
                                .name_text();
     keyboard_label = make_label(sidebar, QStringLiteral("⌨ ") + layout, default_font(10), colors["text_dim"],
                                 surface, 0, 8);

@@ -1,0 +1,102 @@
+#include "core/settings.h"
+
+namespace clavora {
+
+namespace {
+
+// Key and default of each setting: the only place either is written.
+struct Text {
+    const char* key;
+    const char* def;
+};
+struct Whole {
+    const char* key;
+    int def;
+};
+struct Flag {
+    const char* key;
+    bool def;
+};
+
+constexpr Text KEYBOARD_LAYOUT{"keyboard_layout", "AZERTY"};
+constexpr Text LANGUAGE{"language", "system"};
+constexpr Text FONT_FAMILY{"font_family", "Consolas"};
+constexpr Whole FONT_SIZE{"font_size", 14};
+constexpr Flag KEY_SOUND{"key_sound", false};
+constexpr Flag SHOW_VKB{"show_vkb", true};
+constexpr Flag CASCADE_ANIM_EACH_ANSWER{"cascade_anim_each_answer", true};
+constexpr Whole EXERCISE_FONT_SIZE{"exercise_font_size", 14};
+constexpr Text EXERCISE_BG{"exercise_bg", "#16213e"};
+constexpr Text EXERCISE_TEXT{"exercise_text", "#eaeaea"};
+constexpr Text EXERCISE_CURSOR{"exercise_cursor", "#53d8fb"};
+constexpr Text EXERCISE_CORRECT{"exercise_correct", "#4ecca3"};
+constexpr Text EXERCISE_WRONG{"exercise_wrong", "#ff6b6b"};
+constexpr Text EXERCISE_PENDING{"exercise_pending", "#8892a4"};
+constexpr Flag SHOW_SPACES{"show_spaces", false};
+constexpr Flag HIGHLIGHT_NEXT_KEY{"highlight_next_key", true};
+constexpr Flag SHOW_CONGRATS{"show_congrats", true};
+constexpr Text CONGRATS_ANIM{"congrats_anim", "Feu d'artifice"};
+constexpr Text CUSTOM_ANIM_DIR{"custom_anim_dir", ""};
+
+QString text_of(const Config& c, const Text& s) { return c.get_string(QLatin1String(s.key), QString::fromUtf8(s.def)); }
+QString colour_of(const Config& c, const Text& s) { return c.get_color(QLatin1String(s.key), QString::fromUtf8(s.def)); }
+int whole_of(const Config& c, const Whole& s) { return c.get_int(QLatin1String(s.key), s.def); }
+bool flag_of(const Config& c, const Flag& s) { return c.get_bool(QLatin1String(s.key), s.def); }
+
+}  // namespace
+
+const std::vector<Settings::Entry>& Settings::ENTRIES()
+{
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> e;
+        auto text = [&](const Text& s, bool in_file) { e.push_back({s.key, Json(s.def), in_file}); };
+        auto whole = [&](const Whole& s, bool in_file) { e.push_back({s.key, Json(s.def), in_file}); };
+        auto flag = [&](const Flag& s, bool in_file) { e.push_back({s.key, Json(s.def), in_file}); };
+        text(KEYBOARD_LAYOUT, true);
+        text(LANGUAGE, true);
+        text(FONT_FAMILY, true);
+        whole(FONT_SIZE, true);
+        flag(KEY_SOUND, true);
+        flag(SHOW_VKB, true);
+        flag(CASCADE_ANIM_EACH_ANSWER, true);
+        whole(EXERCISE_FONT_SIZE, true);
+        text(EXERCISE_BG, true);
+        text(EXERCISE_TEXT, true);
+        text(EXERCISE_CURSOR, true);
+        text(EXERCISE_CORRECT, true);
+        text(EXERCISE_WRONG, true);
+        text(EXERCISE_PENDING, true);
+        flag(SHOW_SPACES, false);
+        flag(HIGHLIGHT_NEXT_KEY, false);
+        flag(SHOW_CONGRATS, false);
+        text(CONGRATS_ANIM, false);
+        text(CUSTOM_ANIM_DIR, false);
+        return e;
+    }();
+    return entries;
+}
+
+QString Settings::keyboard_layout() const { return text_of(config_, KEYBOARD_LAYOUT); }
+QString Settings::language() const { return text_of(config_, LANGUAGE); }
+QString Settings::font_family() const { return text_of(config_, FONT_FAMILY); }
+int Settings::font_size() const { return whole_of(config_, FONT_SIZE); }
+bool Settings::key_sound() const { return flag_of(config_, KEY_SOUND); }
+bool Settings::show_vkb() const { return flag_of(config_, SHOW_VKB); }
+bool Settings::cascade_anim_each_answer() const { return flag_of(config_, CASCADE_ANIM_EACH_ANSWER); }
+int Settings::exercise_font_size() const
+{
+    return config_.get_int(QLatin1String(EXERCISE_FONT_SIZE.key), font_size());
+}
+QString Settings::exercise_bg() const { return colour_of(config_, EXERCISE_BG); }
+QString Settings::exercise_text() const { return colour_of(config_, EXERCISE_TEXT); }
+QString Settings::exercise_cursor() const { return colour_of(config_, EXERCISE_CURSOR); }
+QString Settings::exercise_correct() const { return colour_of(config_, EXERCISE_CORRECT); }
+QString Settings::exercise_wrong() const { return colour_of(config_, EXERCISE_WRONG); }
+QString Settings::exercise_pending() const { return colour_of(config_, EXERCISE_PENDING); }
+bool Settings::show_spaces() const { return flag_of(config_, SHOW_SPACES); }
+bool Settings::highlight_next_key() const { return flag_of(config_, HIGHLIGHT_NEXT_KEY); }
+bool Settings::show_congrats() const { return flag_of(config_, SHOW_CONGRATS); }
+QString Settings::congrats_anim() const { return text_of(config_, CONGRATS_ANIM); }
+QString Settings::custom_anim_dir() const { return text_of(config_, CUSTOM_ANIM_DIR); }
+
+}  // namespace clavora
