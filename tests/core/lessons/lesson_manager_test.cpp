@@ -1,4 +1,6 @@
 #include "core/app_paths.h"
+
+#include "support/console_capture.h"
 #include "core/config.h"
 #include "core/lessons/lesson_manager.h"
 
@@ -170,9 +172,9 @@ TEST_F(LessonManagerTest, OnlyRegularFilesWithinTheSizeLimitAreListed) {
     write(in_lessons("big.txt"), "# Leçon 3 - Trop grande\n" + QByteArray(MAX_LESSON_BYTES, 'a'));
     write(in_lessons("limit.txt"), QByteArray(MAX_LESSON_BYTES - 8, 'b'));
 
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     const std::vector<Lesson> all = LessonManager(lessons).get_all();
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = clavora::testing::captured_stdout();
 
     EXPECT_EQ(names(all), (QStringList{QStringLiteral("Gardée"), QStringLiteral("Par un lien"), QStringLiteral("limit")}));
     EXPECT_EQ(console, "[lessons] skipped big.txt: larger than 2 MB\n");

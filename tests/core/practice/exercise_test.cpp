@@ -1,4 +1,6 @@
 #include "core/practice/char_repr.h"
+
+#include "support/console_capture.h"
 #include "core/practice/exercise.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,8 @@ QString q(const std::u32string& s) { return QString::fromUcs4(s.data(), qsizetyp
 
 // Swallows the diagnostics of wrong keys for the life of the object.
 struct QuietStdout {
-    QuietStdout() { testing::internal::CaptureStdout(); }
-    ~QuietStdout() { testing::internal::GetCapturedStdout(); }
+    QuietStdout() { clavora::testing::capture_stdout(); }
+    ~QuietStdout() { clavora::testing::captured_stdout(); }
     QuietStdout(const QuietStdout&) = delete;
     QuietStdout& operator=(const QuietStdout&) = delete;
 };
@@ -176,9 +178,9 @@ TEST_F(Typing, CapsLockBeforeTheFirstKeyTogglesOnly)
 TEST_F(Typing, FirstAcceptedKeyStartsTheClockAndAWrongKeyAdvances)
 {
     ex.set_text(q("ab"));
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     const KeyOutcome first = ex.on_key(q("x"), q("x"));
-    testing::internal::GetCapturedStdout();
+    clavora::testing::captured_stdout();
     EXPECT_TRUE(first.accepted());
     EXPECT_TRUE(first.started);
     EXPECT_FALSE(first.correct);
@@ -199,9 +201,9 @@ TEST_F(Typing, FirstAcceptedKeyStartsTheClockAndAWrongKeyAdvances)
 TEST_F(Typing, ShiftedLetterIsWrongAndFlashesTheLowerCaseKey)
 {
     ex.set_text(q("a"));
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     const KeyOutcome o = ex.on_key(q("A"), q("A"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = clavora::testing::captured_stdout();
     EXPECT_TRUE(o.accepted());
     EXPECT_FALSE(o.correct);
     EXPECT_EQ(o.expected, U'a');
@@ -223,9 +225,9 @@ TEST_F(Typing, ATabInTheTextIsTypedWithTheSpaceBar)
     ASSERT_EQ(ex.length(), 3u);
     type("a");
     EXPECT_FALSE(ex.on_key(q("\t"), q("Tab")).accepted());
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     const KeyOutcome o = ex.on_key(q(" "), q("space"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = clavora::testing::captured_stdout();
     EXPECT_TRUE(o.accepted());
     EXPECT_TRUE(o.correct);
     EXPECT_EQ(ex.current_pos(), 2u);
@@ -236,11 +238,11 @@ TEST_F(Typing, ATabInTheTextIsTypedWithTheSpaceBar)
 TEST_F(Typing, AccentedAndOtherPrintableCharactersComparedExactly)
 {
     ex.set_text(q("é'\\"));
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     ex.on_key(q("e"), q("e"));
     ex.on_key(q("'"), q("apostrophe"));
     ex.on_key(q("/"), q("slash"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = clavora::testing::captured_stdout();
     EXPECT_EQ(out,
               "ERR pos=0 exp='é' got='e' sym=e ord=101\n"
               "ERR pos=2 exp='\\\\' got='/' sym=slash ord=47\n");
@@ -257,9 +259,9 @@ TEST_F(Typing, EmojiAndOtherAstralCharactersAreOneStepEach)
     EXPECT_EQ(o.typed, U'😀');
     EXPECT_EQ(o.flash_key, q("😀"));
     type("a");
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     const KeyOutcome wrong = ex.on_key(q("😀"), q("emoji"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = clavora::testing::captured_stdout();
     EXPECT_FALSE(wrong.correct);
     EXPECT_TRUE(wrong.finished);
     EXPECT_EQ(ex.record_count(), 3u);
@@ -418,9 +420,9 @@ TEST_F(Typing, ErasedErrorStillCountsButLeavesNoWrongCharacter)
 {
     ex.set_lesson(q("Deux lettres"), q("ab.txt"));
     ex.set_text(q("ab"));
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     type("x", 0.5);
-    testing::internal::GetCapturedStdout();
+    clavora::testing::captured_stdout();
     now += 0.5;
     EXPECT_TRUE(ex.on_backspace());
     type("ab", 0.5);
@@ -441,9 +443,9 @@ TEST_F(Typing, ErasedErrorStillCountsButLeavesNoWrongCharacter)
 TEST_F(Typing, WrongCharacterLeftAtTheEndMeansNoCongratulation)
 {
     ex.set_text(q("ab"));
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     type("ax", 1.0);
-    testing::internal::GetCapturedStdout();
+    clavora::testing::captured_stdout();
     ASSERT_TRUE(ex.result().has_value());
     EXPECT_EQ(ex.result()->wrong_left, 1);
     EXPECT_FALSE(ex.result()->congratulate());
@@ -477,9 +479,9 @@ TEST_F(Typing, SessionValuesCarryTheResult)
 {
     ex.set_lesson(q("Rangée de base"), q("02_rangee_base.txt"));
     ex.set_text(q("abcd"));
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     type("abxd", 1.0);
-    testing::internal::GetCapturedStdout();
+    clavora::testing::captured_stdout();
     const auto v = ex.session_values(q("BÉPO"));
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->lesson_name, q("Rangée de base"));
@@ -521,9 +523,9 @@ TEST_F(Typing, NewTextDiscardsTheAttemptAndKeepsTheLesson)
 {
     ex.set_lesson(q("Rangée haute"), q("03_rangee_haute.txt"));
     ex.set_text(q("ab"));
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     type("xb", 3.0);
-    testing::internal::GetCapturedStdout();
+    clavora::testing::captured_stdout();
     ASSERT_TRUE(ex.result().has_value());
     ex.set_text(q("cd"));
     EXPECT_EQ(ex.state(), ExerciseState::Ready);

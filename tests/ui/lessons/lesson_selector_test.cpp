@@ -3,6 +3,8 @@
 
 #include "ui/lessons/lesson_selector.h"
 
+#include "support/console_capture.h"
+
 #include "core/database.h"
 #include "core/practice/exercise.h"
 #include "core/lessons/lesson_manager.h"
@@ -549,9 +551,9 @@ TEST_F(LessonSelectorTest, PipesDevicesAndOversizedFilesAreLeftOut)
     big.close();
 
     ::alarm(20);
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     page_->refresh();
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = clavora::testing::captured_stdout();
     ::alarm(0);
     EXPECT_EQ(page_->listbox()->count(), 10);
     EXPECT_EQ(console, "[lessons] skipped big.txt: larger than 2 MB\n");

@@ -4,6 +4,8 @@
 
 #include "ui/practice/practice_frame.h"
 
+#include "support/console_capture.h"
+
 #include "core/config.h"
 #include "core/database.h"
 #include "core/practice/exercise.h"
@@ -490,9 +492,9 @@ TEST_F(PracticeTest, TheCongratulationWaitsForTheFailedSaveBox)
     });
     type("a");
     now_ += 2.5;
-    testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     type("b");  // finishes, fails to store, opens the box until the timer above closes it
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = clavora::testing::captured_stdout();
     EXPECT_NE(console.find("[session]"), std::string::npos) << console;
     EXPECT_EQ(title, QStringLiteral("Séance non enregistrée"));
     EXPECT_EQ(requests_while_open, 0);

@@ -1,6 +1,8 @@
 // The main window: start-up, navigation, page registry, full screen, logo,
 // closing and start-up failures.
 #include "shell_test_support.h"
+
+#include "support/console_capture.h"
 #include <QApplication>
 #include <QListWidget>
 #include <QCheckBox>
@@ -472,10 +474,10 @@ TEST(MakerLogoInSidebar, MissingLogoPrintsTheLineAndLeavesTheBlockEmpty)
     ScopedHome home;
     QTemporaryDir cwd;
     ScopedCurrentDir in(cwd.path());
-    ::testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     ClavoraApp app;
     QCoreApplication::processEvents();  // the logo is read once the window is up
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string out = clavora::testing::captured_stdout();
     EXPECT_EQ(app.logo_label, nullptr);
     EXPECT_EQ(out.rfind("[quarnel logo direct] ", 0), 0u) << out;
     QWidget* block = app.sidebar->findChild<QWidget*>(QStringLiteral("logo_block"));
@@ -567,9 +569,9 @@ TEST(Startup, AProfileQuestionOnABrokenDatabaseStaysInsideItsSlot)
     const QString db = app.config_mgr->data_dir() + QStringLiteral("/progress.db");
     ASSERT_TRUE(QFile::remove(db));
     ASSERT_TRUE(QDir().mkpath(db));  // a folder where the file was
-    ::testing::internal::CaptureStdout();
+    clavora::testing::capture_stdout();
     QTest::qWait(250);
-    const std::string console = ::testing::internal::GetCapturedStdout();
+    const std::string console = clavora::testing::captured_stdout();
     EXPECT_NE(console.find("[profiles] "), std::string::npos) << console;
 }
 
