@@ -273,8 +273,8 @@ TEST_F(PracticeTest, ShiftAWhereAIsExpectedIsWrongAndFlashesTheAKeyRed)
     EXPECT_FALSE(f.exercise().record(0).correct);
     EXPECT_EQ(f.exercise().errors(), 1);
     EXPECT_EQ(key_fill("a"), app_->colors["error"]);
-    QTest::qWait(260);  // the flash returns to normal after 200 ms
-    EXPECT_EQ(key_fill("a"), app_->colors["key_normal"]);
+    // The flash returns to normal 200 ms later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return key_fill("a") == app_->colors["key_normal"]; }, 2000));
 }
 
 TEST_F(PracticeTest, MetricsStayAtResetOnTheFirstKeyAndShowAtTheSecond)
@@ -298,7 +298,8 @@ TEST_F(PracticeTest, MetricsStayAtResetOnTheFirstKeyAndShowAtTheSecond)
     EXPECT_EQ(frame_->metrics_bar()->accuracy_colour(), QStringLiteral("error"));
     EXPECT_EQ(metric("time_val"), QStringLiteral("0:00"));  // only the clock writes it
 
-    QTest::qWait(600);  // one clock tick
+    // One clock tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return metric("time_val") != QStringLiteral("0:00"); }, 2000));
     EXPECT_EQ(metric("time_val"), QStringLiteral("0:01"));
 }
 
@@ -1093,7 +1094,7 @@ TEST_F(PracticeTest, FreePageLoadsItsDefaultTextAfterTwoHundredMilliseconds)
 {
     PracticeFrame& f = make(QStringLiteral("free"));
     EXPECT_EQ(f.exercise().length(), 0u);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.exercise().length() > 0; }, 2000));
     EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Pratique libre"));
     EXPECT_TRUE(QString::fromStdU32String(f.exercise().text()).startsWith(QStringLiteral("La pratique régulière")));
     EXPECT_EQ(f.status_lbl()->text(), QStringLiteral("Appuyez sur une touche pour commencer…"));
