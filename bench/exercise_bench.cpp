@@ -9,8 +9,7 @@ namespace {
 
 QString sample_text(int n)
 {
-    const QString sentence = QString::fromUtf8(
-        "La pratique régulière est la clé du progrès, même pour 42 € ! ");
+    const QString sentence = QString::fromUtf8("La pratique régulière est la clé du progrès, même pour 42 € ! ");
     QString t;
     t.reserve(n + sentence.size());
     while (t.size() < n)

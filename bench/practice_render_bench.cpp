@@ -26,7 +26,7 @@ ClavoraApp* g_app = nullptr;
 // Prose-like text: words of 2 to 9 letters with some punctuation.
 QString make_text(int length)
 {
-    static const char* const words[] = {"le",     "clavier", "tape",  "vite",   "lettre",
+    static const char* const words[] = {"le",     "clavier", "tape",   "vite",      "lettre",
                                         "phrase", "doigts",  "rangée", "exercice,", "texte."};
     QString out;
     int i = 0;

@@ -45,15 +45,20 @@ bool save(QWidget& window, const QDir& out, const QString& name)
 // A few sessions so that the home page shows its table.
 void record_sample_sessions(clavora::Database& db)
 {
-    struct Sample { const char* lesson; int cpm; double accuracy; double seconds; };
+    struct Sample {
+        const char* lesson;
+        int cpm;
+        double accuracy;
+        double seconds;
+    };
     const Sample samples[] = {
         {"Rangée de base — index", 112, 91.4, 75.2},
         {"Rangée de base complète", 134, 95.0, 150.5},
         {"Rangée du haut", 98, 87.25, 3725.0},
     };
     for (const Sample& s : samples)
-        db.save_session(QString::fromUtf8(s.lesson), QStringLiteral("sample.txt"), s.cpm, s.cpm / 5,
-                        s.accuracy, 3, s.seconds, int(s.seconds * s.cpm / 60), QStringLiteral("AZERTY"));
+        db.save_session(QString::fromUtf8(s.lesson), QStringLiteral("sample.txt"), s.cpm, s.cpm / 5, s.accuracy, 3,
+                        s.seconds, int(s.seconds * s.cpm / 60), QStringLiteral("AZERTY"));
 }
 
 // Types the word the Cascade game aims at, whole or its first `letters`.
@@ -113,7 +118,8 @@ int main(int argc, char** argv)
         app.resize(size);
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         auto shot = [&](int index, const QString& what) {
-            ok = save(app, out, QStringLiteral("%1_%2_%3").arg(tag).arg(index, 2, 10, QLatin1Char('0')).arg(what)) && ok;
+            ok =
+                save(app, out, QStringLiteral("%1_%2_%3").arg(tag).arg(index, 2, 10, QLatin1Char('0')).arg(what)) && ok;
         };
         int index = 1;
         for (const char* key : clavora::PAGE_KEYS) {
@@ -178,7 +184,8 @@ int main(int argc, char** argv)
             shot(index++, QStringLiteral("cascade_splash"));
             game->set_lesson(clavora::Lesson::from_content(
                 QStringLiteral("/x/nature.txt"),
-                QString::fromUtf8("# Nature\nLe soleil brille sur la forêt, les oiseaux chantent et la rivière coule.")));
+                QString::fromUtf8(
+                    "# Nature\nLe soleil brille sur la forêt, les oiseaux chantent et la rivière coule.")));
             play(1, QDate(2026, 6, 1), 3);
             game->advance(8200);
             type_target(*game, *input);

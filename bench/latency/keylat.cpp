@@ -56,11 +56,10 @@ public:
     {
         const int screen = DefaultScreen(d);
         if (XShmQueryExtension(d)) {
-            img_ = XShmCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)), ZPixmap,
-                                   nullptr, &shm_, unsigned(w), unsigned(h));
+            img_ = XShmCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)), ZPixmap, nullptr,
+                                   &shm_, unsigned(w), unsigned(h));
             if (img_) {
-                shm_.shmid = shmget(IPC_PRIVATE, std::size_t(img_->bytes_per_line) * std::size_t(h),
-                                    IPC_CREAT | 0600);
+                shm_.shmid = shmget(IPC_PRIVATE, std::size_t(img_->bytes_per_line) * std::size_t(h), IPC_CREAT | 0600);
                 shm_.shmaddr = img_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
                 shm_.readOnly = False;
                 use_shm_ = XShmAttach(d, &shm_);
@@ -100,8 +99,8 @@ public:
         }
         if (img && img->bits_per_pixel == 32) {
             for (int r = 0; r < h_; ++r)
-                std::memcpy(&pixels_[std::size_t(r) * std::size_t(w_)], img->data + std::ptrdiff_t(r) * img->bytes_per_line,
-                            std::size_t(w_) * 4);
+                std::memcpy(&pixels_[std::size_t(r) * std::size_t(w_)],
+                            img->data + std::ptrdiff_t(r) * img->bytes_per_line, std::size_t(w_) * 4);
         } else if (img) {
             for (int r = 0; r < h_; ++r)
                 for (int c = 0; c < w_; ++c)

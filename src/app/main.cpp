@@ -57,8 +57,7 @@ int main(int argc, char** argv)
     clavora::Startup startup = clavora::run_startup();
     if (!startup.app) {
         QMessageBox::critical(nullptr, QString::fromLatin1(clavora::APP_NAME),
-                              clavora::_("Clavora n'a pas pu démarrer.") + QStringLiteral("\n\n") +
-                                  startup.error);
+                              clavora::_("Clavora n'a pas pu démarrer.") + QStringLiteral("\n\n") + startup.error);
         return 1;
     }
     startup.app->show();

@@ -14,7 +14,8 @@
 
 namespace clavora {
 
-Platform current_platform() {
+Platform current_platform()
+{
 #if defined(Q_OS_WIN)
     return Platform::Windows;
 #elif defined(Q_OS_MACOS)
@@ -24,56 +25,66 @@ Platform current_platform() {
 #endif
 }
 
-QString app_folder_for(Platform platform, const QString& home, const QString& appdata) {
+QString app_folder_for(Platform platform, const QString& home, const QString& appdata)
+{
     QString base;
     switch (platform) {
-    case Platform::Windows:
-        base = appdata.isEmpty() ? home : appdata;
-        base.replace(u'\\', u'/');
-        break;
-    case Platform::MacOS:
-        base = home + QStringLiteral("/Library/Application Support");
-        break;
-    case Platform::Other:
-        base = home + QStringLiteral("/.local/share");
-        break;
+        case Platform::Windows:
+            base = appdata.isEmpty() ? home : appdata;
+            base.replace(u'\\', u'/');
+            break;
+        case Platform::MacOS:
+            base = home + QStringLiteral("/Library/Application Support");
+            break;
+        case Platform::Other:
+            base = home + QStringLiteral("/.local/share");
+            break;
     }
     return QDir::cleanPath(QDir::fromNativeSeparators(base) + QStringLiteral("/Clavora"));
 }
 
-QString app_folder_from_environment() {
+QString app_folder_from_environment()
+{
     const Platform platform = current_platform();
     QString home = qEnvironmentVariable(platform == Platform::Windows ? "USERPROFILE" : "HOME");
-    if (home.isEmpty()) home = QDir::homePath();
+    if (home.isEmpty())
+        home = QDir::homePath();
     const QString appdata = platform == Platform::Windows ? qEnvironmentVariable("APPDATA") : QString();
     return QDir(app_folder_for(platform, home, appdata)).absolutePath();
 }
 
-QByteArray native_line_end_for(Platform platform) {
+QByteArray native_line_end_for(Platform platform)
+{
     return platform == Platform::Windows ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
 }
 
-const char* native_line_end() {
+const char* native_line_end()
+{
     return current_platform() == Platform::Windows ? "\r\n" : "\n";
 }
 
-QByteArray with_line_ends(QByteArray bytes, Platform platform) {
-    if (platform == Platform::Windows) bytes.replace('\n', QByteArrayLiteral("\r\n"));
+QByteArray with_line_ends(QByteArray bytes, Platform platform)
+{
+    if (platform == Platform::Windows)
+        bytes.replace('\n', QByteArrayLiteral("\r\n"));
     return bytes;
 }
 
-QByteArray to_native_text(const QString& text, Platform platform) {
+QByteArray to_native_text(const QString& text, Platform platform)
+{
     return with_line_ends(text.toUtf8(), platform);
 }
 
-void throw_file_error(const QString& path, const QString& reason) {
+void throw_file_error(const QString& path, const QString& reason)
+{
     const QString message = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
     throw std::runtime_error(message.toStdString());
 }
 
 namespace {
 
-QString short_write_reason(qint64 written, qint64 total) {
+QString short_write_reason(qint64 written, qint64 total)
+{
     return _("seulement {written} octets écrits sur {total} (disque plein ?)")
         .replace(QStringLiteral("{written}"), QString::number(written))
         .replace(QStringLiteral("{total}"), QString::number(total));
@@ -81,27 +92,32 @@ QString short_write_reason(qint64 written, qint64 total) {
 
 }  // namespace
 
-std::optional<QString> try_write_file_atomically(const QString& path, const QByteArray& bytes) {
+std::optional<QString> try_write_file_atomically(const QString& path, const QByteArray& bytes)
+{
     QSaveFile file(path);
     // Unbuffered, so a short write (full disk) shows in write()'s count: with a
     // buffer, QSaveFile can flush a short write at commit and still report success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
     const qint64 written = file.write(bytes);
     if (written != bytes.size()) {
         const QString reason = written < 0 ? file.errorString() : short_write_reason(written, bytes.size());
         file.cancelWriting();
         return reason;
     }
-    if (!file.commit()) return file.errorString();
+    if (!file.commit())
+        return file.errorString();
     return std::nullopt;
 }
 
-void write_file_atomically(const QString& path, const QByteArray& bytes) {
+void write_file_atomically(const QString& path, const QByteArray& bytes)
+{
     if (const std::optional<QString> reason = try_write_file_atomically(path, bytes))
         throw_file_error(path, *reason);
 }
 
-std::filesystem::path native_path(const QString& path) {
+std::filesystem::path native_path(const QString& path)
+{
 #ifdef Q_OS_WIN
     return std::filesystem::path(path.toStdWString());
 #else
@@ -109,19 +125,21 @@ std::filesystem::path native_path(const QString& path) {
 #endif
 }
 
-void make_folder(const QString& path) {
+void make_folder(const QString& path)
+{
     std::error_code ec;
     std::filesystem::create_directories(native_path(path), ec);
-    if (!ec && QFileInfo(path).isDir()) return;
-    const QString reason = ec ? QString::fromLocal8Bit(ec.message().c_str())
-                              : _("un fichier porte déjà ce nom");
+    if (!ec && QFileInfo(path).isDir())
+        return;
+    const QString reason = ec ? QString::fromLocal8Bit(ec.message().c_str()) : _("un fichier porte déjà ce nom");
     const QString message = _("Impossible de créer le dossier {path} : {reason}")
                                 .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path))
                                 .replace(QStringLiteral("{reason}"), reason);
     throw std::runtime_error(message.toStdString());
 }
 
-void create_file_quickly(const QString& path, const QByteArray& bytes) {
+void create_file_quickly(const QString& path, const QByteArray& bytes)
+{
     const QString part = path + QStringLiteral(".part");
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))

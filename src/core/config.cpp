@@ -18,7 +18,10 @@ namespace clavora {
 
 namespace {
 
-std::string key_string(QAnyStringView key) { return key.toString().toStdString(); }
+std::string key_string(QAnyStringView key)
+{
+    return key.toString().toStdString();
+}
 
 // A save that was killed leaves its temporary file ("config.json.Ab12Cd");
 // one untouched for this long belongs to no save still running.
@@ -26,19 +29,24 @@ constexpr qint64 STALE_TEMPORARY_SECONDS = 60;
 
 // True when arrays and objects in `bytes` nest deeper than `limit`. Reading
 // such a file would recurse once per level when the value is copied or written.
-bool nests_deeper_than(const QByteArray& bytes, int limit) {
+bool nests_deeper_than(const QByteArray& bytes, int limit)
+{
     int depth = 0;
     bool in_string = false;
     bool escaped = false;
     for (const char c : bytes) {
         if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
         } else if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
+            if (++depth > limit)
+                return true;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -46,35 +54,47 @@ bool nests_deeper_than(const QByteArray& bytes, int limit) {
     return false;
 }
 
-bool is_hex_color(const QString& s) {
-    if (s.size() != 7 || s[0] != u'#') return false;
+bool is_hex_color(const QString& s)
+{
+    if (s.size() != 7 || s[0] != u'#')
+        return false;
     for (qsizetype i = 1; i < 7; ++i) {
         const char16_t c = s[i].unicode();
         const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-        if (!hex) return false;
+        if (!hex)
+            return false;
     }
     return true;
 }
 
 }  // namespace
 
-const Json& Config::DEFAULT() {
+const Json& Config::DEFAULT()
+{
     // The settings the file always holds, in its order (keys and defaults
     // live with their readers in settings.cpp).
     static const Json defaults = [] {
         Json d = Json::object();
         for (const Settings::Entry& e : Settings::ENTRIES())
-            if (e.in_file) d[e.key] = e.def;
+            if (e.in_file)
+                d[e.key] = e.def;
         return d;
     }();
     return defaults;
 }
 
-Config::Config() : app_dir_(app_folder_from_environment()) { init_(); }
+Config::Config() : app_dir_(app_folder_from_environment())
+{
+    init_();
+}
 
-Config::Config(const QString& app_dir) : app_dir_(QDir(app_dir).absolutePath()) { init_(); }
+Config::Config(const QString& app_dir) : app_dir_(QDir(app_dir).absolutePath())
+{
+    init_();
+}
 
-void Config::init_() {
+void Config::init_()
+{
     make_folder(app_dir_);
     const QDir app(app_dir_);
     data_dir_ = app.filePath(QStringLiteral("data"));
@@ -88,18 +108,24 @@ void Config::init_() {
     write_missing_builtin_lessons_();
 }
 
-std::optional<Json> Config::parse_settings(const QByteArray& bytes) {
-    if (nests_deeper_than(bytes, MAX_DEPTH)) return std::nullopt;
+std::optional<Json> Config::parse_settings(const QByteArray& bytes)
+{
+    if (nests_deeper_than(bytes, MAX_DEPTH))
+        return std::nullopt;
     Json loaded = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
-    if (!loaded.is_object()) return std::nullopt;  // invalid JSON parses as "discarded"
+    if (!loaded.is_object())
+        return std::nullopt;  // invalid JSON parses as "discarded"
     return loaded;
 }
 
-void Config::load_() {
+void Config::load_()
+{
     QFile file(config_path_);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
+    if (file.error() != QFileDevice::NoError)
+        return;
     file.close();
     const std::optional<Json> loaded = parse_settings(bytes);
     if (!loaded) {
@@ -107,71 +133,93 @@ void Config::load_() {
         move_damaged_aside_();
         return;
     }
-    for (const auto& [key, value] : loaded->items()) table_[key] = value;
+    for (const auto& [key, value] : loaded->items())
+        table_[key] = value;
 }
 
-void Config::move_damaged_aside_() {
+void Config::move_damaged_aside_()
+{
     DamagedSettings damaged{config_path_, {}, {}};
     QString target = config_path_ + QStringLiteral(".damaged");
     if (QFileInfo::exists(target)) {
         const QString dated = target + u'-' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         target = dated;
-        for (int n = 2; QFileInfo::exists(target); ++n) target = dated + u'-' + QString::number(n);
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = dated + u'-' + QString::number(n);
     }
     QFile file(config_path_);
-    if (file.rename(target)) damaged.moved_to = target;
-    else damaged.move_error = file.errorString();
+    if (file.rename(target))
+        damaged.moved_to = target;
+    else
+        damaged.move_error = file.errorString();
     damaged_ = damaged;
 }
 
-void Config::remove_stale_temporaries_() const {
+void Config::remove_stale_temporaries_() const
+{
     static const QRegularExpression temporary(QStringLiteral("^config\\.json\\.[A-Za-z0-9]{6}$"));
     const QDir app(app_dir_);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QFileInfo& entry : app.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (!temporary.match(entry.fileName()).hasMatch()) continue;
-        if (entry.lastModified().toUTC().secsTo(now) < STALE_TEMPORARY_SECONDS) continue;
+        if (!temporary.match(entry.fileName()).hasMatch())
+            continue;
+        if (entry.lastModified().toUTC().secsTo(now) < STALE_TEMPORARY_SECONDS)
+            continue;
         QFile::remove(entry.absoluteFilePath());
     }
 }
 
-void Config::write_missing_builtin_lessons_() const {
+void Config::write_missing_builtin_lessons_() const
+{
     const QDir lessons(lessons_dir_);
     for (const BuiltinLesson& lesson : BUILTIN_LESSONS) {
         const QString path = lessons.filePath(QString::fromUtf8(lesson.filename));
-        if (QFileInfo::exists(path)) continue;  // an edited lesson keeps its text
+        if (QFileInfo::exists(path))
+            continue;  // an edited lesson keeps its text
         // A first start writes ten files: no need to wait for the disk for each.
         create_file_quickly(path, to_native_text(QString::fromUtf8(lesson.content)));
     }
 }
 
-const Json* Config::find_(QAnyStringView key) const {
+const Json* Config::find_(QAnyStringView key) const
+{
     const auto it = table_.find(key_string(key));
     return it == table_.end() ? nullptr : &*it;
 }
 
-Json Config::get(QAnyStringView key, const Json& def) const {
+Json Config::get(QAnyStringView key, const Json& def) const
+{
     const Json* value = find_(key);
     return value ? *value : def;
 }
 
-Json Config::get() const { return table_; }
+Json Config::get() const
+{
+    return table_;
+}
 
-bool Config::contains(QAnyStringView key) const { return find_(key) != nullptr; }
+bool Config::contains(QAnyStringView key) const
+{
+    return find_(key) != nullptr;
+}
 
-void Config::set(QAnyStringView key, const Json& value) {
+void Config::set(QAnyStringView key, const Json& value)
+{
     table_[key_string(key)] = value;
     save();
 }
 
-std::optional<QString> Config::try_set(QAnyStringView key, const Json& value) {
+std::optional<QString> Config::try_set(QAnyStringView key, const Json& value)
+{
     table_[key_string(key)] = value;
     return try_save();
 }
 
-int Config::get_int(QAnyStringView key, int def) const {
+int Config::get_int(QAnyStringView key, int def) const
+{
     const Json* value = find_(key);
-    if (!value) return def;
+    if (!value)
+        return def;
     if (value->is_number_unsigned()) {
         const auto v = value->get<std::uint64_t>();
         return v <= static_cast<std::uint64_t>(INT_MAX) ? static_cast<int>(v) : def;
@@ -188,31 +236,37 @@ int Config::get_int(QAnyStringView key, int def) const {
     return def;
 }
 
-double Config::get_double(QAnyStringView key, double def) const {
+double Config::get_double(QAnyStringView key, double def) const
+{
     const Json* value = find_(key);
     return value && value->is_number() ? value->get<double>() : def;
 }
 
-bool Config::get_bool(QAnyStringView key, bool def) const {
+bool Config::get_bool(QAnyStringView key, bool def) const
+{
     const Json* value = find_(key);
     return value && value->is_boolean() ? value->get<bool>() : def;
 }
 
-QString Config::get_string(QAnyStringView key, const QString& def) const {
+QString Config::get_string(QAnyStringView key, const QString& def) const
+{
     const Json* value = find_(key);
     return value && value->is_string() ? value->get<QString>() : def;
 }
 
-QString Config::get_color(QAnyStringView key, const QString& def) const {
+QString Config::get_color(QAnyStringView key, const QString& def) const
+{
     const QString value = get_string(key, QString());
     return is_hex_color(value) ? value : def;
 }
 
-QByteArray Config::serialized() const {
+QByteArray Config::serialized() const
+{
     const auto compact = [](const Json& value) {
         return value.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
     };
-    if (table_.empty()) return QByteArrayLiteral("{}");
+    if (table_.empty())
+        return QByteArrayLiteral("{}");
     std::string text = "{";
     const char* separator = "\n";
     for (const auto& [key, value] : table_.items()) {
@@ -224,8 +278,14 @@ QByteArray Config::serialized() const {
     return with_line_ends(QByteArray::fromStdString(text));
 }
 
-void Config::save() const { write_file_atomically(config_path_, serialized()); }
+void Config::save() const
+{
+    write_file_atomically(config_path_, serialized());
+}
 
-std::optional<QString> Config::try_save() const { return try_write_file_atomically(config_path_, serialized()); }
+std::optional<QString> Config::try_save() const
+{
+    return try_write_file_atomically(config_path_, serialized());
+}
 
 }  // namespace clavora

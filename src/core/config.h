@@ -16,9 +16,13 @@ namespace nlohmann {
 template <>
 struct adl_serializer<QString> {
     template <class BasicJson>
-    static void to_json(BasicJson& j, const QString& s) { j = s.toStdString(); }
+    static void to_json(BasicJson& j, const QString& s)
+    {
+        j = s.toStdString();
+    }
     template <class BasicJson>
-    static void from_json(const BasicJson& j, QString& s) {
+    static void from_json(const BasicJson& j, QString& s)
+    {
         s = QString::fromStdString(j.template get<std::string>());
     }
 };
@@ -73,9 +77,9 @@ public:
 
     // Typed reads: the stored value when it has the expected kind, otherwise
     // the reader's own default (the stored value is left as it is).
-    int get_int(QAnyStringView key, int def) const;        // whole numbers (and whole floats)
-    double get_double(QAnyStringView key, double def) const;  // any number
-    bool get_bool(QAnyStringView key, bool def) const;      // booleans only
+    int get_int(QAnyStringView key, int def) const;                    // whole numbers (and whole floats)
+    double get_double(QAnyStringView key, double def) const;           // any number
+    bool get_bool(QAnyStringView key, bool def) const;                 // booleans only
     QString get_string(QAnyStringView key, const QString& def) const;  // texts only
     // A colour text "#" + six hexadecimal digits, else `def`.
     QString get_color(QAnyStringView key, const QString& def) const;

@@ -15,7 +15,10 @@ namespace clavora {
 
 namespace {
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
 
 QString text_of(const SQLite::Column& column)
 {
@@ -139,12 +142,11 @@ void Database::set_current_user(int user_id, const QString& user_name)
 // ---------------------------------------------------------------------------
 // Sessions and progress
 
-void Database::save_session(const QString& lesson_name, const QString& lesson_file, int cpm,
-                            int wpm, double accuracy, int errors, double duration_seconds,
-                            int chars_typed, const QString& keyboard_layout)
+void Database::save_session(const QString& lesson_name, const QString& lesson_file, int cpm, int wpm, double accuracy,
+                            int errors, double duration_seconds, int chars_typed, const QString& keyboard_layout)
 {
-    save_session(SessionValues{lesson_name, lesson_file, cpm, wpm, accuracy, errors,
-                               duration_seconds, chars_typed, keyboard_layout});
+    save_session(SessionValues{lesson_name, lesson_file, cpm, wpm, accuracy, errors, duration_seconds, chars_typed,
+                               keyboard_layout});
 }
 
 void Database::save_session(const SessionValues& v)
@@ -156,9 +158,9 @@ void Database::save_session(const SessionValues& v)
         SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
 
         SQLite::Statement insert(db,
-            "INSERT INTO sessions (user_id, date, lesson_name, lesson_file, cpm, wpm, accuracy, "
-            "errors, duration_seconds, chars_typed, keyboard_layout) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                                 "INSERT INTO sessions (user_id, date, lesson_name, lesson_file, cpm, wpm, accuracy, "
+                                 "errors, duration_seconds, chars_typed, keyboard_layout) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, uid);
         insert.bind(2, when);
         insert.bind(3, utf8(v.lesson_name));
@@ -174,15 +176,15 @@ void Database::save_session(const SessionValues& v)
 
         // Best values only grow; `completed` never goes back to 0.
         SQLite::Statement upsert(db,
-            "INSERT INTO lesson_progress "
-            "(user_id, lesson_file, best_cpm, best_accuracy, attempts, last_played, completed) "
-            "VALUES (?, ?, ?, ?, 1, ?, ?) "
-            "ON CONFLICT(user_id, lesson_file) DO UPDATE SET "
-            "best_cpm = MAX(COALESCE(best_cpm, 0), excluded.best_cpm), "
-            "best_accuracy = MAX(COALESCE(best_accuracy, 0), excluded.best_accuracy), "
-            "attempts = COALESCE(attempts, 0) + 1, "
-            "last_played = excluded.last_played, "
-            "completed = CASE WHEN excluded.completed = 1 THEN 1 ELSE COALESCE(completed, 0) END");
+                                 "INSERT INTO lesson_progress "
+                                 "(user_id, lesson_file, best_cpm, best_accuracy, attempts, last_played, completed) "
+                                 "VALUES (?, ?, ?, ?, 1, ?, ?) "
+                                 "ON CONFLICT(user_id, lesson_file) DO UPDATE SET "
+                                 "best_cpm = MAX(COALESCE(best_cpm, 0), excluded.best_cpm), "
+                                 "best_accuracy = MAX(COALESCE(best_accuracy, 0), excluded.best_accuracy), "
+                                 "attempts = COALESCE(attempts, 0) + 1, "
+                                 "last_played = excluded.last_played, "
+                                 "completed = CASE WHEN excluded.completed = 1 THEN 1 ELSE COALESCE(completed, 0) END");
         upsert.bind(1, uid);
         upsert.bind(2, utf8(v.lesson_file));
         upsert.bind(3, v.cpm);
@@ -205,8 +207,8 @@ GlobalStats Database::get_global_stats_for(int user_id) const
     return guarded(path_, [&] {
         SQLite::Database db = open_connection(path_, false);
         SQLite::Statement q(db,
-            "SELECT COUNT(*), MAX(cpm), AVG(accuracy), SUM(duration_seconds) "
-            "FROM sessions WHERE user_id = ?");
+                            "SELECT COUNT(*), MAX(cpm), AVG(accuracy), SUM(duration_seconds) "
+                            "FROM sessions WHERE user_id = ?");
         q.bind(1, user_id);
         GlobalStats stats;
         if (q.executeStep()) {
@@ -224,8 +226,8 @@ std::vector<SessionRow> Database::get_recent_sessions(int n) const
 {
     return guarded(path_, [&] {
         SQLite::Database db = open_connection(path_, false);
-        SQLite::Statement q(db, std::string("SELECT ") + SESSION_COLUMNS +
-                                    " FROM sessions WHERE user_id = ? ORDER BY id DESC LIMIT ?");
+        SQLite::Statement q(
+            db, std::string("SELECT ") + SESSION_COLUMNS + " FROM sessions WHERE user_id = ? ORDER BY id DESC LIMIT ?");
         q.bind(1, current_user_id_);
         q.bind(2, std::max(n, 0));  // a negative LIMIT would mean "all"
         std::vector<SessionRow> rows;
@@ -255,8 +257,8 @@ std::optional<LessonProgress> Database::get_lesson_progress(const QString& lesso
 {
     return guarded(path_, [&]() -> std::optional<LessonProgress> {
         SQLite::Database db = open_connection(path_, false);
-        SQLite::Statement q(db, std::string("SELECT ") + PROGRESS_COLUMNS +
-                                    " FROM lesson_progress WHERE user_id = ? AND lesson_file = ?");
+        SQLite::Statement q(db, std::string("SELECT ") + PROGRESS_COLUMNS
+                                    + " FROM lesson_progress WHERE user_id = ? AND lesson_file = ?");
         q.bind(1, current_user_id_);
         q.bind(2, utf8(lesson_file));
         if (q.executeStep())
@@ -269,8 +271,7 @@ QHash<QString, LessonProgress> Database::get_all_lesson_progress() const
 {
     return guarded(path_, [&] {
         SQLite::Database db = open_connection(path_, false);
-        SQLite::Statement q(db, std::string("SELECT ") + PROGRESS_COLUMNS +
-                                    " FROM lesson_progress WHERE user_id = ?");
+        SQLite::Statement q(db, std::string("SELECT ") + PROGRESS_COLUMNS + " FROM lesson_progress WHERE user_id = ?");
         q.bind(1, current_user_id_);
         QHash<QString, LessonProgress> rows;
         while (q.executeStep()) {
@@ -304,12 +305,10 @@ std::vector<UserRow> Database::get_users() const
 {
     return guarded(path_, [&] {
         SQLite::Database db = open_connection(path_, false);
-        SQLite::Statement q(db,
-            "SELECT id, name, created FROM users ORDER BY name COLLATE BINARY, id");
+        SQLite::Statement q(db, "SELECT id, name, created FROM users ORDER BY name COLLATE BINARY, id");
         std::vector<UserRow> rows;
         while (q.executeStep())
-            rows.push_back(UserRow{q.getColumn(0).getInt(), text_of(q.getColumn(1)),
-                                   text_of(q.getColumn(2))});
+            rows.push_back(UserRow{q.getColumn(0).getInt(), text_of(q.getColumn(1)), text_of(q.getColumn(2))});
         return rows;
     });
 }
@@ -341,8 +340,7 @@ void Database::delete_user(int user_id)
         SQLite::Database db = open_connection(path_, false);
         SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
         for (const char* sql : {"DELETE FROM sessions WHERE user_id = ?",
-                                "DELETE FROM lesson_progress WHERE user_id = ?",
-                                "DELETE FROM users WHERE id = ?"}) {
+                                "DELETE FROM lesson_progress WHERE user_id = ?", "DELETE FROM users WHERE id = ?"}) {
             SQLite::Statement del(db, sql);
             del.bind(1, user_id);
             del.exec();

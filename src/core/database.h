@@ -106,9 +106,8 @@ public:
     void set_current_user(int user_id, const QString& user_name);
 
     // Records a session for the current profile and updates the lesson's progress.
-    void save_session(const QString& lesson_name, const QString& lesson_file, int cpm, int wpm,
-                      double accuracy, int errors, double duration_seconds, int chars_typed,
-                      const QString& keyboard_layout);
+    void save_session(const QString& lesson_name, const QString& lesson_file, int cpm, int wpm, double accuracy,
+                      int errors, double duration_seconds, int chars_typed, const QString& keyboard_layout);
     void save_session(const SessionValues& values);
 
     GlobalStats get_global_stats() const;

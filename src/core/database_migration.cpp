@@ -66,13 +66,12 @@ void add_user_id_column(SQLite::Database& db, const char* table)
 
 bool has_pair_constraint(SQLite::Database& db)
 {
-    SQLite::Statement q(db,
-        "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'lesson_progress'");
+    SQLite::Statement q(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'lesson_progress'");
     if (!q.executeStep())
         return false;
     const std::string sql = q.getColumn(0).getString();
-    return sql.find("user_id, lesson_file") != std::string::npos ||
-           sql.find("user_id,lesson_file") != std::string::npos;
+    return sql.find("user_id, lesson_file") != std::string::npos
+           || sql.find("user_id,lesson_file") != std::string::npos;
 }
 
 // Rebuilds `lesson_progress` with the (profile, lesson file) pair constraint.
@@ -90,13 +89,13 @@ void rebuild_lesson_progress(SQLite::Database& db)
         const char* missing;
     };
     static constexpr Copied COPIED[] = {
-        {"best_cpm", "MAX", "0"},      {"best_accuracy", "MAX", "0"},
-        {"attempts", "SUM", "0"},      {"last_played", "MAX", "NULL"},
-        {"completed", "MAX", "0"},
+        {"best_cpm", "MAX", "0"},       {"best_accuracy", "MAX", "0"}, {"attempts", "SUM", "0"},
+        {"last_played", "MAX", "NULL"}, {"completed", "MAX", "0"},
     };
-    std::string inner = "SELECT rowid AS old_rowid, "
-                        "CASE WHEN user_id IS NULL OR user_id = '' THEN 1 ELSE user_id END "
-                        "AS uid, lesson_file";
+    std::string inner =
+        "SELECT rowid AS old_rowid, "
+        "CASE WHEN user_id IS NULL OR user_id = '' THEN 1 ELSE user_id END "
+        "AS uid, lesson_file";
     std::string outer = "SELECT uid, lesson_file";
     std::string columns = "user_id, lesson_file";
     for (const Copied& c : COPIED) {
@@ -105,8 +104,8 @@ void rebuild_lesson_progress(SQLite::Database& db)
         outer += std::string(", ") + c.aggregate + "(" + c.column + ")";
         columns += std::string(", ") + c.column;
     }
-    db.exec("INSERT INTO lesson_progress (" + columns + ") " + outer + " FROM (" + inner +
-            " FROM lesson_progress_old) GROUP BY uid, lesson_file ORDER BY MIN(old_rowid)");
+    db.exec("INSERT INTO lesson_progress (" + columns + ") " + outer + " FROM (" + inner
+            + " FROM lesson_progress_old) GROUP BY uid, lesson_file ORDER BY MIN(old_rowid)");
     db.exec("DROP TABLE lesson_progress_old");
 }
 
@@ -124,8 +123,7 @@ void Database::migrate_(SQLite::Database& db) const
         rebuild_lesson_progress(db);
 
     // An existing profile 1, or a profile already so named, is never overwritten.
-    SQLite::Statement insert(db,
-        "INSERT OR IGNORE INTO users (id, name, created) VALUES (?, ?, ?)");
+    SQLite::Statement insert(db, "INSERT OR IGNORE INTO users (id, name, created) VALUES (?, ?, ?)");
     insert.bind(1, DEFAULT_USER_ID);
     insert.bind(2, DEFAULT_USER_NAME);
     insert.bind(3, today_text_().toStdString());

@@ -24,188 +24,235 @@ UiLanguagesSource g_ui_languages;  // empty: the system's own list
 
 // The system's interface languages as preference entries ("de-DE" becomes
 // de_DE, the form the environment uses).
-QStringList ui_language_entries() {
-  QStringList entries = g_ui_languages ? g_ui_languages() : QLocale::system().uiLanguages();
-  for (QString& entry : entries) entry.replace(u'-', u'_');
-  return entries;
+QStringList ui_language_entries()
+{
+    QStringList entries = g_ui_languages ? g_ui_languages() : QLocale::system().uiLanguages();
+    for (QString& entry : entries)
+        entry.replace(u'-', u'_');
+    return entries;
 }
 
 // The value of the first of the four variables that is set and not empty.
-QString first_language_env() {
-  for (const char* name : ENV_VARS) {
-    const QString value = qEnvironmentVariable(name);
-    if (!value.isEmpty()) return value;
-  }
-  return {};
+QString first_language_env()
+{
+    for (const char* name : ENV_VARS) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
 }
 
 // The names a preference entry can take, from the most specific to the bare
 // language: "fr_FR.UTF-8@euro" gives fr_FR.UTF-8@euro, fr_FR@euro, fr_FR.UTF-8,
 // fr_FR, fr.UTF-8@euro, fr@euro, fr.UTF-8, fr.
-QStringList expand_entry(const QString& entry) {
-  QString rest = entry;
-  QString modifier, codeset, territory;
-  if (qsizetype at = rest.indexOf(u'@'); at >= 0) {
-    modifier = rest.mid(at);
-    rest.truncate(at);
-  }
-  if (qsizetype dot = rest.indexOf(u'.'); dot >= 0) {
-    codeset = rest.mid(dot);
-    rest.truncate(dot);
-  }
-  if (qsizetype us = rest.indexOf(u'_'); us >= 0) {
-    territory = rest.mid(us);
-    rest.truncate(us);
-  }
-  const QString& language = rest;
-  QStringList names;
-  // Bit 2: territory, bit 1: codeset, bit 0: modifier; most specific first.
-  for (int mask = 7; mask >= 0; --mask) {
-    if ((mask & 4) && territory.isEmpty()) continue;
-    if ((mask & 2) && codeset.isEmpty()) continue;
-    if ((mask & 1) && modifier.isEmpty()) continue;
-    QString name = language;
-    if (mask & 4) name += territory;
-    if (mask & 2) name += codeset;
-    if (mask & 1) name += modifier;
-    if (!names.contains(name)) names << name;
-  }
-  if (!names.contains(entry)) names.prepend(entry);
-  return names;
+QStringList expand_entry(const QString& entry)
+{
+    QString rest = entry;
+    QString modifier, codeset, territory;
+    if (qsizetype at = rest.indexOf(u'@'); at >= 0) {
+        modifier = rest.mid(at);
+        rest.truncate(at);
+    }
+    if (qsizetype dot = rest.indexOf(u'.'); dot >= 0) {
+        codeset = rest.mid(dot);
+        rest.truncate(dot);
+    }
+    if (qsizetype us = rest.indexOf(u'_'); us >= 0) {
+        territory = rest.mid(us);
+        rest.truncate(us);
+    }
+    const QString& language = rest;
+    QStringList names;
+    // Bit 2: territory, bit 1: codeset, bit 0: modifier; most specific first.
+    for (int mask = 7; mask >= 0; --mask) {
+        if ((mask & 4) && territory.isEmpty())
+            continue;
+        if ((mask & 2) && codeset.isEmpty())
+            continue;
+        if ((mask & 1) && modifier.isEmpty())
+            continue;
+        QString name = language;
+        if (mask & 4)
+            name += territory;
+        if (mask & 2)
+            name += codeset;
+        if (mask & 1)
+            name += modifier;
+        if (!names.contains(name))
+            names << name;
+    }
+    if (!names.contains(entry))
+        names.prepend(entry);
+    return names;
 }
 
-QString catalogue_path(const QString& locale_dir, const QString& code) {
-  return locale_dir + u'/' + code + QStringLiteral("/LC_MESSAGES/") +
-         QString::fromLatin1(DOMAIN) + QStringLiteral(".mo");
+QString catalogue_path(const QString& locale_dir, const QString& code)
+{
+    return locale_dir + u'/' + code + QStringLiteral("/LC_MESSAGES/") + QString::fromLatin1(DOMAIN)
+           + QStringLiteral(".mo");
 }
 
-bool is_file(const QString& path) { return QFileInfo(path).isFile(); }
+bool is_file(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
 
-QString code_part(QString value) {
-  // Up to the first ":", then up to the first "_", then up to the first ".".
-  value = value.section(u':', 0, 0);
-  value = value.section(u'_', 0, 0);
-  value = value.section(u'.', 0, 0);
-  return value.toLower();
+QString code_part(QString value)
+{
+    // Up to the first ":", then up to the first "_", then up to the first ".".
+    value = value.section(u':', 0, 0);
+    value = value.section(u'_', 0, 0);
+    value = value.section(u'.', 0, 0);
+    return value.toLower();
 }
 
 }  // namespace
 
-QString _(const char* french) {
-  if (g_catalog) {
-    if (const QString* text = g_catalog->find(french)) return *text;
-  }
-  return QString::fromUtf8(french);
-}
-
-QString _(const QString& french) {
-  if (g_catalog) {
-    if (const QString* text = g_catalog->find(french.toUtf8())) return *text;
-  }
-  return french;
-}
-
-QString detect_system_language() {
-  for (const char* name : ENV_VARS) {
-    const QString value = qEnvironmentVariable(name);
-    if (value.isEmpty()) continue;
-    const QString code = code_part(value);
-    if (!code.isEmpty()) return code;
-  }
-  // The system's interface languages, then the process locale: on Windows and
-  // macOS both come from the system settings.
-  for (const QString& entry : ui_language_entries()) {
-    const QString code = code_part(entry);
-    if (!code.isEmpty()) return code;
-  }
-  const QString name = QLocale::system().name();
-  if (!name.isEmpty()) {
-    const QString code = name.section(u'_', 0, 0).toLower();
-    if (!code.isEmpty()) return code;
-  }
-  return QStringLiteral("en");
-}
-
-QString find_catalogue(const QString& code, const QString& locale_dir) {
-  if (!code.isEmpty() && code != QLatin1String(SYSTEM)) {
-    const QString path = catalogue_path(locale_dir, code);
-    return is_file(path) ? path : QString();
-  }
-  const QString preferences = first_language_env();
-  // The environment comes first; without it, the system's interface languages.
-  const QStringList entries =
-      preferences.isEmpty() ? ui_language_entries() : preferences.split(u':', Qt::SkipEmptyParts);
-  for (const QString& entry : entries) {
-    for (const QString& name : expand_entry(entry)) {
-      if (name == QLatin1String("C") || name == QLatin1String("POSIX")) return {};
-      const QString path = catalogue_path(locale_dir, name);
-      if (is_file(path)) return path;
+QString _(const char* french)
+{
+    if (g_catalog) {
+        if (const QString* text = g_catalog->find(french))
+            return *text;
     }
-  }
-  return {};
+    return QString::fromUtf8(french);
 }
 
-QString get_locale_dir() {
-  QStringList bases;
-  if (QCoreApplication::instance()) {
-    const QString app_dir = QCoreApplication::applicationDirPath();
-    bases << app_dir << QDir(app_dir).filePath(QStringLiteral("../share/clavora"));
-  }
+QString _(const QString& french)
+{
+    if (g_catalog) {
+        if (const QString* text = g_catalog->find(french.toUtf8()))
+            return *text;
+    }
+    return french;
+}
+
+QString detect_system_language()
+{
+    for (const char* name : ENV_VARS) {
+        const QString value = qEnvironmentVariable(name);
+        if (value.isEmpty())
+            continue;
+        const QString code = code_part(value);
+        if (!code.isEmpty())
+            return code;
+    }
+    // The system's interface languages, then the process locale: on Windows and
+    // macOS both come from the system settings.
+    for (const QString& entry : ui_language_entries()) {
+        const QString code = code_part(entry);
+        if (!code.isEmpty())
+            return code;
+    }
+    const QString name = QLocale::system().name();
+    if (!name.isEmpty()) {
+        const QString code = name.section(u'_', 0, 0).toLower();
+        if (!code.isEmpty())
+            return code;
+    }
+    return QStringLiteral("en");
+}
+
+QString find_catalogue(const QString& code, const QString& locale_dir)
+{
+    if (!code.isEmpty() && code != QLatin1String(SYSTEM)) {
+        const QString path = catalogue_path(locale_dir, code);
+        return is_file(path) ? path : QString();
+    }
+    const QString preferences = first_language_env();
+    // The environment comes first; without it, the system's interface languages.
+    const QStringList entries =
+        preferences.isEmpty() ? ui_language_entries() : preferences.split(u':', Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        for (const QString& name : expand_entry(entry)) {
+            if (name == QLatin1String("C") || name == QLatin1String("POSIX"))
+                return {};
+            const QString path = catalogue_path(locale_dir, name);
+            if (is_file(path))
+                return path;
+        }
+    }
+    return {};
+}
+
+QString get_locale_dir()
+{
+    QStringList bases;
+    if (QCoreApplication::instance()) {
+        const QString app_dir = QCoreApplication::applicationDirPath();
+        bases << app_dir << QDir(app_dir).filePath(QStringLiteral("../share/clavora"));
+    }
 #ifdef CLAVORA_BUILD_LOCALE_DIR
-  const QString build_locale = QStringLiteral(CLAVORA_BUILD_LOCALE_DIR);
-  bases << QFileInfo(build_locale).path();
+    const QString build_locale = QStringLiteral(CLAVORA_BUILD_LOCALE_DIR);
+    bases << QFileInfo(build_locale).path();
 #endif
-  bases << QDir::currentPath();
-  for (const QString& base : bases) {
-    const QString dir = QDir(base).filePath(QStringLiteral("locale"));
-    if (QFileInfo(dir).isDir()) return QDir::cleanPath(dir);
-  }
+    bases << QDir::currentPath();
+    for (const QString& base : bases) {
+        const QString dir = QDir(base).filePath(QStringLiteral("locale"));
+        if (QFileInfo(dir).isDir())
+            return QDir::cleanPath(dir);
+    }
 #ifdef CLAVORA_BUILD_LOCALE_DIR
-  return QDir::cleanPath(build_locale);
+    return QDir::cleanPath(build_locale);
 #else
-  return QDir::cleanPath(QDir(bases.first()).filePath(QStringLiteral("locale")));
+    return QDir::cleanPath(QDir(bases.first()).filePath(QStringLiteral("locale")));
 #endif
 }
 
-void set_language(const QString& code) {
-  set_language(code, get_locale_dir());
+void set_language(const QString& code)
+{
+    set_language(code, get_locale_dir());
 }
 
-void set_language(const QString& code, const QString& locale_dir) {
-  g_current_language = code.isEmpty() ? QString::fromLatin1(SYSTEM) : code;
-  std::unique_ptr<MoCatalog> catalog;
-  const QString path = find_catalogue(g_current_language, locale_dir);
-  if (!path.isEmpty()) {
-    catalog = std::make_unique<MoCatalog>();
-    if (!catalog->load_file(path)) catalog.reset();  // unreadable: French texts
-  }
-  g_catalog = std::move(catalog);  // replaces the previous translation in one step
+void set_language(const QString& code, const QString& locale_dir)
+{
+    g_current_language = code.isEmpty() ? QString::fromLatin1(SYSTEM) : code;
+    std::unique_ptr<MoCatalog> catalog;
+    const QString path = find_catalogue(g_current_language, locale_dir);
+    if (!path.isEmpty()) {
+        catalog = std::make_unique<MoCatalog>();
+        if (!catalog->load_file(path))
+            catalog.reset();  // unreadable: French texts
+    }
+    g_catalog = std::move(catalog);  // replaces the previous translation in one step
 }
 
-QString current_language() { return g_current_language; }
-
-void set_ui_languages_source(UiLanguagesSource source) { g_ui_languages = std::move(source); }
-
-bool has_catalogue() { return g_catalog != nullptr; }
-
-QString system_language_label() {
-  const QString code = detect_system_language();
-  for (const LanguageInfo& lang : LANGUAGES) {
-    if (code == QLatin1String(lang.code)) return QString::fromUtf8(lang.system_label);
-  }
-  return QStringLiteral("System language");
+QString current_language()
+{
+    return g_current_language;
 }
 
-std::vector<std::pair<QString, QString>> available_languages() {
-  std::vector<std::pair<QString, QString>> languages;
-  languages.reserve(LANGUAGES.size());
-  for (const LanguageInfo& lang : LANGUAGES)
-    languages.emplace_back(QString::fromLatin1(lang.code), QString::fromUtf8(lang.native_name));
-  // Code-point order of the native names (UTF-16 order agrees for these names).
-  std::sort(languages.begin(), languages.end(),
-            [](const auto& a, const auto& b) { return a.second.toUcs4() < b.second.toUcs4(); });
-  languages.insert(languages.begin(), {QString::fromLatin1(SYSTEM), system_language_label()});
-  return languages;
+void set_ui_languages_source(UiLanguagesSource source)
+{
+    g_ui_languages = std::move(source);
+}
+
+bool has_catalogue()
+{
+    return g_catalog != nullptr;
+}
+
+QString system_language_label()
+{
+    const QString code = detect_system_language();
+    for (const LanguageInfo& lang : LANGUAGES) {
+        if (code == QLatin1String(lang.code))
+            return QString::fromUtf8(lang.system_label);
+    }
+    return QStringLiteral("System language");
+}
+
+std::vector<std::pair<QString, QString>> available_languages()
+{
+    std::vector<std::pair<QString, QString>> languages;
+    languages.reserve(LANGUAGES.size());
+    for (const LanguageInfo& lang : LANGUAGES)
+        languages.emplace_back(QString::fromLatin1(lang.code), QString::fromUtf8(lang.native_name));
+    // Code-point order of the native names (UTF-16 order agrees for these names).
+    std::sort(languages.begin(), languages.end(),
+              [](const auto& a, const auto& b) { return a.second.toUcs4() < b.second.toUcs4(); });
+    languages.insert(languages.begin(), {QString::fromLatin1(SYSTEM), system_language_label()});
+    return languages;
 }
 
 }  // namespace clavora

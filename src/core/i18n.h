@@ -19,9 +19,9 @@ inline constexpr const char* SYSTEM = "system";
 // One interface language: its code, its native name and the label of the
 // "system" entry written in that language.
 struct LanguageInfo {
-  const char* code;
-  const char* native_name;
-  const char* system_label;
+    const char* code;
+    const char* native_name;
+    const char* system_label;
 };
 
 // The nine interface languages, in the order of their codes' folders.

@@ -13,8 +13,7 @@ QString format_one_decimal(double value)
     if (!std::isfinite(value))
         return QString::number(value);
     char buffer[400];  // enough for any finite double in fixed notation
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                         std::chars_format::fixed, 1);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
     return ec == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString();
 }
 

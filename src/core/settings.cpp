@@ -38,10 +38,22 @@ constexpr Flag SHOW_CONGRATS{"show_congrats", true};
 constexpr Text CONGRATS_ANIM{"congrats_anim", "Feu d'artifice"};
 constexpr Text CUSTOM_ANIM_DIR{"custom_anim_dir", ""};
 
-QString text_of(const Config& c, const Text& s) { return c.get_string(QLatin1String(s.key), QString::fromUtf8(s.def)); }
-QString colour_of(const Config& c, const Text& s) { return c.get_color(QLatin1String(s.key), QString::fromUtf8(s.def)); }
-int whole_of(const Config& c, const Whole& s) { return c.get_int(QLatin1String(s.key), s.def); }
-bool flag_of(const Config& c, const Flag& s) { return c.get_bool(QLatin1String(s.key), s.def); }
+QString text_of(const Config& c, const Text& s)
+{
+    return c.get_string(QLatin1String(s.key), QString::fromUtf8(s.def));
+}
+QString colour_of(const Config& c, const Text& s)
+{
+    return c.get_color(QLatin1String(s.key), QString::fromUtf8(s.def));
+}
+int whole_of(const Config& c, const Whole& s)
+{
+    return c.get_int(QLatin1String(s.key), s.def);
+}
+bool flag_of(const Config& c, const Flag& s)
+{
+    return c.get_bool(QLatin1String(s.key), s.def);
+}
 
 }  // namespace
 
@@ -76,27 +88,81 @@ const std::vector<Settings::Entry>& Settings::ENTRIES()
     return entries;
 }
 
-QString Settings::keyboard_layout() const { return text_of(config_, KEYBOARD_LAYOUT); }
-QString Settings::language() const { return text_of(config_, LANGUAGE); }
-QString Settings::font_family() const { return text_of(config_, FONT_FAMILY); }
-int Settings::font_size() const { return whole_of(config_, FONT_SIZE); }
-bool Settings::key_sound() const { return flag_of(config_, KEY_SOUND); }
-bool Settings::show_vkb() const { return flag_of(config_, SHOW_VKB); }
-bool Settings::cascade_anim_each_answer() const { return flag_of(config_, CASCADE_ANIM_EACH_ANSWER); }
+QString Settings::keyboard_layout() const
+{
+    return text_of(config_, KEYBOARD_LAYOUT);
+}
+QString Settings::language() const
+{
+    return text_of(config_, LANGUAGE);
+}
+QString Settings::font_family() const
+{
+    return text_of(config_, FONT_FAMILY);
+}
+int Settings::font_size() const
+{
+    return whole_of(config_, FONT_SIZE);
+}
+bool Settings::key_sound() const
+{
+    return flag_of(config_, KEY_SOUND);
+}
+bool Settings::show_vkb() const
+{
+    return flag_of(config_, SHOW_VKB);
+}
+bool Settings::cascade_anim_each_answer() const
+{
+    return flag_of(config_, CASCADE_ANIM_EACH_ANSWER);
+}
 int Settings::exercise_font_size() const
 {
     return config_.get_int(QLatin1String(EXERCISE_FONT_SIZE.key), font_size());
 }
-QString Settings::exercise_bg() const { return colour_of(config_, EXERCISE_BG); }
-QString Settings::exercise_text() const { return colour_of(config_, EXERCISE_TEXT); }
-QString Settings::exercise_cursor() const { return colour_of(config_, EXERCISE_CURSOR); }
-QString Settings::exercise_correct() const { return colour_of(config_, EXERCISE_CORRECT); }
-QString Settings::exercise_wrong() const { return colour_of(config_, EXERCISE_WRONG); }
-QString Settings::exercise_pending() const { return colour_of(config_, EXERCISE_PENDING); }
-bool Settings::show_spaces() const { return flag_of(config_, SHOW_SPACES); }
-bool Settings::highlight_next_key() const { return flag_of(config_, HIGHLIGHT_NEXT_KEY); }
-bool Settings::show_congrats() const { return flag_of(config_, SHOW_CONGRATS); }
-QString Settings::congrats_anim() const { return text_of(config_, CONGRATS_ANIM); }
-QString Settings::custom_anim_dir() const { return text_of(config_, CUSTOM_ANIM_DIR); }
+QString Settings::exercise_bg() const
+{
+    return colour_of(config_, EXERCISE_BG);
+}
+QString Settings::exercise_text() const
+{
+    return colour_of(config_, EXERCISE_TEXT);
+}
+QString Settings::exercise_cursor() const
+{
+    return colour_of(config_, EXERCISE_CURSOR);
+}
+QString Settings::exercise_correct() const
+{
+    return colour_of(config_, EXERCISE_CORRECT);
+}
+QString Settings::exercise_wrong() const
+{
+    return colour_of(config_, EXERCISE_WRONG);
+}
+QString Settings::exercise_pending() const
+{
+    return colour_of(config_, EXERCISE_PENDING);
+}
+bool Settings::show_spaces() const
+{
+    return flag_of(config_, SHOW_SPACES);
+}
+bool Settings::highlight_next_key() const
+{
+    return flag_of(config_, HIGHLIGHT_NEXT_KEY);
+}
+bool Settings::show_congrats() const
+{
+    return flag_of(config_, SHOW_CONGRATS);
+}
+QString Settings::congrats_anim() const
+{
+    return text_of(config_, CONGRATS_ANIM);
+}
+QString Settings::custom_anim_dir() const
+{
+    return text_of(config_, CUSTOM_ANIM_DIR);
+}
 
 }  // namespace clavora

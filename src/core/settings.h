@@ -16,26 +16,26 @@ class Settings {
 public:
     explicit Settings(const Config& config) : config_(config) {}
 
-    QString keyboard_layout() const;         // "AZERTY"
-    QString language() const;                // "system"
-    QString font_family() const;             // "Consolas"
-    int font_size() const;                   // 14
-    bool key_sound() const;                  // false
-    bool show_vkb() const;                   // true
-    bool cascade_anim_each_answer() const;   // true
-    int exercise_font_size() const;          // font_size() when unusable
-    QString exercise_bg() const;             // "#16213e"
-    QString exercise_text() const;           // "#eaeaea"
-    QString exercise_cursor() const;         // "#53d8fb"
-    QString exercise_correct() const;        // "#4ecca3"
-    QString exercise_wrong() const;          // "#ff6b6b"
-    QString exercise_pending() const;        // "#8892a4"
+    QString keyboard_layout() const;        // "AZERTY"
+    QString language() const;               // "system"
+    QString font_family() const;            // "Consolas"
+    int font_size() const;                  // 14
+    bool key_sound() const;                 // false
+    bool show_vkb() const;                  // true
+    bool cascade_anim_each_answer() const;  // true
+    int exercise_font_size() const;         // font_size() when unusable
+    QString exercise_bg() const;            // "#16213e"
+    QString exercise_text() const;          // "#eaeaea"
+    QString exercise_cursor() const;        // "#53d8fb"
+    QString exercise_correct() const;       // "#4ecca3"
+    QString exercise_wrong() const;         // "#ff6b6b"
+    QString exercise_pending() const;       // "#8892a4"
     // Settings written only once the learner changes them.
-    bool show_spaces() const;                // false
-    bool highlight_next_key() const;         // true
-    bool show_congrats() const;              // true
-    QString congrats_anim() const;           // "Feu d'artifice"
-    QString custom_anim_dir() const;         // ""
+    bool show_spaces() const;         // false
+    bool highlight_next_key() const;  // true
+    bool show_congrats() const;       // true
+    QString congrats_anim() const;    // "Feu d'artifice"
+    QString custom_anim_dir() const;  // ""
 
     // Every setting with its default; `in_file` for the ones the settings
     // file always holds (Config::DEFAULT, in this order).

@@ -19,20 +19,23 @@
 namespace clavora {
 namespace {
 
-QByteArray read_all(const QString& path) {
+QByteArray read_all(const QString& path)
+{
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return f.readAll();
 }
 
-void write_all(const QString& path, const QByteArray& bytes) {
+void write_all(const QString& path, const QByteArray& bytes)
+{
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // The file as a fresh store writes it, with `language` replaced.
-QByteArray defaults_file(const char* language = "system") {
+QByteArray defaults_file(const char* language = "system")
+{
     QByteArray text =
         "{\n"
         "  \"keyboard_layout\": \"AZERTY\",\n"
@@ -55,7 +58,8 @@ QByteArray defaults_file(const char* language = "system") {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(home.isValid());
         old_home = qgetenv("HOME");
         qputenv("HOME", home.path().toUtf8());
@@ -64,7 +68,8 @@ protected:
 
     QString app() const { return home.filePath(QStringLiteral("app")); }
     QString config_file() const { return app() + QStringLiteral("/config.json"); }
-    void seed(const QByteArray& bytes) {
+    void seed(const QByteArray& bytes)
+    {
         ASSERT_TRUE(QDir().mkpath(app()));
         write_all(config_file(), bytes);
     }
@@ -73,7 +78,8 @@ protected:
     QByteArray old_home;
 };
 
-TEST(AppFolder, EachPlatformHasItsOwnPlace) {
+TEST(AppFolder, EachPlatformHasItsOwnPlace)
+{
     struct Case {
         Platform platform;
         const char* home;
@@ -82,7 +88,8 @@ TEST(AppFolder, EachPlatformHasItsOwnPlace) {
     } cases[] = {
         {Platform::Windows, "C:/Users/ana", "C:/Users/ana/AppData/Roaming", "C:/Users/ana/AppData/Roaming/Clavora"},
         {Platform::Windows, "C:/Users/ana", "", "C:/Users/ana/Clavora"},
-        {Platform::Windows, "C:\\Users\\ana", "C:\\Users\\ana\\AppData\\Roaming", "C:/Users/ana/AppData/Roaming/Clavora"},
+        {Platform::Windows, "C:\\Users\\ana", "C:\\Users\\ana\\AppData\\Roaming",
+         "C:/Users/ana/AppData/Roaming/Clavora"},
         {Platform::MacOS, "/Users/ana", "/ignored", "/Users/ana/Library/Application Support/Clavora"},
         {Platform::Other, "/home/ana", "/ignored", "/home/ana/.local/share/Clavora"},
     };
@@ -93,13 +100,15 @@ TEST(AppFolder, EachPlatformHasItsOwnPlace) {
     }
 }
 
-TEST(AppFolder, LineEndsFollowThePlatform) {
+TEST(AppFolder, LineEndsFollowThePlatform)
+{
     EXPECT_EQ(with_line_ends("a\nb\n", Platform::Windows), QByteArray("a\r\nb\r\n"));
     EXPECT_EQ(with_line_ends("a\nb\n", Platform::Other), QByteArray("a\nb\n"));
     EXPECT_EQ(to_native_text(QStringLiteral("é\n"), Platform::Windows), QByteArray("\xc3\xa9\r\n"));
 }
 
-TEST_F(ConfigTest, FirstStartMakesTheFolderAndLessonsButNoSettingsFile) {
+TEST_F(ConfigTest, FirstStartMakesTheFolderAndLessonsButNoSettingsFile)
+{
     Config cfg;
     const QString expected = home.path() + QStringLiteral("/.local/share/Clavora");
     EXPECT_EQ(cfg.app_dir(), expected);
@@ -120,7 +129,8 @@ TEST_F(ConfigTest, FirstStartMakesTheFolderAndLessonsButNoSettingsFile) {
     EXPECT_EQ(read_all(cfg.config_path()), defaults_file());
 }
 
-TEST_F(ConfigTest, DefaultsTableOrderAndValues) {
+TEST_F(ConfigTest, DefaultsTableOrderAndValues)
+{
     Config cfg(app());
     const Json all = cfg.get();
     ASSERT_EQ(all.size(), 14u);
@@ -132,7 +142,8 @@ TEST_F(ConfigTest, DefaultsTableOrderAndValues) {
     EXPECT_FALSE(cfg.contains("show_congrats"));
 }
 
-TEST_F(ConfigTest, FileKeysReplaceDefaultsInPlaceAndUnknownKeysSurvive) {
+TEST_F(ConfigTest, FileKeysReplaceDefaultsInPlaceAndUnknownKeysSurvive)
+{
     seed("{\"mystery\": [1, {\"x\": null}], \"language\": \"en\", \"zeta\": \"Feu d'artifice\"}");
     Config cfg(app());
     EXPECT_EQ(cfg.get_string("language", QStringLiteral("system")), QStringLiteral("en"));
@@ -160,20 +171,23 @@ TEST_F(ConfigTest, FileKeysReplaceDefaultsInPlaceAndUnknownKeysSurvive) {
     EXPECT_EQ(again.serialized(), expected);
 }
 
-TEST_F(ConfigTest, NullIsAStoredValue) {
+TEST_F(ConfigTest, NullIsAStoredValue)
+{
     seed("{\"custom_anim_dir\": null}");
     Config cfg(app());
     EXPECT_TRUE(cfg.get("custom_anim_dir", "fallback").is_null());
     EXPECT_EQ(cfg.get_string("custom_anim_dir", QStringLiteral("fallback")), QStringLiteral("fallback"));
 }
 
-QByteArray nested(int depth, const QByteArray& inner = "1") {
+QByteArray nested(int depth, const QByteArray& inner = "1")
+{
     return "{\"deep\": " + QByteArray(depth, '[') + inner + QByteArray(depth, ']') + "}";
 }
 
 // A damaged file is kept aside as config.json.damaged, the defaults are used,
 // and the next save writes a fresh file.
-TEST_F(ConfigTest, DamagedFilesAreMovedAsideAndDefaultsUsed) {
+TEST_F(ConfigTest, DamagedFilesAreMovedAsideAndDefaultsUsed)
+{
     const QByteArray damaged[] = {
         "{\"language\": \"en\",",  // cut short
         "[1, 2, 3]",
@@ -181,8 +195,8 @@ TEST_F(ConfigTest, DamagedFilesAreMovedAsideAndDefaultsUsed) {
         "",
         "\xff\xfe{}",
         "{\"language\": \"\xe9\"}",  // not UTF-8
-        nested(Config::MAX_DEPTH),     // the object itself is one more level
-        nested(100000),                // used to overflow the stack at every start
+        nested(Config::MAX_DEPTH),   // the object itself is one more level
+        nested(100000),              // used to overflow the stack at every start
     };
     for (const QByteArray& bytes : damaged) {
         SCOPED_TRACE(bytes.left(60).toStdString());
@@ -201,9 +215,12 @@ TEST_F(ConfigTest, DamagedFilesAreMovedAsideAndDefaultsUsed) {
     }
 }
 
-TEST_F(ConfigTest, ASecondDamagedFileGetsADatedName) {
+TEST_F(ConfigTest, ASecondDamagedFileGetsADatedName)
+{
     seed("[1]");
-    { Config first(app()); }
+    {
+        Config first(app());
+    }
     seed("[2]");
     Config second(app());
     ASSERT_TRUE(second.damaged().has_value());
@@ -219,7 +236,8 @@ TEST_F(ConfigTest, ASecondDamagedFileGetsADatedName) {
 
 // Values nested up to the limit are kept, and written back without growing:
 // no indentation per level inside a key.
-TEST_F(ConfigTest, NestingUpToTheLimitIsKeptAndWrittenBackCompact) {
+TEST_F(ConfigTest, NestingUpToTheLimitIsKeptAndWrittenBackCompact)
+{
     const QByteArray bytes = nested(Config::MAX_DEPTH - 3, "{\"a\": [true, \"\xc3\xa9\"]}");  // 64 levels in all
     ASSERT_TRUE(Config::parse_settings(nested(Config::MAX_DEPTH - 1)).has_value());
     ASSERT_FALSE(Config::parse_settings(nested(Config::MAX_DEPTH)).has_value());
@@ -239,12 +257,14 @@ TEST_F(ConfigTest, NestingUpToTheLimitIsKeptAndWrittenBackCompact) {
 // A save killed between its temporary file and the rename leaves
 // config.json.XXXXXX behind: those are removed at the next start, unless one
 // was touched a moment ago (another save may be writing it).
-TEST_F(ConfigTest, StaleTemporaryFilesAreRemovedAtStart) {
+TEST_F(ConfigTest, StaleTemporaryFilesAreRemovedAtStart)
+{
     seed("{\"language\": \"en\"}");
     const QString stale = config_file() + QStringLiteral(".aB3xYz");
     const QString fresh = config_file() + QStringLiteral(".Q1w2E3");
     const QString other = config_file() + QStringLiteral(".backup1");
-    for (const QString& path : {stale, fresh, other}) write_all(path, "{\"half");
+    for (const QString& path : {stale, fresh, other})
+        write_all(path, "{\"half");
     QFile old(stale);
     ASSERT_TRUE(old.open(QIODevice::ReadWrite));
     ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
@@ -257,7 +277,8 @@ TEST_F(ConfigTest, StaleTemporaryFilesAreRemovedAtStart) {
     EXPECT_EQ(cfg.get_string("language", QString()), QStringLiteral("en"));
 }
 
-TEST_F(ConfigTest, GetReturnsAnIndependentCopy) {
+TEST_F(ConfigTest, GetReturnsAnIndependentCopy)
+{
     Config cfg(app());
     Json copy = cfg.get();
     copy["language"] = "it";
@@ -270,7 +291,8 @@ TEST_F(ConfigTest, GetReturnsAnIndependentCopy) {
     EXPECT_EQ(cfg.get("font_size"), Json(20));
 }
 
-TEST_F(ConfigTest, EverySetWritesTheFileAtOnce) {
+TEST_F(ConfigTest, EverySetWritesTheFileAtOnce)
+{
     Config cfg(app());
     cfg.set("font_size", 18);
     EXPECT_EQ(Config(app()).get("font_size"), Json(18));
@@ -280,10 +302,12 @@ TEST_F(ConfigTest, EverySetWritesTheFileAtOnce) {
     EXPECT_EQ(QDir(app()).entryList(QDir::Files), QStringList{QStringLiteral("config.json")});
 }
 
-TEST_F(ConfigTest, TypedReadsFallBackOnValuesOfAnotherKind) {
-    seed("{\"font_size\": \"big\", \"exercise_font_size\": 16.0, \"key_sound\": 1,"
-         " \"exercise_bg\": 12, \"exercise_text\": \"red\", \"exercise_cursor\": \"#A0b1C2\","
-         " \"language\": null, \"n\": 2.5, \"huge\": 99999999999, \"neg\": -7}");
+TEST_F(ConfigTest, TypedReadsFallBackOnValuesOfAnotherKind)
+{
+    seed(
+        "{\"font_size\": \"big\", \"exercise_font_size\": 16.0, \"key_sound\": 1,"
+        " \"exercise_bg\": 12, \"exercise_text\": \"red\", \"exercise_cursor\": \"#A0b1C2\","
+        " \"language\": null, \"n\": 2.5, \"huge\": 99999999999, \"neg\": -7}");
     Config cfg(app());
     EXPECT_EQ(cfg.get_int("font_size", 14), 14);
     EXPECT_EQ(cfg.get_int("exercise_font_size", 14), 16);
@@ -310,7 +334,8 @@ TEST_F(ConfigTest, TypedReadsFallBackOnValuesOfAnotherKind) {
     EXPECT_EQ(again.get("exercise_bg"), Json(12));
 }
 
-TEST_F(ConfigTest, BuiltinLessonsAreWrittenWhenMissingAndNeverOverwritten) {
+TEST_F(ConfigTest, BuiltinLessonsAreWrittenWhenMissingAndNeverOverwritten)
+{
     const QString lessons = Config(app()).lessons_dir();
     const QString edited = lessons + QStringLiteral("/01_rangee_base_index.txt");
     const QString deleted = lessons + QStringLiteral("/05_mots_courants.txt");
@@ -322,14 +347,16 @@ TEST_F(ConfigTest, BuiltinLessonsAreWrittenWhenMissingAndNeverOverwritten) {
     EXPECT_EQ(read_all(deleted), with_line_ends(BUILTIN_LESSONS[4].content));
 }
 
-TEST_F(ConfigTest, AnUnusableFolderStopsTheStart) {
+TEST_F(ConfigTest, AnUnusableFolderStopsTheStart)
+{
     write_all(home.filePath(QStringLiteral("file")), "x");
     EXPECT_THROW(Config(home.filePath(QStringLiteral("file"))), std::runtime_error);
 }
 
 // The learner reads the reason in the interface language; the system's own
 // text follows the translated sentence.
-TEST_F(ConfigTest, AnUnusableFolderIsReportedInTheInterfaceLanguage) {
+TEST_F(ConfigTest, AnUnusableFolderIsReportedInTheInterfaceLanguage)
+{
     write_all(home.filePath(QStringLiteral("file")), "x");
     set_language(QStringLiteral("de"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
     try {
@@ -346,7 +373,8 @@ TEST_F(ConfigTest, AnUnusableFolderIsReportedInTheInterfaceLanguage) {
 }
 
 // A save that cannot complete (disk full) throws and leaves the previous file whole.
-TEST_F(ConfigTest, FailedSaveKeepsThePreviousFile) {
+TEST_F(ConfigTest, FailedSaveKeepsThePreviousFile)
+{
     Config cfg(app());
     cfg.set("language", "fr");
     const QByteArray before = read_all(cfg.config_path());
@@ -373,7 +401,8 @@ TEST_F(ConfigTest, FailedSaveKeepsThePreviousFile) {
 
 // try_set reports a failed save without throwing and keeps the new value in
 // memory; the file keeps the previous one.
-TEST_F(ConfigTest, TrySetReportsAFailedSaveAndKeepsTheValue) {
+TEST_F(ConfigTest, TrySetReportsAFailedSaveAndKeepsTheValue)
+{
     Config cfg(app());
     cfg.set("exercise_font_size", 14);
     const QByteArray before = read_all(cfg.config_path());
@@ -395,8 +424,10 @@ TEST_F(ConfigTest, TrySetReportsAFailedSaveAndKeepsTheValue) {
     EXPECT_EQ(Config(app()).get_int("exercise_font_size", 0), 18);
 }
 
-TEST_F(ConfigTest, SaveIntoAReadOnlyFolderThrowsAndKeepsThePreviousFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+TEST_F(ConfigTest, SaveIntoAReadOnlyFolderThrowsAndKeepsThePreviousFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
     Config cfg(app());
     cfg.set("language", "fr");
     const QByteArray before = read_all(cfg.config_path());

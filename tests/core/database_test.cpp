@@ -15,7 +15,10 @@ using namespace clavora;
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QByteArray bytes_of(const QString& path)
 {
@@ -43,10 +46,7 @@ protected:
     Database open() { return Database(data_dir, clock()); }
 
     // A second, plain connection for looking at (or preparing) the file.
-    SQLite::Database raw(int flags = SQLite::OPEN_READWRITE)
-    {
-        return SQLite::Database(db_path.toStdString(), flags);
-    }
+    SQLite::Database raw(int flags = SQLite::OPEN_READWRITE) { return SQLite::Database(db_path.toStdString(), flags); }
 
     int count(const std::string& sql)
     {
@@ -75,8 +75,7 @@ protected:
 
     void play(Database& db, const char* file, int cpm, double accuracy, double seconds = 30.0)
     {
-        db.save_session(u("Leçon ") + u(file), u(file), cpm, cpm / 5, accuracy, 3, seconds, 150,
-                        u("AZERTY"));
+        db.save_session(u("Leçon ") + u(file), u(file), cpm, cpm / 5, accuracy, 3, seconds, 150, u("AZERTY"));
     }
 
     QTemporaryDir home;
@@ -98,18 +97,14 @@ TEST_F(DatabaseTest, NewFileHasTheSchemaAndTheDefaultProfile)
 
     EXPECT_EQ(columns("users"), (std::vector<std::string>{"id", "name", "created"}));
     EXPECT_EQ(columns("sessions"),
-              (std::vector<std::string>{"id", "user_id", "date", "lesson_name", "lesson_file",
-                                        "cpm", "wpm", "accuracy", "errors", "duration_seconds",
-                                        "chars_typed", "keyboard_layout"}));
+              (std::vector<std::string>{"id", "user_id", "date", "lesson_name", "lesson_file", "cpm", "wpm", "accuracy",
+                                        "errors", "duration_seconds", "chars_typed", "keyboard_layout"}));
     EXPECT_EQ(columns("lesson_progress"),
-              (std::vector<std::string>{"id", "user_id", "lesson_file", "best_cpm",
-                                        "best_accuracy", "attempts", "last_played",
-                                        "completed"}));
+              (std::vector<std::string>{"id", "user_id", "lesson_file", "best_cpm", "best_accuracy", "attempts",
+                                        "last_played", "completed"}));
     for (const char* table : {"users", "sessions", "lesson_progress"})
-        EXPECT_NE(table_sql(table).find("INTEGER PRIMARY KEY AUTOINCREMENT"), std::string::npos)
-            << table;
-    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id, lesson_file)"),
-              std::string::npos);
+        EXPECT_NE(table_sql(table).find("INTEGER PRIMARY KEY AUTOINCREMENT"), std::string::npos) << table;
+    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id, lesson_file)"), std::string::npos);
     EXPECT_NE(table_sql("users").find("name TEXT UNIQUE NOT NULL"), std::string::npos);
     EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"), 1);
     // Only the indexes behind the unique keys; no foreign keys.
@@ -163,8 +158,9 @@ TEST_F(DatabaseTest, ProfileNamedDefautWithAnotherIdBlocksTheDefaultInsert)
     QDir().mkpath(data_dir);
     {
         auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                "name TEXT UNIQUE NOT NULL, created TEXT NOT NULL)");
+        db.exec(
+            "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "name TEXT UNIQUE NOT NULL, created TEXT NOT NULL)");
         db.exec("INSERT INTO users (id, name, created) VALUES (7, 'Défaut', '2019-05-05')");
     }
     Database db = open();
@@ -179,8 +175,7 @@ TEST_F(DatabaseTest, ProfileNamedDefautWithAnotherIdBlocksTheDefaultInsert)
 TEST_F(DatabaseTest, SaveSessionStoresEveryValue)
 {
     Database db = open();
-    SessionValues v{u("Rangée de base"), u("01_home_row.txt"), 187, 37, 96.4285714, 2, 42.75, 140,
-                    u("BÉPO")};
+    SessionValues v{u("Rangée de base"), u("01_home_row.txt"), 187, 37, 96.4285714, 2, 42.75, 140, u("BÉPO")};
     db.save_session(v);
 
     const auto rows = db.get_recent_sessions(1);
@@ -226,8 +221,7 @@ TEST_F(DatabaseTest, ProgressKeepsBestValuesAndCompletionNeverReturnsToZero)
         {"95 then 80 with a lower CPM", {{250, 95, 250, 95, 1}, {180, 80, 250, 95, 1}}},
         {"85, 92, then 50", {{150, 85, 150, 85, 0}, {170, 92, 170, 92, 1}, {90, 50, 170, 92, 1}}},
         {"exactly 90 completes", {{100, 89.99, 100, 89.99, 0}, {90, 90.0, 100, 90.0, 1}}},
-        {"best CPM and best accuracy from different attempts",
-         {{300, 70, 300, 70, 0}, {120, 88, 300, 88, 0}}},
+        {"best CPM and best accuracy from different attempts", {{300, 70, 300, 70, 0}, {120, 88, 300, 88, 0}}},
     };
     Database db = open();
     for (const Case& c : cases) {
@@ -340,8 +334,10 @@ TEST_F(DatabaseTest, ProfilesAreOrderedByteWise)
     std::vector<std::string> names;
     for (const auto& user : db.get_users())
         names.push_back(user.name.toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"Alice", "D\xc3\xa9" "faut", "bob",
-                                               "zo\xc3\xa9", "\xc3\x89mile"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Alice",
+                                               "D\xc3\xa9"
+                                               "faut",
+                                               "bob", "zo\xc3\xa9", "\xc3\x89mile"}));
 }
 
 TEST_F(DatabaseTest, CreateUserTrimsAndRejectsExactDuplicates)
@@ -414,9 +410,7 @@ TEST_F(DatabaseTest, DeleteUserRemovesItsDataButNeverTheDefaultProfile)
     EXPECT_EQ(db.current_user_id(), lea);
     EXPECT_EQ(db.current_user_name(), u("Léa"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM sessions WHERE user_id = " + std::to_string(lea)), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE user_id = " +
-                    std::to_string(lea)),
-              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE user_id = " + std::to_string(lea)), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM sessions"), 2);
     std::vector<int> ids;
     for (const auto& user : db.get_users())
@@ -432,30 +426,33 @@ TEST_F(DatabaseTest, OldFileWithoutProfilesIsMigratedInPlace)
     QDir().mkpath(data_dir);
     {
         auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec("CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT NOT NULL, "
-                "lesson_name TEXT NOT NULL, lesson_file TEXT, cpm INTEGER NOT NULL, "
-                "wpm INTEGER NOT NULL, accuracy REAL NOT NULL, errors INTEGER NOT NULL, "
-                "duration_seconds REAL NOT NULL, chars_typed INTEGER NOT NULL, "
-                "keyboard_layout TEXT)");
-        db.exec("CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                "lesson_file TEXT UNIQUE NOT NULL, best_cpm INTEGER DEFAULT 0, "
-                "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT, "
-                "completed INTEGER DEFAULT 0)");
-        db.exec("INSERT INTO sessions VALUES (1, '2023-01-01 10:00', 'Un', 'un.txt', 120, 24, "
-                "91.5, 3, 60.0, 140, 'AZERTY')");
-        db.exec("INSERT INTO lesson_progress VALUES (5, 'un.txt', 120, 91.5, 4, "
-                "'2023-01-01 10:00', 1)");
-        db.exec("INSERT INTO lesson_progress VALUES (9, 'deux.txt', 80, 70.25, 2, "
-                "'2023-01-02 11:00', 0)");
+        db.exec(
+            "CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT NOT NULL, "
+            "lesson_name TEXT NOT NULL, lesson_file TEXT, cpm INTEGER NOT NULL, "
+            "wpm INTEGER NOT NULL, accuracy REAL NOT NULL, errors INTEGER NOT NULL, "
+            "duration_seconds REAL NOT NULL, chars_typed INTEGER NOT NULL, "
+            "keyboard_layout TEXT)");
+        db.exec(
+            "CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "lesson_file TEXT UNIQUE NOT NULL, best_cpm INTEGER DEFAULT 0, "
+            "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT, "
+            "completed INTEGER DEFAULT 0)");
+        db.exec(
+            "INSERT INTO sessions VALUES (1, '2023-01-01 10:00', 'Un', 'un.txt', 120, 24, "
+            "91.5, 3, 60.0, 140, 'AZERTY')");
+        db.exec(
+            "INSERT INTO lesson_progress VALUES (5, 'un.txt', 120, 91.5, 4, "
+            "'2023-01-01 10:00', 1)");
+        db.exec(
+            "INSERT INTO lesson_progress VALUES (9, 'deux.txt', 80, 70.25, 2, "
+            "'2023-01-02 11:00', 0)");
     }
 
     Database db = open();
-    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id, lesson_file)"),
-              std::string::npos);
+    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id, lesson_file)"), std::string::npos);
     EXPECT_EQ(columns("lesson_progress"),
-              (std::vector<std::string>{"id", "user_id", "lesson_file", "best_cpm",
-                                        "best_accuracy", "attempts", "last_played",
-                                        "completed"}));
+              (std::vector<std::string>{"id", "user_id", "lesson_file", "best_cpm", "best_accuracy", "attempts",
+                                        "last_played", "completed"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'lesson_progress_old'"), 0);
     EXPECT_EQ(columns("sessions").back(), "user_id");
     EXPECT_EQ(db.get_users().size(), 1u);
@@ -495,15 +492,17 @@ TEST_F(DatabaseTest, RebuildMergesDuplicatePairsAndFillsMissingColumns)
     {
         auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         // user_id present but no pair constraint, and no `completed` column.
-        db.exec("CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                "user_id INTEGER, lesson_file TEXT NOT NULL, best_cpm INTEGER DEFAULT 0, "
-                "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT)");
-        db.exec("INSERT INTO lesson_progress (user_id, lesson_file, best_cpm, best_accuracy, "
-                "attempts, last_played) VALUES "
-                "(NULL, 'a.txt', 100, 97, 2, '2023-02-01 09:00'), "
-                "(1, 'a.txt', 140, 80, 3, '2023-03-01 09:00'), "
-                "('', 'b.txt', 60, 50, 1, '2023-01-01 09:00'), "
-                "(2, 'a.txt', 90, 60, 1, '2023-01-05 09:00')");
+        db.exec(
+            "CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "user_id INTEGER, lesson_file TEXT NOT NULL, best_cpm INTEGER DEFAULT 0, "
+            "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT)");
+        db.exec(
+            "INSERT INTO lesson_progress (user_id, lesson_file, best_cpm, best_accuracy, "
+            "attempts, last_played) VALUES "
+            "(NULL, 'a.txt', 100, 97, 2, '2023-02-01 09:00'), "
+            "(1, 'a.txt', 140, 80, 3, '2023-03-01 09:00'), "
+            "('', 'b.txt', 60, 50, 1, '2023-01-01 09:00'), "
+            "(2, 'a.txt', 90, 60, 1, '2023-01-05 09:00')");
     }
     Database db = open();
     auto all = db.get_all_lesson_progress();
@@ -523,15 +522,15 @@ TEST_F(DatabaseTest, ConstraintWrittenWithoutSpaceIsNotRebuilt)
     QDir().mkpath(data_dir);
     {
         auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec("CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                "user_id INTEGER DEFAULT 1, lesson_file TEXT NOT NULL, best_cpm INTEGER DEFAULT 0, "
-                "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT, "
-                "completed INTEGER DEFAULT 0, UNIQUE(user_id,lesson_file))");
+        db.exec(
+            "CREATE TABLE lesson_progress (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "user_id INTEGER DEFAULT 1, lesson_file TEXT NOT NULL, best_cpm INTEGER DEFAULT 0, "
+            "best_accuracy REAL DEFAULT 0, attempts INTEGER DEFAULT 0, last_played TEXT, "
+            "completed INTEGER DEFAULT 0, UNIQUE(user_id,lesson_file))");
         db.exec("INSERT INTO lesson_progress VALUES (42, 1, 'a.txt', 1, 2, 3, NULL, 0)");
     }
     Database db = open();
-    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id,lesson_file)"),
-              std::string::npos);
+    EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id,lesson_file)"), std::string::npos);
     const auto p = db.get_lesson_progress(u("a.txt"));
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->id, 42);
@@ -557,8 +556,7 @@ TEST_F(DatabaseTest, DamagedFileGivesAClearErrorAndIsLeftUntouched)
         FAIL() << "a damaged file was opened";
     } catch (const std::runtime_error& e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find(QDir::toNativeSeparators(db_path).toStdString()), std::string::npos)
-            << what;
+        EXPECT_NE(what.find(QDir::toNativeSeparators(db_path).toStdString()), std::string::npos) << what;
         EXPECT_NE(what.find("not a database"), std::string::npos) << what;
     }
     EXPECT_EQ(bytes_of(db_path), garbage);
@@ -590,8 +588,9 @@ TEST_F(DatabaseTest, LockedFileFailsTheWriteAndKeepsNothingOfIt)
 TEST_F(DatabaseTest, FailureInTheSecondStatementRollsBackTheFirst)
 {
     Database db = open();
-    raw().exec("CREATE TRIGGER refuse BEFORE INSERT ON lesson_progress "
-               "BEGIN SELECT RAISE(ABORT, 'progress refused'); END");
+    raw().exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON lesson_progress "
+        "BEGIN SELECT RAISE(ABORT, 'progress refused'); END");
     try {
         play(db, "a.txt", 100, 80);
         FAIL() << "save_session reported success";

@@ -14,7 +14,8 @@ struct DurationCase {
     const char* short_form;  // fmt_dur
 };
 
-TEST(Durations, BothFormsTruncateEachPart) {
+TEST(Durations, BothFormsTruncateEachPart)
+{
     const DurationCase cases[] = {
         {0, "0s", "0s"},
         {45, "45s", "45s"},
@@ -38,7 +39,8 @@ TEST(Durations, BothFormsTruncateEachPart) {
     }
 }
 
-TEST(Durations, HugeValuesStayReadable) {
+TEST(Durations, HugeValuesStayReadable)
+{
     const QString text = format_duration(std::numeric_limits<double>::infinity());
     EXPECT_TRUE(text.endsWith(u'm')) << text.toStdString();
     EXPECT_FALSE(text.startsWith(u'-')) << text.toStdString();

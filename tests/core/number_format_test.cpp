@@ -8,9 +8,17 @@ using clavora::format_one_decimal;
 
 TEST(NumberFormat, OneDecimalWithHalfwayValuesToEven)
 {
-    const struct { double value; const char* shown; } cases[] = {
-        {96.34, "96.3"}, {96.25, "96.2"}, {96.35, "96.3"}, {66.66666, "66.7"},
-        {100.0, "100.0"}, {0.0, "0.0"}, {2.0 / 3.0 * 100.0, "66.7"},
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {
+        {96.34, "96.3"},
+        {96.25, "96.2"},
+        {96.35, "96.3"},
+        {66.66666, "66.7"},
+        {100.0, "100.0"},
+        {0.0, "0.0"},
+        {2.0 / 3.0 * 100.0, "66.7"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(format_one_decimal(c.value).toStdString(), c.shown) << c.value;
@@ -22,7 +30,10 @@ TEST(NumberFormat, DecimalPointUnderCommaLocale)
 {
     const clavora::test::CommaLocale comma;
     ASSERT_TRUE(comma.active()) << "fr_FR.UTF-8 / de_DE.UTF-8 missing: run scripts/install-deps.sh";
-    const struct { double value; const char* shown; } cases[] = {
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {
         {97.5, "97.5"}, {96.25, "96.2"}, {100.0, "100.0"}, {0.04, "0.0"}, {1234567.89, "1234567.9"},
     };
     for (const auto& c : cases)

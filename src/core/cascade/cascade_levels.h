@@ -11,9 +11,9 @@ namespace clavora {
 struct CascadeLevel {
     const char* icon;
     const char* name;
-    double speed;         // px per tick
-    int max_words;        // falling words at most (caught ones not counted)
-    int spawn_interval;   // ms between two spawns
+    double speed;        // px per tick
+    int max_words;       // falling words at most (caught ones not counted)
+    int spawn_interval;  // ms between two spawns
 };
 
 inline constexpr int LEVEL_MIN = 1;
@@ -36,15 +36,15 @@ inline const CascadeLevel& level_info(int level)
     return LEVELS[static_cast<std::size_t>(i)];
 }
 
-inline constexpr int GROUND_H = 60;       // ground strip at the bottom of the canvas
-inline constexpr int CLOUD_PAD_X = 48;    // room left and right of a word inside its cloud
-inline constexpr int CLOUD_PAD_Y = 28;    // room above and below the text
-inline constexpr int CLOUD_MARGIN = 14;   // free gap wanted around a new word's box
-inline constexpr int TICK = 33;           // ms between two runs of the game loop
-inline constexpr double START_Y = 60.0;   // top edge of every new word's box
-inline constexpr int MIN_CANVAS_W = 400;  // a smaller canvas places words as this wide
-inline constexpr int MIN_CANVAS_H = 300;  // and takes its ground height from this
-inline constexpr int SPAWN_TRIES = 20;    // tested positions before one is taken untested
+inline constexpr int GROUND_H = 60;           // ground strip at the bottom of the canvas
+inline constexpr int CLOUD_PAD_X = 48;        // room left and right of a word inside its cloud
+inline constexpr int CLOUD_PAD_Y = 28;        // room above and below the text
+inline constexpr int CLOUD_MARGIN = 14;       // free gap wanted around a new word's box
+inline constexpr int TICK = 33;               // ms between two runs of the game loop
+inline constexpr double START_Y = 60.0;       // top edge of every new word's box
+inline constexpr int MIN_CANVAS_W = 400;      // a smaller canvas places words as this wide
+inline constexpr int MIN_CANVAS_H = 300;      // and takes its ground height from this
+inline constexpr int SPAWN_TRIES = 20;        // tested positions before one is taken untested
 inline constexpr int EFFECT_LAST_FRAME = 46;  // a drawn catch effect runs t = 0..46
 
 }  // namespace clavora

@@ -17,8 +17,16 @@ public:
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(engine_); }
     // An index in [0, n) for a choice among n items.
     std::size_t index(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(engine_); }
-    template <class T, std::size_t N> const T& choice(const T (&items)[N]) { return items[index(N)]; }
-    template <class C> const auto& choice(const C& items) { return items[index(items.size())]; }
+    template <class T, std::size_t N>
+    const T& choice(const T (&items)[N])
+    {
+        return items[index(N)];
+    }
+    template <class C>
+    const auto& choice(const C& items)
+    {
+        return items[index(items.size())];
+    }
     std::mt19937& engine() { return engine_; }
 
 private:

@@ -14,8 +14,7 @@ namespace clavora {
 
 namespace {
 
-const char* const WORD_COLOURS[] = {"#53d8fb", "#4ecca3", "#f5a623", "#c084fc",
-                                    "#ff99cc", "#facc15", "#ff8c69"};
+const char* const WORD_COLOURS[] = {"#53d8fb", "#4ecca3", "#f5a623", "#c084fc", "#ff99cc", "#facc15", "#ff8c69"};
 
 double wall_clock()
 {
@@ -51,7 +50,10 @@ void CascadeState::clear_words()
     running_ = false;
 }
 
-double CascadeState::elapsed() const { return started_ ? clock_() - start_time_ : 0.0; }
+double CascadeState::elapsed() const
+{
+    return started_ ? clock_() - start_time_ : 0.0;
+}
 
 double CascadeState::accuracy() const
 {
@@ -62,12 +64,14 @@ bool CascadeState::wants_word() const
 {
     if (!running_)
         return false;
-    const auto falling = std::count_if(words_.begin(), words_.end(),
-                                       [](const FallingWord& w) { return !w.exploding; });
+    const auto falling = std::count_if(words_.begin(), words_.end(), [](const FallingWord& w) { return !w.exploding; });
     return falling < level_info(level_).max_words;
 }
 
-int CascadeState::spawn_interval() const { return level_info(level_).spawn_interval; }
+int CascadeState::spawn_interval() const
+{
+    return level_info(level_).spawn_interval;
+}
 
 const FallingWord* CascadeState::spawn_word(int canvas_w, int canvas_h, const QString& family, int size)
 {
@@ -85,8 +89,7 @@ const FallingWord* CascadeState::spawn_word(int canvas_w, int canvas_h, const QS
     for (const FallingWord& w : words_)
         if (!w.exploding)
             others.push_back(w.cloud_rect());
-    const int x = choose_spawn_x(others, est_w, size + 2 * CLOUD_PAD_Y,
-                                 [this, hi] { return rng_.randint(10, hi); });
+    const int x = choose_spawn_x(others, est_w, size + 2 * CLOUD_PAD_Y, [this, hi] { return rng_.randint(10, hi); });
     int text_w = measure_ ? measure_(text, family, size) : -1;
     if (text_w < 0)
         text_w = int(text.size()) * cw;
@@ -154,10 +157,9 @@ CascadeState::TickResult CascadeState::tick(const DrawFn& draw)
 
 bool CascadeState::is_ignored_key(const QString& character, const QString& key_name)
 {
-    static const QStringList ignored{
-        QStringLiteral("BackSpace"), QStringLiteral("Tab"),  QStringLiteral("Return"),
-        QStringLiteral("Escape"),    QStringLiteral("Left"), QStringLiteral("Right"),
-        QStringLiteral("Up"),        QStringLiteral("Down"), QStringLiteral("space")};
+    static const QStringList ignored{QStringLiteral("BackSpace"), QStringLiteral("Tab"),  QStringLiteral("Return"),
+                                     QStringLiteral("Escape"),    QStringLiteral("Left"), QStringLiteral("Right"),
+                                     QStringLiteral("Up"),        QStringLiteral("Down"), QStringLiteral("space")};
     return character.isEmpty() || ignored.contains(key_name);
 }
 

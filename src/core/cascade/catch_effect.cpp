@@ -28,135 +28,149 @@ void make_records(FallingWord& w, EffectKind kind, CascadeRng& r)
     const auto [cx, cy] = centre_of(w);
     const double cloud_w = w.cloud_w;
     switch (kind) {
-    case EffectKind::Neige:
-        for (int i = 0; i < 14; ++i) {
-            Particle p;
-            const double a = r.uniform(0, 2 * PI);
-            const double s = r.uniform(2.5, 7.0);
-            p.x = cx; p.y = cy;
-            p.vx = s * std::cos(a); p.vy = s * std::sin(a) - 1.5;
-            p.size = r.uniform(8, 18);
-            p.angle = r.uniform(0, PI / 6);
-            p.spin = r.uniform(-0.04, 0.04);
-            ps.push_back(p);
-        }
-        break;
-    case EffectKind::Pluie:
-        for (int i = 0; i < 22; ++i) {
-            Particle p;
-            p.x = cx + r.uniform(-0.4 * cloud_w, 0.4 * cloud_w); p.y = cy;
-            p.vx = r.uniform(-1.5, 1.5); p.vy = r.uniform(1.0, 4.5);
-            p.size = r.randint(8, 18);
-            ps.push_back(p);
-        }
-        break;
-    case EffectKind::Eclair:
-        for (int i = 0; i < 4; ++i) {
-            Particle p;
-            double x = cx + r.uniform(-0.3 * cloud_w, 0.3 * cloud_w);
-            double y = cy + 0.1 * w.cloud_h;
-            const double total = r.uniform(50, 90);
-            const int n = r.randint(5, 8);
-            p.points.reserve(std::size_t(n) + 1);
-            p.points.emplace_back(x, y);
-            for (int k = 0; k < n; ++k) {
-                const double dx = r.uniform(6, 16);
-                x += (k % 2 == 0) ? dx : -dx;
-                y += total / n;
-                p.points.emplace_back(x, y);
+        case EffectKind::Neige:
+            for (int i = 0; i < 14; ++i) {
+                Particle p;
+                const double a = r.uniform(0, 2 * PI);
+                const double s = r.uniform(2.5, 7.0);
+                p.x = cx;
+                p.y = cy;
+                p.vx = s * std::cos(a);
+                p.vy = s * std::sin(a) - 1.5;
+                p.size = r.uniform(8, 18);
+                p.angle = r.uniform(0, PI / 6);
+                p.spin = r.uniform(-0.04, 0.04);
+                ps.push_back(p);
             }
-            p.life = r.randint(18, 28);
-            ps.push_back(std::move(p));
+            break;
+        case EffectKind::Pluie:
+            for (int i = 0; i < 22; ++i) {
+                Particle p;
+                p.x = cx + r.uniform(-0.4 * cloud_w, 0.4 * cloud_w);
+                p.y = cy;
+                p.vx = r.uniform(-1.5, 1.5);
+                p.vy = r.uniform(1.0, 4.5);
+                p.size = r.randint(8, 18);
+                ps.push_back(p);
+            }
+            break;
+        case EffectKind::Eclair:
+            for (int i = 0; i < 4; ++i) {
+                Particle p;
+                double x = cx + r.uniform(-0.3 * cloud_w, 0.3 * cloud_w);
+                double y = cy + 0.1 * w.cloud_h;
+                const double total = r.uniform(50, 90);
+                const int n = r.randint(5, 8);
+                p.points.reserve(std::size_t(n) + 1);
+                p.points.emplace_back(x, y);
+                for (int k = 0; k < n; ++k) {
+                    const double dx = r.uniform(6, 16);
+                    x += (k % 2 == 0) ? dx : -dx;
+                    y += total / n;
+                    p.points.emplace_back(x, y);
+                }
+                p.life = r.randint(18, 28);
+                ps.push_back(std::move(p));
+            }
+            break;
+        case EffectKind::Avion:
+            for (int i = 0; i < 3; ++i) {
+                Particle p;
+                const double a = r.uniform(-0.3, 0.3);
+                const double s = r.uniform(6, 11);
+                p.x = cx;
+                p.y = cy;
+                p.vx = std::cos(a) * s * (r.randint(0, 1) ? 1 : -1);
+                p.vy = r.uniform(-3, -1);
+                p.points.reserve(13);
+                ps.push_back(std::move(p));
+            }
+            break;
+        case EffectKind::Oiseau: {
+            static const char* const colours[] = {"#4488ff", "#ff8844", "#44cc88", "#ffcc44", "#cc44ff"};
+            for (int i = 0; i < 5; ++i) {
+                Particle p;
+                const double a = r.uniform(-0.5, 0.5) - PI / 2;
+                const double s = r.uniform(3, 8);
+                p.x = cx;
+                p.y = cy;
+                p.vx = s * std::cos(a) + r.uniform(-2, 2);
+                p.vy = s * std::sin(a);
+                p.angle = r.uniform(0, PI);
+                p.colour = colours[i];
+                ps.push_back(p);
+            }
+            break;
         }
-        break;
-    case EffectKind::Avion:
-        for (int i = 0; i < 3; ++i) {
-            Particle p;
-            const double a = r.uniform(-0.3, 0.3);
-            const double s = r.uniform(6, 11);
-            p.x = cx; p.y = cy;
-            p.vx = std::cos(a) * s * (r.randint(0, 1) ? 1 : -1);
-            p.vy = r.uniform(-3, -1);
-            p.points.reserve(13);
-            ps.push_back(std::move(p));
+        case EffectKind::Lutin: {
+            static const char* const colours[] = {"#cc2200", "#228822", "#ffaa00", "#aa22cc"};
+            for (int i = 0; i < 4; ++i) {
+                Particle p;
+                p.x = cx + r.uniform(-30, 30);
+                p.y = cy;
+                p.vx = r.uniform(-5, 5);
+                p.vy = r.uniform(-6, -2);
+                p.colour = r.choice(colours);
+                p.angle = r.uniform(0, PI);
+                ps.push_back(p);
+            }
+            break;
         }
-        break;
-    case EffectKind::Oiseau: {
-        static const char* const colours[] = {"#4488ff", "#ff8844", "#44cc88", "#ffcc44", "#cc44ff"};
-        for (int i = 0; i < 5; ++i) {
-            Particle p;
-            const double a = r.uniform(-0.5, 0.5) - PI / 2;
-            const double s = r.uniform(3, 8);
-            p.x = cx; p.y = cy;
-            p.vx = s * std::cos(a) + r.uniform(-2, 2);
-            p.vy = s * std::sin(a);
-            p.angle = r.uniform(0, PI);
-            p.colour = colours[i];
-            ps.push_back(p);
+        case EffectKind::Cadeau: {
+            static const char* const colours[] = {"#cc2200", "#228822", "#0044cc", "#cc8800", "#aa22cc"};
+            static const char* const ribbons[] = {"#ffee00", "#ffffff", "#ffaacc"};
+            for (int i = 0; i < 5; ++i) {
+                Particle p;
+                p.x = cx + r.uniform(-20, 20);
+                p.y = cy + r.uniform(-10, 10);
+                p.vx = r.uniform(-6, 6);
+                p.vy = r.uniform(-7, -2);
+                p.colour = colours[i];
+                p.size = r.randint(14, 24);
+                p.size2 = r.randint(12, 20);
+                p.colour2 = r.choice(ribbons);
+                ps.push_back(p);
+            }
+            break;
         }
-        break;
-    }
-    case EffectKind::Lutin: {
-        static const char* const colours[] = {"#cc2200", "#228822", "#ffaa00", "#aa22cc"};
-        for (int i = 0; i < 4; ++i) {
-            Particle p;
-            p.x = cx + r.uniform(-30, 30); p.y = cy;
-            p.vx = r.uniform(-5, 5); p.vy = r.uniform(-6, -2);
-            p.colour = r.choice(colours);
-            p.angle = r.uniform(0, PI);
-            ps.push_back(p);
+        case EffectKind::FeuArtifice: {
+            static const char* const colours[] = {"#ff4444", "#ffaa00", "#44ff44", "#4488ff",
+                                                  "#ff44ff", "#44ffff", "#ffff44"};
+            for (int i = 0; i < 30; ++i) {
+                Particle p;
+                const double a = r.uniform(0, 2 * PI);
+                const double s = r.uniform(3, 9);
+                p.x = cx;
+                p.y = cy;
+                p.vx = s * std::cos(a);
+                p.vy = s * std::sin(a);
+                p.colour = r.choice(colours);
+                p.size = r.randint(2, 5);
+                ps.push_back(p);
+            }
+            break;
         }
-        break;
-    }
-    case EffectKind::Cadeau: {
-        static const char* const colours[] = {"#cc2200", "#228822", "#0044cc", "#cc8800", "#aa22cc"};
-        static const char* const ribbons[] = {"#ffee00", "#ffffff", "#ffaacc"};
-        for (int i = 0; i < 5; ++i) {
-            Particle p;
-            p.x = cx + r.uniform(-20, 20); p.y = cy + r.uniform(-10, 10);
-            p.vx = r.uniform(-6, 6); p.vy = r.uniform(-7, -2);
-            p.colour = colours[i];
-            p.size = r.randint(14, 24);
-            p.size2 = r.randint(12, 20);
-            p.colour2 = r.choice(ribbons);
-            ps.push_back(p);
+        case EffectKind::Coeur: {
+            static const char* const colours[] = {"#ff2266", "#ff66aa", "#ff88cc", "#ffaadd", "#ee1144"};
+            for (int i = 0; i < 12; ++i) {
+                Particle p;
+                const double a = r.uniform(0, 2 * PI);
+                const double s = r.uniform(2, 7);
+                p.x = cx;
+                p.y = cy;
+                p.vx = s * std::cos(a);
+                p.vy = s * std::sin(a) - 1;
+                p.colour = r.choice(colours);
+                p.size = r.uniform(0.7, 1.6);
+                ps.push_back(p);
+            }
+            break;
         }
-        break;
-    }
-    case EffectKind::FeuArtifice: {
-        static const char* const colours[] = {"#ff4444", "#ffaa00", "#44ff44", "#4488ff",
-                                              "#ff44ff", "#44ffff", "#ffff44"};
-        for (int i = 0; i < 30; ++i) {
-            Particle p;
-            const double a = r.uniform(0, 2 * PI);
-            const double s = r.uniform(3, 9);
-            p.x = cx; p.y = cy;
-            p.vx = s * std::cos(a); p.vy = s * std::sin(a);
-            p.colour = r.choice(colours);
-            p.size = r.randint(2, 5);
-            ps.push_back(p);
-        }
-        break;
-    }
-    case EffectKind::Coeur: {
-        static const char* const colours[] = {"#ff2266", "#ff66aa", "#ff88cc", "#ffaadd", "#ee1144"};
-        for (int i = 0; i < 12; ++i) {
-            Particle p;
-            const double a = r.uniform(0, 2 * PI);
-            const double s = r.uniform(2, 7);
-            p.x = cx; p.y = cy;
-            p.vx = s * std::cos(a); p.vy = s * std::sin(a) - 1;
-            p.colour = r.choice(colours);
-            p.size = r.uniform(0.7, 1.6);
-            ps.push_back(p);
-        }
-        break;
-    }
-    case EffectKind::Soleil:
-    case EffectKind::ArcEnCiel:
-    case EffectKind::PereNoel:
-    case EffectKind::Sapin:
-        break;
+        case EffectKind::Soleil:
+        case EffectKind::ArcEnCiel:
+        case EffectKind::PereNoel:
+        case EffectKind::Sapin:
+            break;
     }
 }
 
@@ -174,34 +188,42 @@ void move_records(FallingWord& w, EffectKind kind, CascadeRng& r)
 {
     for (Particle& p : w.particles) {
         switch (kind) {
-        case EffectKind::Neige:
-            p.x += p.vx;
-            p.y += p.vy;
-            p.vy += 0.12;
-            p.vx += r.uniform(-0.15, 0.15);
-            p.vx *= 0.97;
-            p.angle += p.spin;
-            break;
-        case EffectKind::Pluie: fly(p, 0.35, 0.98); break;
-        case EffectKind::Avion:
-            if (p.points.size() >= 12)
-                p.points.erase(p.points.begin());
-            p.points.emplace_back(p.x, p.y);
-            fly(p, 0.08, 1.0);
-            break;
-        case EffectKind::Oiseau:
-            fly(p, 0.1, 0.98);
-            p.angle += 0.35;
-            break;
-        case EffectKind::Lutin:
-            fly(p, 0.25, 0.96);
-            p.angle += 0.3;
-            break;
-        case EffectKind::Cadeau: fly(p, 0.28, 0.97); break;
-        case EffectKind::FeuArtifice: fly(p, 0.2, 0.96); break;
-        case EffectKind::Coeur: fly(p, 0.14, 0.97); break;
-        default:  // bolts and the still pictures do not move
-            break;
+            case EffectKind::Neige:
+                p.x += p.vx;
+                p.y += p.vy;
+                p.vy += 0.12;
+                p.vx += r.uniform(-0.15, 0.15);
+                p.vx *= 0.97;
+                p.angle += p.spin;
+                break;
+            case EffectKind::Pluie:
+                fly(p, 0.35, 0.98);
+                break;
+            case EffectKind::Avion:
+                if (p.points.size() >= 12)
+                    p.points.erase(p.points.begin());
+                p.points.emplace_back(p.x, p.y);
+                fly(p, 0.08, 1.0);
+                break;
+            case EffectKind::Oiseau:
+                fly(p, 0.1, 0.98);
+                p.angle += 0.35;
+                break;
+            case EffectKind::Lutin:
+                fly(p, 0.25, 0.96);
+                p.angle += 0.3;
+                break;
+            case EffectKind::Cadeau:
+                fly(p, 0.28, 0.97);
+                break;
+            case EffectKind::FeuArtifice:
+                fly(p, 0.2, 0.96);
+                break;
+            case EffectKind::Coeur:
+                fly(p, 0.14, 0.97);
+                break;
+            default:  // bolts and the still pictures do not move
+                break;
         }
     }
 }
@@ -222,14 +244,19 @@ std::span<const char* const> variants(const QDate& day)
 
 EffectKind effect_kind(const QString& key)
 {
-    static const std::pair<const char*, EffectKind> table[] = {
-        {"neige", EffectKind::Neige},         {"pluie", EffectKind::Pluie},
-        {"eclair", EffectKind::Eclair},       {"soleil", EffectKind::Soleil},
-        {"arc_en_ciel", EffectKind::ArcEnCiel}, {"avion", EffectKind::Avion},
-        {"oiseau", EffectKind::Oiseau},       {"pere_noel", EffectKind::PereNoel},
-        {"lutin", EffectKind::Lutin},         {"sapin", EffectKind::Sapin},
-        {"cadeau", EffectKind::Cadeau},       {"feu_artifice", EffectKind::FeuArtifice},
-        {"coeur", EffectKind::Coeur}};
+    static const std::pair<const char*, EffectKind> table[] = {{"neige", EffectKind::Neige},
+                                                               {"pluie", EffectKind::Pluie},
+                                                               {"eclair", EffectKind::Eclair},
+                                                               {"soleil", EffectKind::Soleil},
+                                                               {"arc_en_ciel", EffectKind::ArcEnCiel},
+                                                               {"avion", EffectKind::Avion},
+                                                               {"oiseau", EffectKind::Oiseau},
+                                                               {"pere_noel", EffectKind::PereNoel},
+                                                               {"lutin", EffectKind::Lutin},
+                                                               {"sapin", EffectKind::Sapin},
+                                                               {"cadeau", EffectKind::Cadeau},
+                                                               {"feu_artifice", EffectKind::FeuArtifice},
+                                                               {"coeur", EffectKind::Coeur}};
     for (const auto& [name, kind] : table)
         if (key == QLatin1StringView(name))
             return kind;
@@ -239,19 +266,25 @@ EffectKind effect_kind(const QString& key)
 int effect_duration(EffectKind kind)
 {
     switch (kind) {
-    case EffectKind::Neige: case EffectKind::Pluie: case EffectKind::Soleil:
-    case EffectKind::ArcEnCiel:
-        return 28;
-    case EffectKind::Eclair: case EffectKind::Avion: case EffectKind::Cadeau:
-        return 32;
-    case EffectKind::Oiseau: case EffectKind::Lutin: case EffectKind::FeuArtifice:
-        return 36;
-    case EffectKind::PereNoel:
-        return 45;
-    case EffectKind::Sapin:
-        return 40;
-    case EffectKind::Coeur:
-        return 38;
+        case EffectKind::Neige:
+        case EffectKind::Pluie:
+        case EffectKind::Soleil:
+        case EffectKind::ArcEnCiel:
+            return 28;
+        case EffectKind::Eclair:
+        case EffectKind::Avion:
+        case EffectKind::Cadeau:
+            return 32;
+        case EffectKind::Oiseau:
+        case EffectKind::Lutin:
+        case EffectKind::FeuArtifice:
+            return 36;
+        case EffectKind::PereNoel:
+            return 45;
+        case EffectKind::Sapin:
+            return 40;
+        case EffectKind::Coeur:
+            return 38;
     }
     return 28;
 }

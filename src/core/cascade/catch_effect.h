@@ -15,14 +15,25 @@ class CascadeRng;
 struct FallingWord;
 
 enum class EffectKind {
-    Neige, Pluie, Eclair, Soleil, ArcEnCiel, Avion, Oiseau,
-    PereNoel, Lutin, Sapin, Cadeau, FeuArtifice, Coeur
+    Neige,
+    Pluie,
+    Eclair,
+    Soleil,
+    ArcEnCiel,
+    Avion,
+    Oiseau,
+    PereNoel,
+    Lutin,
+    Sapin,
+    Cadeau,
+    FeuArtifice,
+    Coeur
 };
 
-inline constexpr std::array<const char*, 7> VARIANTS_STANDARD{
-    "neige", "pluie", "eclair", "soleil", "arc_en_ciel", "avion", "oiseau"};
-inline constexpr std::array<const char*, 9> VARIANTS_NOEL{
-    "neige", "pere_noel", "lutin", "sapin", "cadeau", "feu_artifice", "coeur", "avion", "oiseau"};
+inline constexpr std::array<const char*, 7> VARIANTS_STANDARD{"neige",       "pluie", "eclair", "soleil",
+                                                              "arc_en_ciel", "avion", "oiseau"};
+inline constexpr std::array<const char*, 9> VARIANTS_NOEL{"neige",        "pere_noel", "lutin", "sapin", "cadeau",
+                                                          "feu_artifice", "coeur",     "avion", "oiseau"};
 
 // 15 December to 8 January, both included.
 bool is_noel(const QDate& day);

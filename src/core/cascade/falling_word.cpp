@@ -6,15 +6,24 @@
 
 namespace clavora {
 
-FallingWord::FallingWord(QString text_, int x_, int canvas_h_, QString color_, QString family,
-                         int size, int text_w_)
-    : text(std::move(text_)), x(x_), y(START_Y), color(std::move(color_)),
-      font_family(std::move(family)), font_size(size), canvas_h(std::max(canvas_h_, MIN_CANVAS_H)),
-      text_w(text_w_), cloud_w(text_w_ + 2 * CLOUD_PAD_X), cloud_h(size + 2 * CLOUD_PAD_Y)
+FallingWord::FallingWord(QString text_, int x_, int canvas_h_, QString color_, QString family, int size, int text_w_)
+    : text(std::move(text_)),
+      x(x_),
+      y(START_Y),
+      color(std::move(color_)),
+      font_family(std::move(family)),
+      font_size(size),
+      canvas_h(std::max(canvas_h_, MIN_CANVAS_H)),
+      text_w(text_w_),
+      cloud_w(text_w_ + 2 * CLOUD_PAD_X),
+      cloud_h(size + 2 * CLOUD_PAD_Y)
 {
 }
 
-bool FallingWord::at_ground() const { return y + cloud_h >= canvas_h - GROUND_H; }
+bool FallingWord::at_ground() const
+{
+    return y + cloud_h >= canvas_h - GROUND_H;
+}
 
 bool FallingWord::type_char(const QString& ch)
 {

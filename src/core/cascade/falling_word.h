@@ -13,31 +13,30 @@ namespace clavora {
 // effect uses the fields it needs; see catch_effect.h.
 struct Particle {
     double x = 0, y = 0, vx = 0, vy = 0;
-    double size = 0;     // radius, length, scale or width, by effect
-    double size2 = 0;    // second size (a gift's height)
-    double angle = 0;    // rotation or phase
-    double spin = 0;     // turning speed
-    int life = 0;        // a bolt's life in ticks
+    double size = 0;   // radius, length, scale or width, by effect
+    double size2 = 0;  // second size (a gift's height)
+    double angle = 0;  // rotation or phase
+    double spin = 0;   // turning speed
+    int life = 0;      // a bolt's life in ticks
     const char* colour = "";
     const char* colour2 = "";
     std::vector<QPointF> points;  // a plane's trail, a bolt's segments
 };
 
 struct FallingWord {
-    FallingWord(QString text, int x, int canvas_h, QString color, QString family, int size,
-                int text_w);
+    FallingWord(QString text, int x, int canvas_h, QString color, QString family, int size, int text_w);
 
-    QString text;          // lower case
-    int x = 0;             // left edge of the cloud box; fixed
-    double y = 0;          // top edge of the cloud box; grows as it falls
-    QString color;         // "#rrggbb"
+    QString text;   // lower case
+    int x = 0;      // left edge of the cloud box; fixed
+    double y = 0;   // top edge of the cloud box; grows as it falls
+    QString color;  // "#rrggbb"
     QString font_family;
     int font_size = 14;
-    QString typed;         // prefix of text typed so far
+    QString typed;  // prefix of text typed so far
     bool exploding = false;
     int explode_t = 0;
     std::vector<Particle> particles;
-    int canvas_h = 300;    // canvas height when created (never below 300)
+    int canvas_h = 300;  // canvas height when created (never below 300)
     int text_w = 0;
     int cloud_w = 0;
     int cloud_h = 0;

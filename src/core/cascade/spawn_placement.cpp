@@ -15,8 +15,7 @@ bool spawn_collides(int x, int width, int height, const QRectF& other)
     return !apart;
 }
 
-int choose_spawn_x(const std::vector<QRectF>& others, int width, int height,
-                   const std::function<int()>& draw_x)
+int choose_spawn_x(const std::vector<QRectF>& others, int width, int height, const std::function<int()>& draw_x)
 {
     for (int attempt = 0; attempt < SPAWN_TRIES; ++attempt) {
         const int x = draw_x();

@@ -16,7 +16,6 @@ bool spawn_collides(int x, int width, int height, const QRectF& other);
 // The left edge of a new box: up to SPAWN_TRIES values of draw_x() are tested
 // in turn and the first that collides with none of `others` is taken; when all
 // collide, one more value is drawn and taken untested.
-int choose_spawn_x(const std::vector<QRectF>& others, int width, int height,
-                   const std::function<int()>& draw_x);
+int choose_spawn_x(const std::vector<QRectF>& others, int width, int height, const std::function<int()>& draw_x);
 
 }  // namespace clavora

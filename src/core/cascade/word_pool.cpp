@@ -17,7 +17,10 @@ bool is_word_char(char16_t c)
     return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
 }
 
-bool is_edge_mark(QChar c) { return c == u'\'' || c == u'-'; }
+bool is_edge_mark(QChar c)
+{
+    return c == u'\'' || c == u'-';
+}
 
 QString strip_marks(const QString& run)
 {
@@ -34,10 +37,9 @@ QString strip_marks(const QString& run)
 
 QStringList fallback_words()
 {
-    return {QStringLiteral("bonjour"), QStringLiteral("chat"), QStringLiteral("soleil"),
-            QStringLiteral("arbre"), QStringLiteral("maison"), QStringLiteral("clavier"),
-            QStringLiteral("rapide"), QString::fromUtf8("précis"), QStringLiteral("frappe"),
-            QStringLiteral("exercice")};
+    return {QStringLiteral("bonjour"), QStringLiteral("chat"),    QStringLiteral("soleil"), QStringLiteral("arbre"),
+            QStringLiteral("maison"),  QStringLiteral("clavier"), QStringLiteral("rapide"), QString::fromUtf8("précis"),
+            QStringLiteral("frappe"),  QStringLiteral("exercice")};
 }
 
 QStringList letter_runs(const QString& text)
@@ -82,16 +84,18 @@ QStringList pool_words(const QString& text)
     return all;
 }
 
-QStringList interleave_by_length(const QStringList& shorts, const QStringList& mediums,
-                                 const QStringList& longs)
+QStringList interleave_by_length(const QStringList& shorts, const QStringList& mediums, const QStringList& longs)
 {
     QStringList out;
     out.reserve(shorts.size() + mediums.size() + longs.size());
     const qsizetype n = std::max({shorts.size(), mediums.size(), longs.size()});
     for (qsizetype i = 0; i < n; ++i) {
-        if (i < shorts.size()) out.append(shorts.at(i));
-        if (i < mediums.size()) out.append(mediums.at(i));
-        if (i < longs.size()) out.append(longs.at(i));
+        if (i < shorts.size())
+            out.append(shorts.at(i));
+        if (i < mediums.size())
+            out.append(mediums.at(i));
+        if (i < longs.size())
+            out.append(longs.at(i));
     }
     return out;
 }

@@ -25,8 +25,7 @@ QStringList pool_words(const QString& text);
 // Words split by length (short up to 4, medium 5 to 7, long from 8), each
 // group in the order given, then taken one of each in turn: short[0],
 // medium[0], long[0], short[1]...
-QStringList interleave_by_length(const QStringList& shorts, const QStringList& mediums,
-                                 const QStringList& longs);
+QStringList interleave_by_length(const QStringList& shorts, const QStringList& mediums, const QStringList& longs);
 
 // The pool of one game: pool_words, each length group shuffled, interleaved.
 QStringList build_pool(const QString& text, CascadeRng& rng);

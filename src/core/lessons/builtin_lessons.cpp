@@ -92,13 +92,17 @@ const std::array<BuiltinLesson, 10> BUILTIN_LESSONS{{
      "# Ordre suggéré : 8\n"
      "# Description : Un texte réel à vitesse normale\n"
      "\n"
-     "La dactylographie est l'art de taper rapidement et avec précision sur un clavier. Cette compétence, autrefois réservée aux secrétaires, est aujourd'hui indispensable pour tout utilisateur d'ordinateur. En pratiquant régulièrement, on peut atteindre des vitesses impressionnantes tout en conservant une excellente précision.\n"},
+     "La dactylographie est l'art de taper rapidement et avec précision sur un clavier. Cette compétence, autrefois "
+     "réservée aux secrétaires, est aujourd'hui indispensable pour tout utilisateur d'ordinateur. En pratiquant "
+     "régulièrement, on peut atteindre des vitesses impressionnantes tout en conservant une excellente précision.\n"},
     {"09_vitesse_avance.txt",
      "# Leçon 9 - Vitesse avancée\n"
      "# Ordre suggéré : 9\n"
      "# Description : Texte dense pour progresser en vitesse\n"
      "\n"
-     "Le développement informatique requiert une maîtrise solide du clavier. Les programmeurs qui tapent vite gagnent un temps précieux. La pratique quotidienne améliore considérablement la vitesse et réduit les erreurs. Visez la régularité avant la vitesse pure : un rythme constant est plus efficace que des rafales irrégulières.\n"},
+     "Le développement informatique requiert une maîtrise solide du clavier. Les programmeurs qui tapent vite gagnent "
+     "un temps précieux. La pratique quotidienne améliore considérablement la vitesse et réduit les erreurs. Visez la "
+     "régularité avant la vitesse pure : un rythme constant est plus efficace que des rafales irrégulières.\n"},
     {"10_programmation.txt",
      "# Leçon 10 - Symboles de programmation\n"
      "# Ordre suggéré : 10\n"

@@ -23,14 +23,14 @@ public:
     // Parses `content` as if read from a file at `filepath` (nothing is read).
     static Lesson from_content(const QString& filepath, const QString& content);
 
-    QString filepath;     // the full path given
-    QString filename;     // last component of the path, extension included
-    QString name;         // title, or the file name when there is no title line
-                          // (line breaks in the file name shown as spaces)
-    int order = 999;      // suggested order
+    QString filepath;  // the full path given
+    QString filename;  // last component of the path, extension included
+    QString name;      // title, or the file name when there is no title line
+                       // (line breaks in the file name shown as spaces)
+    int order = 999;   // suggested order
     QString description;
-    QString text;         // body lines joined by "\n", trimmed at both ends
-    int char_count = 0;   // code points of `text` (an emoji counts 1)
+    QString text;        // body lines joined by "\n", trimmed at both ends
+    int char_count = 0;  // code points of `text` (an emoji counts 1)
 
 private:
     Lesson() = default;
@@ -44,7 +44,6 @@ QByteArray read_lesson_file(const std::filesystem::path& path, const QString& sh
 // A file name as the system gives it, as text: bytes that are not UTF-8
 // become the replacement character.
 QString decoded_file_name(const std::filesystem::path& name);
-
 
 // The content of a lesson file: UTF-8 (optional byte-order mark), or Latin-1
 // when the bytes are not valid UTF-8.

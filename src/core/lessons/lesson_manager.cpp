@@ -22,37 +22,42 @@ namespace {
 
 // Windows-1252 characters of the bytes 80 to 9F; 0 marks a byte with none.
 constexpr std::array<char16_t, 32> CP1252_HIGH{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 // Code points of `s`, for comparisons in code-point order (QString compares
 // UTF-16 units, which puts letters beyond the BMP before U+E000..U+FFFF).
-std::u32string code_points(const QString& s) {
+std::u32string code_points(const QString& s)
+{
     const QList<uint> ucs4 = s.toUcs4();
     return std::u32string(ucs4.begin(), ucs4.end());
 }
 
 // Text read from the source, as the import accepts it: UTF-8 (with or without
 // a byte-order mark), then Windows-1252, then Latin-1.
-QString decode_import(const QByteArray& bytes) {
-    if (auto text = decode_utf8_strict(bytes)) return *text;
-    if (auto text = decode_windows_1252(bytes)) return *text;
+QString decode_import(const QByteArray& bytes)
+{
+    if (auto text = decode_utf8_strict(bytes))
+        return *text;
+    if (auto text = decode_windows_1252(bytes))
+        return *text;
     return QString::fromLatin1(bytes);
 }
 
 }  // namespace
 
-std::optional<QString> decode_windows_1252(const QByteArray& bytes) {
+std::optional<QString> decode_windows_1252(const QByteArray& bytes)
+{
     QString text;
     text.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b >= 0x80 && b <= 0x9F) {
             const char16_t c = CP1252_HIGH[b - 0x80];
-            if (c == 0) return std::nullopt;
+            if (c == 0)
+                return std::nullopt;
             text.append(QChar(c));
         } else {
             text.append(QChar(char16_t(b)));
@@ -63,7 +68,8 @@ std::optional<QString> decode_windows_1252(const QByteArray& bytes) {
 
 LessonManager::LessonManager(QString lessons_dir) : lessons_dir_(std::move(lessons_dir)) {}
 
-std::vector<Lesson> LessonManager::get_all() const {
+std::vector<Lesson> LessonManager::get_all() const
+{
     namespace fs = std::filesystem;
     const QDir dir(lessons_dir_);
     std::vector<std::pair<std::u32string, Lesson>> keyed;
@@ -73,11 +79,12 @@ std::vector<Lesson> LessonManager::get_all() const {
     for (fs::directory_iterator it(native_path(lessons_dir_), ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
         const QString name = decoded_file_name(path.filename());
-        if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive)) continue;
+        if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive))
+            continue;
         const QString shown = dir.filePath(name);
         std::error_code size_ec;
-        if (fs::is_regular_file(fs::status(path, size_ec)) &&
-            fs::file_size(path, size_ec) > std::uintmax_t(MAX_LESSON_BYTES) && !size_ec) {
+        if (fs::is_regular_file(fs::status(path, size_ec))
+            && fs::file_size(path, size_ec) > std::uintmax_t(MAX_LESSON_BYTES) && !size_ec) {
             std::cout << "[lessons] skipped " << name.toStdString() << ": larger than "
                       << MAX_LESSON_BYTES / (1024 * 1024) << " MB" << std::endl;
             continue;
@@ -91,23 +98,26 @@ std::vector<Lesson> LessonManager::get_all() const {
         }
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.second.order != b.second.order) return a.second.order < b.second.order;
+        if (a.second.order != b.second.order)
+            return a.second.order < b.second.order;
         return a.first < b.first;
     });
     std::vector<Lesson> lessons;
     lessons.reserve(keyed.size());
-    for (auto& entry : keyed) lessons.push_back(std::move(entry.second));
+    for (auto& entry : keyed)
+        lessons.push_back(std::move(entry.second));
     return lessons;
 }
 
-QString LessonManager::import_txt(const QString& filepath) const {
+QString LessonManager::import_txt(const QString& filepath) const
+{
     const QFileInfo source(filepath);
     QByteArray bytes;
     try {
         bytes = read_lesson_file(native_path(filepath), filepath);
     } catch (const std::exception& e) {
-        const QString message = _("Impossible de lire le fichier (encodage non reconnu).") + u'\n' +
-                                QString::fromUtf8(e.what());
+        const QString message =
+            _("Impossible de lire le fichier (encodage non reconnu).") + u'\n' + QString::fromUtf8(e.what());
         throw std::runtime_error(message.toStdString());
     }
 
@@ -134,8 +144,8 @@ QString LessonManager::import_txt(const QString& filepath) const {
         // size limit in UTF-8) must not stay behind the error message.
         QFile::remove(dest);
         const QString message =
-            _("La leçon importée n'a pas pu être lue ; sa copie a été retirée du dossier des leçons.") + u'\n' +
-            QString::fromUtf8(e.what());
+            _("La leçon importée n'a pas pu être lue ; sa copie a été retirée du dossier des leçons.") + u'\n'
+            + QString::fromUtf8(e.what());
         throw std::runtime_error(message.toStdString());
     }
 }

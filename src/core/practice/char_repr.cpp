@@ -24,17 +24,17 @@ bool is_printable_char(char32_t c)
     if (c > 0x10ffff)
         return false;
     switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return false;
-    default:
-        return true;
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -44,17 +44,25 @@ QString char_repr(char32_t c)
         return QStringLiteral("\"'\"");
     QString body;
     switch (c) {
-    case U'\\': body = QStringLiteral("\\\\"); break;
-    case U'\t': body = QStringLiteral("\\t"); break;
-    case U'\n': body = QStringLiteral("\\n"); break;
-    case U'\r': body = QStringLiteral("\\r"); break;
-    default:
-        if (c < 0x80)
-            body = (c < 0x20 || c == 0x7f) ? hex_escape(c) : QString(QChar(char16_t(c)));
-        else if (is_printable_char(c))
-            body = QString::fromUcs4(&c, 1);
-        else
-            body = hex_escape(c);
+        case U'\\':
+            body = QStringLiteral("\\\\");
+            break;
+        case U'\t':
+            body = QStringLiteral("\\t");
+            break;
+        case U'\n':
+            body = QStringLiteral("\\n");
+            break;
+        case U'\r':
+            body = QStringLiteral("\\r");
+            break;
+        default:
+            if (c < 0x80)
+                body = (c < 0x20 || c == 0x7f) ? hex_escape(c) : QString(QChar(char16_t(c)));
+            else if (is_printable_char(c))
+                body = QString::fromUcs4(&c, 1);
+            else
+                body = hex_escape(c);
     }
     return u'\'' + body + u'\'';
 }

@@ -17,11 +17,10 @@ namespace {
 
 // Key names that never type a character even when the system gives one.
 constexpr std::array<std::u16string_view, 32> IGNORED_KEY_NAMES{
-    u"BackSpace", u"Tab",       u"Return",    u"Escape",  u"Left",    u"Right",   u"Up",
-    u"Down",      u"Home",      u"End",       u"Delete",  u"F1",      u"F2",      u"F3",
-    u"F4",        u"F5",        u"F6",        u"F7",      u"F8",      u"F9",      u"F10",
-    u"F11",       u"F12",       u"Control_L", u"Control_R", u"Alt_L", u"Alt_R",   u"Shift_L",
-    u"Shift_R",   u"Super_L",   u"Super_R",   u"Caps_Lock",
+    u"BackSpace", u"Tab",   u"Return", u"Escape",  u"Left",    u"Right",   u"Up",      u"Down",
+    u"Home",      u"End",   u"Delete", u"F1",      u"F2",      u"F3",      u"F4",      u"F5",
+    u"F6",        u"F7",    u"F8",     u"F9",      u"F10",     u"F11",     u"F12",     u"Control_L",
+    u"Control_R", u"Alt_L", u"Alt_R",  u"Shift_L", u"Shift_R", u"Super_L", u"Super_R", u"Caps_Lock",
 };
 
 // Labels of on-screen keys that stand for a modifier or an editing key.
@@ -62,9 +61,8 @@ std::optional<char32_t> single_code_point(const QString& s)
 // \x1c..\x1f, the space, NEL, the no-break space and the Unicode spaces.
 bool is_trimmed_space(char32_t c)
 {
-    return (c >= 0x09 && c <= 0x0d) || (c >= 0x1c && c <= 0x20) || c == 0x85 || c == 0xa0
-        || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029
-        || c == 0x202f || c == 0x205f || c == 0x3000;
+    return (c >= 0x09 && c <= 0x0d) || (c >= 0x1c && c <= 0x20) || c == 0x85 || c == 0xa0 || c == 0x1680
+           || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
 }
 
 // White space that is a control character: tab, vertical tab, form feed,
@@ -129,15 +127,14 @@ const char* accuracy_color_key(double accuracy)
 
 MetricTexts MetricTexts::reset()
 {
-    return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("100%"),
+    return {QStringLiteral("0"), QStringLiteral("0"),    QStringLiteral("100%"),
             QStringLiteral("0"), QStringLiteral("0:00"), QStringLiteral("0%")};
 }
 
 MetricTexts MetricTexts::from(const ExerciseMetrics& m)
 {
-    return {QString::number(m.cpm),      QString::number(m.wpm),
-            format_accuracy(m.accuracy), QString::number(m.errors),
-            format_clock(m.elapsed),     format_progress(m.progress)};
+    return {QString::number(m.cpm),    QString::number(m.wpm),  format_accuracy(m.accuracy),
+            QString::number(m.errors), format_clock(m.elapsed), format_progress(m.progress)};
 }
 
 std::u32string normalize_text(const QString& text)
@@ -223,9 +220,8 @@ KeyOutcome Exercise::on_key(const QString& character, const QString& key_name)
     const bool correct = *typed == expected;
     if (!correct) {
         std::cout << "ERR pos=" << pos << " exp=" << char_repr(expected).toStdString()
-                  << " got=" << char_repr(*typed).toStdString()
-                  << " sym=" << key_name.toStdString() << " ord=" << std::uint32_t(*typed)
-                  << std::endl;
+                  << " got=" << char_repr(*typed).toStdString() << " sym=" << key_name.toStdString()
+                  << " ord=" << std::uint32_t(*typed) << std::endl;
     }
 
     typed_.push_back(*typed);

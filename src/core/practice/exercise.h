@@ -41,10 +41,10 @@ struct KeyOutcome {
     char32_t expected = 0;
     char32_t typed = 0;
     bool correct = false;
-    QString typed_text;      // the typed character as a string (for highlight)
-    QString flash_key;       // the typed character in lower case: key to flash and reset
-    bool started = false;    // this key started the clock (arm the clock tick)
-    bool finished = false;   // this key completed the text: result() is set
+    QString typed_text;     // the typed character as a string (for highlight)
+    QString flash_key;      // the typed character in lower case: key to flash and reset
+    bool started = false;   // this key started the clock (arm the clock tick)
+    bool finished = false;  // this key completed the text: result() is set
 
     bool accepted() const { return kind == Kind::Accepted; }
 };
@@ -55,8 +55,8 @@ struct ExerciseMetrics {
     int wpm = 0;
     double accuracy = 100.0;
     int errors = 0;
-    int progress = 0;   // whole percent of the text typed
-    double elapsed = 0; // seconds since the first key
+    int progress = 0;    // whole percent of the text typed
+    double elapsed = 0;  // seconds since the first key
 };
 
 // The six texts of the metric bar.
@@ -81,18 +81,18 @@ struct ExerciseResult {
     double accuracy = 100.0;
     double elapsed = 0;
     int errors = 0;
-    int chars_typed = 0;   // total keystrokes
-    int wrong_left = 0;    // records still wrong at the end
-    bool store = false;    // a lesson is held and the attempt lasted more than 2 s
+    int chars_typed = 0;  // total keystrokes
+    int wrong_left = 0;   // records still wrong at the end
+    bool store = false;   // a lesson is held and the attempt lasted more than 2 s
 
     // No wrong character left: the congratulation animation is due (when enabled).
     bool congratulate() const { return wrong_left == 0; }
 };
 
 // Formatting helpers of the metric bar and the result panel.
-QString format_accuracy(double accuracy);        // 97.5 -> "97.5%"
-QString format_clock(double elapsed_seconds);    // 65.9 -> "1:05"
-QString format_progress(int percent);            // 40 -> "40%"
+QString format_accuracy(double accuracy);      // 97.5 -> "97.5%"
+QString format_clock(double elapsed_seconds);  // 65.9 -> "1:05"
+QString format_progress(int percent);          // 40 -> "40%"
 // Palette key for an accuracy value: "success" (>= 95), "warning" (>= 80), "error".
 const char* accuracy_color_key(double accuracy);
 

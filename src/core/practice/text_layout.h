@@ -68,7 +68,7 @@ private:
     CharWidth char_width_;
     bool measured_ = false;
     std::vector<Token> tokens_;
-    std::vector<int> widths_;                 // normal width of each character
+    std::vector<int> widths_;  // normal width of each character
     int width_ = -1;
     std::size_t cursor_ = NONE;
     std::vector<std::size_t> base_lines_{0};  // plain breaks

@@ -149,19 +149,25 @@ QLabel* CascadeGame::top_lbl_(QWidget* parent, const QString& key, const QString
 void CascadeGame::new_state_()
 {
     state_ = std::make_unique<CascadeState>(clock_, seed_ ? *seed_ : std::random_device{}());
-    state_->set_measure([this](const QString& text, const QString& family, int size) {
-        return scenery_->measure(text, family, size);
-    });
+    state_->set_measure(
+        [this](const QString& text, const QString& family, int size) { return scenery_->measure(text, family, size); });
     if (today_)
         state_->set_today(today_);
-    state_->set_anim_option([this] {
-        return app_.config_mgr ? app_.settings().cascade_anim_each_answer() : true;
-    });
+    state_->set_anim_option([this] { return app_.config_mgr ? app_.settings().cascade_anim_each_answer() : true; });
 }
 
-void CascadeGame::set_clock(CascadeState::Clock clock) { clock_ = std::move(clock); }
-void CascadeGame::set_seed(std::uint32_t seed) { seed_ = seed; }
-void CascadeGame::set_today(CascadeState::Today today) { today_ = std::move(today); }
+void CascadeGame::set_clock(CascadeState::Clock clock)
+{
+    clock_ = std::move(clock);
+}
+void CascadeGame::set_seed(std::uint32_t seed)
+{
+    seed_ = seed;
+}
+void CascadeGame::set_today(CascadeState::Today today)
+{
+    today_ = std::move(today);
+}
 
 void CascadeGame::set_lesson(std::optional<Lesson> lesson)
 {
@@ -169,11 +175,20 @@ void CascadeGame::set_lesson(std::optional<Lesson> lesson)
     splash_->set_lesson_name(preset_lesson_ ? preset_lesson_->name : QString());
 }
 
-QString CascadeGame::lesson_text_shown() const { return splash_->lesson_name(); }
+QString CascadeGame::lesson_text_shown() const
+{
+    return splash_->lesson_name();
+}
 
-bool CascadeGame::splash_shown() const { return splash_->isVisibleTo(this); }
+bool CascadeGame::splash_shown() const
+{
+    return splash_->isVisibleTo(this);
+}
 
-int CascadeGame::level_choice() const { return splash_->level(); }
+int CascadeGame::level_choice() const
+{
+    return splash_->level();
+}
 
 QString CascadeGame::hud_text(const QString& cell) const
 {
@@ -187,9 +202,15 @@ QColor CascadeGame::hud_colour(const QString& cell) const
     return l ? l->palette().color(QPalette::WindowText) : QColor();
 }
 
-QColor CascadeGame::input_background() const { return input_->palette().color(QPalette::Base); }
+QColor CascadeGame::input_background() const
+{
+    return input_->palette().color(QPalette::Base);
+}
 
-QString CascadeGame::fullscreen_button_text() const { return fs_btn_->cget(QStringLiteral("text")).toString(); }
+QString CascadeGame::fullscreen_button_text() const
+{
+    return fs_btn_->cget(QStringLiteral("text")).toString();
+}
 
 bool CascadeGame::timers_active() const
 {
@@ -319,8 +340,7 @@ void CascadeGame::schedule_spawn_()
     if (!state_->running())
         return;
     if (state_->wants_word()) {
-        const int size = app_.config_mgr ? app_.settings().exercise_font_size()
-                                         : app_.current_font_size;
+        const int size = app_.config_mgr ? app_.settings().exercise_font_size() : app_.current_font_size;
         state_->spawn_word(canvas_->width(), canvas_->height(), app_.current_font, size);
     }
     arm_spawn_(state_->spawn_interval());
@@ -418,14 +438,19 @@ void CascadeGame::toggle_fullscreen_()
     refresh_fullscreen_button_();
 }
 
-void CascadeGame::fullscreen_changed() { refresh_fullscreen_button_(); }
+void CascadeGame::fullscreen_changed()
+{
+    refresh_fullscreen_button_();
+}
 
 void CascadeGame::refresh_fullscreen_button_()
 {
     if (app_.fullscreen())
-        fs_btn_->config({{"text", QStringLiteral("✕")}, {"bg", app_.colors.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
+        fs_btn_->config(
+            {{"text", QStringLiteral("✕")}, {"bg", app_.colors.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
     else
-        fs_btn_->config({{"text", QStringLiteral("⛶")}, {"bg", app_.colors.hex("surface2")}, {"fg", app_.colors.hex("text")}});
+        fs_btn_->config(
+            {{"text", QStringLiteral("⛶")}, {"bg", app_.colors.hex("surface2")}, {"fg", app_.colors.hex("text")}});
 }
 
 }  // namespace clavora

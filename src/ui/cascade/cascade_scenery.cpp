@@ -21,7 +21,10 @@ const QString WORD_TAG = QStringLiteral("word");
 const QString GROUND_TAG = QStringLiteral("ground");
 const QString PARTICLE_TAG = QStringLiteral("particle");
 
-QString hex2(int v) { return QStringLiteral("%1").arg(std::clamp(v, 0, 255), 2, 16, QLatin1Char('0')); }
+QString hex2(int v)
+{
+    return QStringLiteral("%1").arg(std::clamp(v, 0, 255), 2, 16, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -68,8 +71,10 @@ void CascadeScenery::draw_ground()
     canvas_.create_line(0, H - GROUND_H, W, H - GROUND_H,
                         {.fill = QColor(0xe9, 0x45, 0x60), .width = 2, .dash = {8, 4}, .tags = {GROUND_TAG}});
     canvas_.create_text(W - 10, H - 50, _("DANGER"),
-                        {.fill = QColor(0xe9, 0x45, 0x60), .font = ClavoraApp::default_font(9, true),
-                         .anchor = Anchor::E, .tags = {GROUND_TAG}});
+                        {.fill = QColor(0xe9, 0x45, 0x60),
+                         .font = ClavoraApp::default_font(9, true),
+                         .anchor = Anchor::E,
+                         .tags = {GROUND_TAG}});
 }
 
 ItemId CascadeScenery::flash_ground()
@@ -87,8 +92,7 @@ QPixmap CascadeScenery::cloud_photo(int w, int h)
     const auto key = std::make_pair(w, h);
     if (auto it = cloud_cache_.constFind(key); it != cloud_cache_.cend())
         return it.value();
-    const QPixmap pm = QPixmap::fromImage(
-        cloud_source_.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QPixmap pm = QPixmap::fromImage(cloud_source_.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     if (pm.isNull())
         return {};
     cloud_cache_.insert(key, pm);
@@ -111,8 +115,8 @@ void CascadeScenery::draw_cloud_canvas(double x, double y, int w, int h)
             {0, -std::trunc(0.14 * h), std::trunc(0.29 * w), std::trunc(0.41 * h)},
             {std::trunc(0.17 * w), -std::trunc(0.05 * h), std::trunc(0.25 * w), std::trunc(0.35 * h)},
         };
-        for (const auto& [grow, colour] : {std::pair{3.0, QColor(0x5a, 0x8a, 0xb0)},
-                                           std::pair{0.0, QColor(0xe8, 0xf2, 0xfc)}})
+        for (const auto& [grow, colour] :
+             {std::pair{3.0, QColor(0x5a, 0x8a, 0xb0)}, std::pair{0.0, QColor(0xe8, 0xf2, 0xfc)}})
             for (const E& e : ellipses) {
                 if (e.rx <= 0 || e.ry <= 0)
                     continue;
@@ -153,8 +157,9 @@ void CascadeScenery::draw_word(const FallingWord& word, bool is_target)
             canvas_.create_text(x0 + typed_w, ty, next,
                                 {.fill = QColor(word.color), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
         if (!rest.isEmpty())
-            canvas_.create_text(x0 + typed_w + next_w, ty, rest,
-                                {.fill = QColor(PENDING_TARGET), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
+            canvas_.create_text(
+                x0 + typed_w + next_w, ty, rest,
+                {.fill = QColor(PENDING_TARGET), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
         return;
     }
     const double ty = word.y + word.cloud_h / 2;
@@ -163,9 +168,9 @@ void CascadeScenery::draw_word(const FallingWord& word, bool is_target)
                             {.fill = QColor(TYPED_OTHER), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
     const QString rest = word.text.mid(word.typed.size());
     if (!rest.isEmpty())
-        canvas_.create_text(word.x + double(word.typed.size()) * cw, ty, rest,
-                            {.fill = QColor(danger_colour(word.y, H)), .font = font, .anchor = Anchor::W,
-                             .tags = {WORD_TAG}});
+        canvas_.create_text(
+            word.x + double(word.typed.size()) * cw, ty, rest,
+            {.fill = QColor(danger_colour(word.y, H)), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
 }
 
 void CascadeScenery::draw_snowflake(double x, double y, double r, double alpha, double angle_offset)
@@ -188,8 +193,7 @@ void CascadeScenery::draw_snowflake(double x, double y, double r, double alpha, 
                                 {.fill = colour, .width = w2, .tags = {PARTICLE_TAG}});
     }
     const double cr = std::max(1, int(0.15 * r));
-    canvas_.create_oval(x - cr, y - cr, x + cr, y + cr,
-                        {.fill = colour, .outline = QColor(), .tags = {PARTICLE_TAG}});
+    canvas_.create_oval(x - cr, y - cr, x + cr, y + cr, {.fill = colour, .outline = QColor(), .tags = {PARTICLE_TAG}});
 }
 
 }  // namespace clavora

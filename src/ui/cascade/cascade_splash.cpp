@@ -16,11 +16,16 @@ namespace clavora {
 QString level_name(int level)
 {
     switch (level) {
-    case 1: return _("Tortue");
-    case 2: return _("Marcheur");
-    case 3: return _("Cycliste");
-    case 4: return _("Voiture");
-    default: return _("Avion");
+        case 1:
+            return _("Tortue");
+        case 2:
+            return _("Marcheur");
+        case 3:
+            return _("Cycliste");
+        case 4:
+            return _("Voiture");
+        default:
+            return _("Avion");
     }
 }
 
@@ -39,10 +44,12 @@ CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app
     col->setSpacing(0);
     col->addStretch(1);
     col->addSpacing(40);
-    col->addWidget(centred_label(this, QStringLiteral("🌧  ") + _("Mode Cascade"), app.ui_font(26, true), app.colors["text"]));
+    col->addWidget(
+        centred_label(this, QStringLiteral("🌧  ") + _("Mode Cascade"), app.ui_font(26, true), app.colors["text"]));
     col->addSpacing(10);
-    auto* subtitle = subtitle_ = centred_label(this, _("Les mots tombent du ciel — tapez-les avant qu'ils ne touchent le sol !"),
-                           app.ui_font(12), app.colors["text_dim"]);
+    auto* subtitle = subtitle_ =
+        centred_label(this, _("Les mots tombent du ciel — tapez-les avant qu'ils ne touchent le sol !"),
+                      app.ui_font(12), app.colors["text_dim"]);
     subtitle->setWordWrap(true);
     subtitle->setFixedWidth(500);
     col->addWidget(subtitle, 0, Qt::AlignHCenter);
@@ -125,8 +132,7 @@ void CascadeSplash::set_level(int level)
 {
     level_ = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
     for (int n = LEVEL_MIN; n <= LEVEL_MAX; ++n)
-        level_buttons_[std::size_t(n - 1)]->config(
-            {{"bg", app_.colors.hex(n == level_ ? "accent" : "surface2")}});
+        level_buttons_[std::size_t(n - 1)]->config({{"bg", app_.colors.hex(n == level_ ? "accent" : "surface2")}});
 }
 
 void CascadeSplash::set_lesson_name(const QString& name)
@@ -135,6 +141,9 @@ void CascadeSplash::set_lesson_name(const QString& name)
     lesson_label_->setVisible(!name.isEmpty());
 }
 
-QString CascadeSplash::lesson_name() const { return lesson_label_->text(); }
+QString CascadeSplash::lesson_name() const
+{
+    return lesson_label_->text();
+}
 
 }  // namespace clavora

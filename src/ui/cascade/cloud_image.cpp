@@ -20,8 +20,7 @@ struct Ellipse {
 
 // Centres relative to the middle of a 320 x 160 picture.
 constexpr Ellipse CLOUD_ELLIPSES[] = {
-    {0, 12, 95, 38}, {-72, 14, 38, 30}, {72, 14, 38, 30},
-    {-40, -8, 50, 42}, {0, -18, 56, 48}, {42, -6, 46, 40},
+    {0, 12, 95, 38}, {-72, 14, 38, 30}, {72, 14, 38, 30}, {-40, -8, 50, 42}, {0, -18, 56, 48}, {42, -6, 46, 40},
 };
 
 // One pass of the 5 x 5 smoothing kernel: 44 at the centre, 5 on the eight

@@ -22,12 +22,18 @@ QColor grey(int g)
     return QColor(g, g, g);
 }
 
-QColor rgb(int r, int g, int b) { return QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)); }
+QColor rgb(int r, int g, int b)
+{
+    return QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+}
 
 struct Centre {
     double cx, cy;
 };
-Centre centre(const FallingWord& w) { return {double(w.x + w.cloud_w / 2), w.y + double(w.cloud_h / 2)}; }
+Centre centre(const FallingWord& w)
+{
+    return {double(w.x + w.cloud_w / 2), w.y + double(w.cloud_h / 2)};
+}
 
 }  // namespace
 
@@ -35,19 +41,45 @@ void EffectPainter::draw_explosion(const FallingWord& word)
 {
     const int t = word.explode_t;
     switch (effect_kind(word.explode_variant)) {
-    case EffectKind::Neige: neige_(word, t); break;
-    case EffectKind::Pluie: pluie_(word, t); break;
-    case EffectKind::Eclair: eclair_(word, t); break;
-    case EffectKind::Soleil: soleil_(word, t); break;
-    case EffectKind::ArcEnCiel: arc_en_ciel_(word, t); break;
-    case EffectKind::Avion: avion_(word, t); break;
-    case EffectKind::Oiseau: oiseau_(word, t); break;
-    case EffectKind::PereNoel: pere_noel_(word, t); break;
-    case EffectKind::Lutin: lutin_(word, t); break;
-    case EffectKind::Sapin: sapin_(word, t); break;
-    case EffectKind::Cadeau: cadeau_(word, t); break;
-    case EffectKind::FeuArtifice: feu_artifice_(word, t); break;
-    case EffectKind::Coeur: coeur_(word, t); break;
+        case EffectKind::Neige:
+            neige_(word, t);
+            break;
+        case EffectKind::Pluie:
+            pluie_(word, t);
+            break;
+        case EffectKind::Eclair:
+            eclair_(word, t);
+            break;
+        case EffectKind::Soleil:
+            soleil_(word, t);
+            break;
+        case EffectKind::ArcEnCiel:
+            arc_en_ciel_(word, t);
+            break;
+        case EffectKind::Avion:
+            avion_(word, t);
+            break;
+        case EffectKind::Oiseau:
+            oiseau_(word, t);
+            break;
+        case EffectKind::PereNoel:
+            pere_noel_(word, t);
+            break;
+        case EffectKind::Lutin:
+            lutin_(word, t);
+            break;
+        case EffectKind::Sapin:
+            sapin_(word, t);
+            break;
+        case EffectKind::Cadeau:
+            cadeau_(word, t);
+            break;
+        case EffectKind::FeuArtifice:
+            feu_artifice_(word, t);
+            break;
+        case EffectKind::Coeur:
+            coeur_(word, t);
+            break;
     }
 }
 
@@ -79,10 +111,14 @@ void EffectPainter::eclair_(const FallingWord& w, int t)
             continue;
         const int g = std::max(0, int(180 * std::max(0.0, 1.0 - double(t) / bolt.life)));
         const QList<QPointF> pts(bolt.points.begin(), bolt.points.end());
-        canvas_.create_line(pts, {.fill = rgb(255, g, 0), .width = 5, .capstyle = Qt::RoundCap,
-                                  .joinstyle = Qt::RoundJoin, .tags = {TAG}});
-        canvas_.create_line(pts, {.fill = QColor(flash ? "#ffffff" : "#ffee88"), .width = 1,
-                                  .capstyle = Qt::RoundCap, .joinstyle = Qt::RoundJoin, .tags = {TAG}});
+        canvas_.create_line(
+            pts,
+            {.fill = rgb(255, g, 0), .width = 5, .capstyle = Qt::RoundCap, .joinstyle = Qt::RoundJoin, .tags = {TAG}});
+        canvas_.create_line(pts, {.fill = QColor(flash ? "#ffffff" : "#ffee88"),
+                                  .width = 1,
+                                  .capstyle = Qt::RoundCap,
+                                  .joinstyle = Qt::RoundJoin,
+                                  .tags = {TAG}});
     }
     if (flash) {
         const auto [cx, cy] = centre(w);
@@ -121,8 +157,12 @@ void EffectPainter::arc_en_ciel_(const FallingWord& w, int t)
         if (r <= 0)
             continue;
         canvas_.create_arc(cx - r, cy - r, cx + r, cy + r,
-                           {.start = 0, .extent = 180, .style = ArcStyle::Arc, .outline = QColor(bands[i]),
-                            .width = width, .tags = {TAG}});
+                           {.start = 0,
+                            .extent = 180,
+                            .style = ArcStyle::Arc,
+                            .outline = QColor(bands[i]),
+                            .width = width,
+                            .tags = {TAG}});
     }
     const int fr = std::max(2, int(7 * alpha));
     for (const double fx : {cx - R, cx + R})
@@ -215,7 +255,8 @@ void EffectPainter::lutin_(const FallingWord& w, int /*t*/)
         const QColor c(p.colour);
         const QColor none;
         canvas_.create_oval(lx - 6, ly + 4, lx + 6, ly + 18, {.fill = c, .outline = none, .tags = {TAG}});
-        canvas_.create_oval(lx - 7, ly - 8, lx + 7, ly + 6, {.fill = QColor("#ffccaa"), .outline = none, .tags = {TAG}});
+        canvas_.create_oval(lx - 7, ly - 8, lx + 7, ly + 6,
+                            {.fill = QColor("#ffccaa"), .outline = none, .tags = {TAG}});
         canvas_.create_polygon({{lx - 7, ly - 6}, {lx + 7, ly - 6}, {lx + 2, ly - 22}}, {.fill = c, .tags = {TAG}});
         canvas_.create_rectangle(lx - 7, ly - 8, lx + 7, ly - 4,
                                  {.fill = QColor(Qt::white), .outline = none, .tags = {TAG}});

@@ -29,11 +29,13 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
     col->addSpacing(10);
 
     if (figures) {
-        values_ = {QString::number(figures->score), QString::number(figures->caught),
-                   QString::number(figures->missed),
+        values_ = {QString::number(figures->score), QString::number(figures->caught), QString::number(figures->missed),
                    QString::number(figures->accuracy, 'f', 1) + QLatin1Char('%'),
                    app.format_duration(figures->elapsed)};
-        const struct { const char* icon; QString title; } cards[] = {
+        const struct {
+            const char* icon;
+            QString title;
+        } cards[] = {
             {"⭐", _("Score")}, {"✅", _("Réussis")}, {"💥", _("Ratés")}, {"🎯", _("Précision")}, {"⏱", _("Durée")}};
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
@@ -45,7 +47,8 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
             auto* v = new QVBoxLayout(card);
             v->setContentsMargins(16, 10, 16, 10);
             v->setSpacing(2);
-            v->addWidget(centred_label(card, QString::fromUtf8(cards[i].icon), ClavoraApp::emoji_font(20), app.colors["text"]));
+            v->addWidget(
+                centred_label(card, QString::fromUtf8(cards[i].icon), ClavoraApp::emoji_font(20), app.colors["text"]));
             v->addWidget(centred_label(card, values_.at(i), app.ui_font(18, true), app.colors["accent"]));
             v->addWidget(centred_label(card, cards[i].title, app.ui_font(9), app.colors["text_dim"]));
             row->addWidget(card);

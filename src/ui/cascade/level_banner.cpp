@@ -14,8 +14,7 @@
 
 namespace clavora {
 
-LevelBanner::LevelBanner(QWidget* page, ClavoraApp& app, int old_level, int new_level,
-                         std::function<bool()> running)
+LevelBanner::LevelBanner(QWidget* page, ClavoraApp& app, int old_level, int new_level, std::function<bool()> running)
     : QFrame(page), app_(app), old_level_(old_level), new_level_(new_level), running_(std::move(running))
 {
     setObjectName(QStringLiteral("cascade_level_banner"));
@@ -34,8 +33,8 @@ LevelBanner::LevelBanner(QWidget* page, ClavoraApp& app, int old_level, int new_
 
 QString LevelBanner::banner_text(int new_level)
 {
-    return _("-> Niveau {level}").replace(QStringLiteral("{level}"), QString::number(new_level))
-           + QLatin1Char('\n') + level_label(new_level);
+    return _("-> Niveau {level}").replace(QStringLiteral("{level}"), QString::number(new_level)) + QLatin1Char('\n')
+           + level_label(new_level);
 }
 
 void LevelBanner::place_()
@@ -62,11 +61,13 @@ void LevelBanner::draw_frame_()
         y = 95 - int((t - 65) / 15.0 * 80);
     const int x = 130 + int(std::sin(0.25 * t) * 10);
     canvas_->create_oval(x - 72, y - 72, x + 72, y + 72,
-                         {.fill = app_.colors["surface"], .outline = app_.colors["accent2"], .width = 2,
+                         {.fill = app_.colors["surface"],
+                          .outline = app_.colors["accent2"],
+                          .width = 2,
                           .tags = {QStringLiteral("figure")}});
-    canvas_->create_text(x, y, QString::fromUtf8(level_info(old_level_).icon),
-                         {.fill = app_.colors["text"], .font = ClavoraApp::emoji_font(58),
-                          .tags = {QStringLiteral("icon")}});
+    canvas_->create_text(
+        x, y, QString::fromUtf8(level_info(old_level_).icon),
+        {.fill = app_.colors["text"], .font = ClavoraApp::emoji_font(58), .tags = {QStringLiteral("icon")}});
     const double a = std::sin(0.35 * t) * 0.7 + 0.3 * std::numbers::pi;
     const double ax = x + 24 + int(std::cos(a) * 30);
     const double ay = y - 8 - int(std::abs(std::sin(a)) * 30);
@@ -75,9 +76,9 @@ void LevelBanner::draw_frame_()
                          {.fill = yellow, .width = 4, .capstyle = Qt::RoundCap, .tags = {QStringLiteral("arm")}});
     canvas_->create_oval(ax - 6, ay - 6, ax + 6, ay + 6,
                          {.fill = yellow, .outline = QColor(), .tags = {QStringLiteral("arm")}});
-    canvas_->create_text(130, 180, banner_text(new_level_),
-                         {.fill = yellow, .font = app_.ui_font(14, true), .justify = Justify::Center,
-                          .tags = {QStringLiteral("text")}});
+    canvas_->create_text(
+        130, 180, banner_text(new_level_),
+        {.fill = yellow, .font = app_.ui_font(14, true), .justify = Justify::Center, .tags = {QStringLiteral("text")}});
     ++t_;
     QTimer::singleShot(FRAME_MS, this, [this] { draw_frame_(); });
 }

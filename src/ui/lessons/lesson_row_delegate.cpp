@@ -10,13 +10,15 @@ namespace clavora {
 
 namespace {
 
-constexpr int LEFT_PAD = 8;   // before the mark column
-constexpr int NAME_GAP = 8;   // between the mark column and the name
+constexpr int LEFT_PAD = 8;  // before the mark column
+constexpr int NAME_GAP = 8;  // between the mark column and the name
 
 }  // namespace
 
 LessonRowDelegate::LessonRowDelegate(QStringList marks, QColor text, QColor selected_text, QObject* parent)
-    : QStyledItemDelegate(parent), marks_(std::move(marks)), text_(std::move(text)),
+    : QStyledItemDelegate(parent),
+      marks_(std::move(marks)),
+      text_(std::move(text)),
       selected_text_(std::move(selected_text))
 {
 }
@@ -40,8 +42,7 @@ int LessonRowDelegate::mark_column_width(const QFont& font) const
     return widest;
 }
 
-void LessonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const
+void LessonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -60,8 +61,7 @@ void LessonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int column = mark_column_width(opt.font);
     const QRect mark_box(r.left() + LEFT_PAD, r.top(), column, r.height());
     painter->drawText(mark_box, Qt::AlignCenter, mark);
-    const QRect name_box(mark_box.right() + 1 + NAME_GAP, r.top(), r.right() - mark_box.right() - NAME_GAP,
-                         r.height());
+    const QRect name_box(mark_box.right() + 1 + NAME_GAP, r.top(), r.right() - mark_box.right() - NAME_GAP, r.height());
     const QString shown = QFontMetrics(opt.font).elidedText(name, Qt::ElideRight, name_box.width());
     painter->drawText(name_box, Qt::AlignLeft | Qt::AlignVCenter, shown);
     painter->restore();

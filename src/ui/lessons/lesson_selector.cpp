@@ -34,7 +34,10 @@ constexpr int SASH_WIDTH = 5;
 // file name or a word without spaces wraps instead of running out of the box.
 constexpr int LONGEST_UNBROKEN_RUN = 18;
 
-QString opt(const char* key) { return QString::fromLatin1(key); }
+QString opt(const char* key)
+{
+    return QString::fromLatin1(key);
+}
 
 // "  ✅  Name": the name of a lesson is its own, never translated.
 QString row_label(const char* mark, const QString& name)
@@ -87,8 +90,8 @@ void LessonSelector::build_ui_()
 
     auto* header_row = new QHBoxLayout;
     header_row->setContentsMargins(40, 20, 40, 10);
-    header_row->addWidget(make_label(this, QStringLiteral("📚  ") + _("Leçons"),
-                                     app_.ui_font(22, true), app_.colors["text"], bg));
+    header_row->addWidget(
+        make_label(this, QStringLiteral("📚  ") + _("Leçons"), app_.ui_font(22, true), app_.colors["text"], bg));
     header_row->addStretch(1);
     column->addLayout(header_row);
 
@@ -98,7 +101,7 @@ void LessonSelector::build_ui_()
     paned_->setChildrenCollapsible(false);
     paned_->setOpaqueResize(true);
     paned_->setStyleSheet(QStringLiteral("QSplitter { background: %1; } QSplitter::handle { background: %1; }")
-                             .arg(app_.colors.hex("bg")));
+                              .arg(app_.colors.hex("bg")));
 
     left_pane_ = build_left_pane_();
     paned_->addWidget(left_pane_);
@@ -115,8 +118,8 @@ void LessonSelector::build_ui_()
     connect(practice_, &PracticeFrame::lesson_loaded, this, &LessonSelector::select_lesson_);
     connect(practice_, &PracticeFrame::attempt_finished, this, &LessonSelector::refresh);
     practice_->set_next_lesson([this](const QString& filename) -> std::optional<Lesson> {
-        const auto it = std::find_if(lessons.begin(), lessons.end(),
-                                     [&](const Lesson& l) { return l.filename == filename; });
+        const auto it =
+            std::find_if(lessons.begin(), lessons.end(), [&](const Lesson& l) { return l.filename == filename; });
         if (it == lessons.end() || it + 1 == lessons.end())
             return std::nullopt;
         return *(it + 1);
@@ -146,8 +149,7 @@ QFrame* LessonSelector::build_left_pane_()
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    auto* caption = make_label(pane, _("Ordre suggéré"), app_.ui_font(10), app_.colors["text_dim"],
-                               surface, 10, 5);
+    auto* caption = make_label(pane, _("Ordre suggéré"), app_.ui_font(10), app_.colors["text_dim"], surface, 10, 5);
     lay->addWidget(caption, 0, Qt::AlignLeft);
 
     listbox_ = new QListWidget(pane);
@@ -203,22 +205,20 @@ QFrame* LessonSelector::build_left_pane_()
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(10, 4, 10, 4);
     buttons->setSpacing(8);
-    start_button_ = new FlatButton(
-        pane, {{opt("text"), QStringLiteral("▶  ") + _("Lancer cette leçon")},
-               {opt("font"), app_.ui_font(11, true)},
-               {opt("bg"), colour_option(app_.colors["accent"])},
-               {opt("fg"), colour_option(QColor(Qt::white))},
-               {opt("padx"), 10},
-               {opt("pady"), 8}});
+    start_button_ = new FlatButton(pane, {{opt("text"), QStringLiteral("▶  ") + _("Lancer cette leçon")},
+                                          {opt("font"), app_.ui_font(11, true)},
+                                          {opt("bg"), colour_option(app_.colors["accent"])},
+                                          {opt("fg"), colour_option(QColor(Qt::white))},
+                                          {opt("padx"), 10},
+                                          {opt("pady"), 8}});
     start_button_->setObjectName(QStringLiteral("lessons_start"));
     start_button_->set_command([this] { launch_selected_(); });
-    cascade_button_ = new FlatButton(
-        pane, {{opt("text"), QStringLiteral("🌧  ") + _("Cascade")},
-               {opt("font"), app_.ui_font(11)},
-               {opt("bg"), colour_option(surface2)},
-               {opt("fg"), colour_option(app_.colors["text"])},
-               {opt("padx"), 10},
-               {opt("pady"), 6}});
+    cascade_button_ = new FlatButton(pane, {{opt("text"), QStringLiteral("🌧  ") + _("Cascade")},
+                                            {opt("font"), app_.ui_font(11)},
+                                            {opt("bg"), colour_option(surface2)},
+                                            {opt("fg"), colour_option(app_.colors["text"])},
+                                            {opt("padx"), 10},
+                                            {opt("pady"), 6}});
     cascade_button_->setObjectName(QStringLiteral("lessons_cascade"));
     cascade_button_->set_command([this] { launch_cascade_(); });
     buttons->addWidget(start_button_);
@@ -230,8 +230,8 @@ QFrame* LessonSelector::build_left_pane_()
 
 void LessonSelector::refresh()
 {
-    QString kept = practice_->lesson() ? practice_->lesson()->filename
-                                      : (selected_lesson ? selected_lesson->filename : QString());
+    QString kept =
+        practice_->lesson() ? practice_->lesson()->filename : (selected_lesson ? selected_lesson->filename : QString());
     {
         const QSignalBlocker quiet(listbox_);
         listbox_->clear();
@@ -297,13 +297,12 @@ void LessonSelector::on_select_()
     }
     if (progress && progress->attempts > 0) {
         info_stats_->setText(_("Meilleur : {cpm} CPM  •  {acc:.1f}%  •  {attempts} essai(s)")
-                                .replace(QStringLiteral("{cpm}"), QString::number(progress->best_cpm))
-                                .replace(QStringLiteral("{acc:.1f}"),
-                                         format_one_decimal(progress->best_accuracy))
-                                .replace(QStringLiteral("{attempts}"), QString::number(progress->attempts)));
+                                 .replace(QStringLiteral("{cpm}"), QString::number(progress->best_cpm))
+                                 .replace(QStringLiteral("{acc:.1f}"), format_one_decimal(progress->best_accuracy))
+                                 .replace(QStringLiteral("{attempts}"), QString::number(progress->attempts)));
     } else {
         info_stats_->setText(_("{count} caractères • Jamais joué")
-                                .replace(QStringLiteral("{count}"), QString::number(lesson.char_count)));
+                                 .replace(QStringLiteral("{count}"), QString::number(lesson.char_count)));
     }
 }
 
@@ -346,8 +345,8 @@ int LessonSelector::row_of_(const QString& filename) const
 {
     if (filename.isEmpty())
         return -1;
-    const auto it = std::find_if(lessons.begin(), lessons.end(),
-                                 [&](const Lesson& l) { return l.filename == filename; });
+    const auto it =
+        std::find_if(lessons.begin(), lessons.end(), [&](const Lesson& l) { return l.filename == filename; });
     return it == lessons.end() ? -1 : int(it - lessons.begin());
 }
 
@@ -363,7 +362,10 @@ void LessonSelector::fullscreen_changed()
     practice_->fullscreen_changed();
 }
 
-bool LessonSelector::panel_shown() const { return paned_->indexOf(left_pane_) >= 0; }
+bool LessonSelector::panel_shown() const
+{
+    return paned_->indexOf(left_pane_) >= 0;
+}
 
 QString LessonSelector::row_text(int row) const
 {
@@ -371,7 +373,10 @@ QString LessonSelector::row_text(int row) const
     return item ? item->text() : QString();
 }
 
-void LessonSelector::update_layout(const QString& layout_name) { practice_->update_layout(layout_name); }
+void LessonSelector::update_layout(const QString& layout_name)
+{
+    practice_->update_layout(layout_name);
+}
 
 bool LessonSelector::eventFilter(QObject* watched, QEvent* event)
 {

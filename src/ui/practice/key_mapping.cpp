@@ -81,34 +81,71 @@ constexpr std::array<KeyNameEntry, 62> SPECIAL_KEYS{{
 
 // X names of the printable ASCII punctuation (0x20 to 0x7e, letters and digits
 // are their own names).
-constexpr std::array<std::string_view, 95> ASCII_NAMES{
-    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand",
-    "apostrophe", "parenleft", "parenright", "asterisk", "plus", "comma", "minus",
-    "period", "slash", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "colon",
-    "semicolon", "less", "equal", "greater", "question", "at", "A", "B", "C", "D", "E",
-    "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum",
-    "underscore", "grave", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",
-    "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "braceleft",
-    "bar", "braceright", "asciitilde"};
+constexpr std::array<std::string_view, 95> ASCII_NAMES{"space",       "exclam",
+                                                       "quotedbl",    "numbersign",
+                                                       "dollar",      "percent",
+                                                       "ampersand",   "apostrophe",
+                                                       "parenleft",   "parenright",
+                                                       "asterisk",    "plus",
+                                                       "comma",       "minus",
+                                                       "period",      "slash",
+                                                       "0",           "1",
+                                                       "2",           "3",
+                                                       "4",           "5",
+                                                       "6",           "7",
+                                                       "8",           "9",
+                                                       "colon",       "semicolon",
+                                                       "less",        "equal",
+                                                       "greater",     "question",
+                                                       "at",          "A",
+                                                       "B",           "C",
+                                                       "D",           "E",
+                                                       "F",           "G",
+                                                       "H",           "I",
+                                                       "J",           "K",
+                                                       "L",           "M",
+                                                       "N",           "O",
+                                                       "P",           "Q",
+                                                       "R",           "S",
+                                                       "T",           "U",
+                                                       "V",           "W",
+                                                       "X",           "Y",
+                                                       "Z",           "bracketleft",
+                                                       "backslash",   "bracketright",
+                                                       "asciicircum", "underscore",
+                                                       "grave",       "a",
+                                                       "b",           "c",
+                                                       "d",           "e",
+                                                       "f",           "g",
+                                                       "h",           "i",
+                                                       "j",           "k",
+                                                       "l",           "m",
+                                                       "n",           "o",
+                                                       "p",           "q",
+                                                       "r",           "s",
+                                                       "t",           "u",
+                                                       "v",           "w",
+                                                       "x",           "y",
+                                                       "z",           "braceleft",
+                                                       "bar",         "braceright",
+                                                       "asciitilde"};
 
 // X names of Latin-1 characters 0xa0 to 0xff.
 constexpr std::array<std::string_view, 96> LATIN1_NAMES{
-    "nobreakspace", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar",
-    "section", "diaeresis", "copyright", "ordfeminine", "guillemotleft", "notsign",
-    "hyphen", "registered", "macron", "degree", "plusminus", "twosuperior",
-    "threesuperior", "acute", "mu", "paragraph", "periodcentered", "cedilla",
-    "onesuperior", "masculine", "guillemotright", "onequarter", "onehalf",
-    "threequarters", "questiondown", "Agrave", "Aacute", "Acircumflex", "Atilde",
-    "Adiaeresis", "Aring", "AE", "Ccedilla", "Egrave", "Eacute", "Ecircumflex",
-    "Ediaeresis", "Igrave", "Iacute", "Icircumflex", "Idiaeresis", "ETH", "Ntilde",
-    "Ograve", "Oacute", "Ocircumflex", "Otilde", "Odiaeresis", "multiply", "Oslash",
-    "Ugrave", "Uacute", "Ucircumflex", "Udiaeresis", "Yacute", "THORN", "ssharp",
-    "agrave", "aacute", "acircumflex", "atilde", "adiaeresis", "aring", "ae",
-    "ccedilla", "egrave", "eacute", "ecircumflex", "ediaeresis", "igrave", "iacute",
-    "icircumflex", "idiaeresis", "eth", "ntilde", "ograve", "oacute", "ocircumflex",
-    "otilde", "odiaeresis", "division", "oslash", "ugrave", "uacute", "ucircumflex",
-    "udiaeresis", "yacute", "thorn", "ydiaeresis"};
+    "nobreakspace", "exclamdown",  "cent",           "sterling",     "currency",      "yen",           "brokenbar",
+    "section",      "diaeresis",   "copyright",      "ordfeminine",  "guillemotleft", "notsign",       "hyphen",
+    "registered",   "macron",      "degree",         "plusminus",    "twosuperior",   "threesuperior", "acute",
+    "mu",           "paragraph",   "periodcentered", "cedilla",      "onesuperior",   "masculine",     "guillemotright",
+    "onequarter",   "onehalf",     "threequarters",  "questiondown", "Agrave",        "Aacute",        "Acircumflex",
+    "Atilde",       "Adiaeresis",  "Aring",          "AE",           "Ccedilla",      "Egrave",        "Eacute",
+    "Ecircumflex",  "Ediaeresis",  "Igrave",         "Iacute",       "Icircumflex",   "Idiaeresis",    "ETH",
+    "Ntilde",       "Ograve",      "Oacute",         "Ocircumflex",  "Otilde",        "Odiaeresis",    "multiply",
+    "Oslash",       "Ugrave",      "Uacute",         "Ucircumflex",  "Udiaeresis",    "Yacute",        "THORN",
+    "ssharp",       "agrave",      "aacute",         "acircumflex",  "atilde",        "adiaeresis",    "aring",
+    "ae",           "ccedilla",    "egrave",         "eacute",       "ecircumflex",   "ediaeresis",    "igrave",
+    "iacute",       "icircumflex", "idiaeresis",     "eth",          "ntilde",        "ograve",        "oacute",
+    "ocircumflex",  "otilde",      "odiaeresis",     "division",     "oslash",        "ugrave",        "uacute",
+    "ucircumflex",  "udiaeresis",  "yacute",         "thorn",        "ydiaeresis"};
 
 // A few named characters beyond Latin-1 that French and other European layouts type.
 constexpr std::array<std::pair<char32_t, std::string_view>, 6> OTHER_NAMES{{
@@ -139,37 +176,52 @@ QString special_key_name(int key)
 QString right_hand_modifier(const QKeyEvent& event)
 {
     const int key = event.key();
-    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
-                          || key == Qt::Key_Meta;
+    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
     if (!modifier)
         return {};
 #if defined(Q_OS_WIN)
     // Scan codes with the extended bit: right Ctrl 0x11d, right Alt 0x138;
     // right Shift 0x36; right Windows key 0x15c.
     switch (event.nativeScanCode()) {
-    case 0x36: return QStringLiteral("Shift_R");
-    case 0x11d: return QStringLiteral("Control_R");
-    case 0x138: return QStringLiteral("Alt_R");
-    case 0x15c: return QStringLiteral("Super_R");
-    default: return {};
+        case 0x36:
+            return QStringLiteral("Shift_R");
+        case 0x11d:
+            return QStringLiteral("Control_R");
+        case 0x138:
+            return QStringLiteral("Alt_R");
+        case 0x15c:
+            return QStringLiteral("Super_R");
+        default:
+            return {};
     }
 #elif defined(Q_OS_MACOS)
     switch (event.nativeVirtualKey()) {
-    case 0x3c: return QStringLiteral("Shift_R");
-    case 0x3e: return QStringLiteral("Control_R");
-    case 0x3d: return QStringLiteral("Alt_R");
-    case 0x36: return QStringLiteral("Super_R");
-    default: return {};
+        case 0x3c:
+            return QStringLiteral("Shift_R");
+        case 0x3e:
+            return QStringLiteral("Control_R");
+        case 0x3d:
+            return QStringLiteral("Alt_R");
+        case 0x36:
+            return QStringLiteral("Super_R");
+        default:
+            return {};
     }
 #else
     // X11 and Wayland deliver the keysym itself.
     switch (event.nativeVirtualKey()) {
-    case 0xffe2: return QStringLiteral("Shift_R");
-    case 0xffe4: return QStringLiteral("Control_R");
-    case 0xffea: return QStringLiteral("Alt_R");
-    case 0xffec: return QStringLiteral("Super_R");
-    case 0xfe03: return QStringLiteral("ISO_Level3_Shift");
-    default: return {};
+        case 0xffe2:
+            return QStringLiteral("Shift_R");
+        case 0xffe4:
+            return QStringLiteral("Control_R");
+        case 0xffea:
+            return QStringLiteral("Alt_R");
+        case 0xffec:
+            return QStringLiteral("Super_R");
+        case 0xfe03:
+            return QStringLiteral("ISO_Level3_Shift");
+        default:
+            return {};
     }
 #endif
 }

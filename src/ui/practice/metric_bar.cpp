@@ -13,7 +13,7 @@
 
 namespace clavora {
 
-const QStringList MetricBar::KEYS{QStringLiteral("cpm_val"), QStringLiteral("wpm_val"), QStringLiteral("acc_val"),
+const QStringList MetricBar::KEYS{QStringLiteral("cpm_val"), QStringLiteral("wpm_val"),  QStringLiteral("acc_val"),
                                   QStringLiteral("err_val"), QStringLiteral("time_val"), QStringLiteral("prog_val")};
 
 namespace {
@@ -25,8 +25,7 @@ QString label_style(const QString& fg, const QString& bg)
 
 }  // namespace
 
-MetricBar::MetricBar(QWidget* parent, const Palette& colors, const QString& family)
-    : QFrame(parent), colors_(colors)
+MetricBar::MetricBar(QWidget* parent, const Palette& colors, const QString& family) : QFrame(parent), colors_(colors)
 {
     const QString surface = colors_.hex("surface");
     setObjectName(QStringLiteral("plain"));

@@ -75,8 +75,7 @@ SoundPlatform current_sound_platform()
 #endif
 }
 
-PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mode,
-                             const Lesson* lesson)
+PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mode, const Lesson* lesson)
     : Page(parent, app), mode_(mode), clock_(steady_seconds)
 {
     // The exercise reads the page's clock, so that tests can replace it later.
@@ -87,11 +86,8 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
     connect(clock_timer_, &QTimer::timeout, this, &PracticeFrame::clock_tick_);
     congrats_timer_ = new QTimer(this);
     congrats_timer_->setSingleShot(true);
-    connect(congrats_timer_, &QTimer::timeout, this, [this] {
-        emit animation_requested(
-            app_.settings().congrats_anim(),
-            app_.settings().custom_anim_dir());
-    });
+    connect(congrats_timer_, &QTimer::timeout, this,
+            [this] { emit animation_requested(app_.settings().congrats_anim(), app_.settings().custom_anim_dir()); });
 
     load_exercise_colors_();
     build_ui_();
@@ -121,8 +117,7 @@ void PracticeFrame::load_exercise_colors_()
     // The toolbar keeps the size within 10..40; a size from a hand-edited file
     // or typed into the appearance dialog is brought back there (0 would give
     // lines of no height and nothing drawn).
-    exercise_font_size_ = std::clamp(app_.settings().exercise_font_size(),
-                                      FONT_SIZE_MIN, FONT_SIZE_MAX);
+    exercise_font_size_ = std::clamp(app_.settings().exercise_font_size(), FONT_SIZE_MIN, FONT_SIZE_MAX);
 
     // Cursor colours of older versions were hard to tell from the text: use the
     // new one (kept for this run even when the file cannot be written).
@@ -140,12 +135,18 @@ void PracticeFrame::load_exercise_colors_()
 
 QColor PracticeFrame::exercise_color(const QString& name) const
 {
-    if (name == u"bg") return ex_bg_;
-    if (name == u"text") return ex_text_;
-    if (name == u"cursor") return ex_cursor_;
-    if (name == u"correct") return ex_correct_;
-    if (name == u"wrong") return ex_wrong_;
-    if (name == u"pending") return ex_pending_;
+    if (name == u"bg")
+        return ex_bg_;
+    if (name == u"text")
+        return ex_text_;
+    if (name == u"cursor")
+        return ex_cursor_;
+    if (name == u"correct")
+        return ex_correct_;
+    if (name == u"wrong")
+        return ex_wrong_;
+    if (name == u"pending")
+        return ex_pending_;
     return {};
 }
 
@@ -269,8 +270,7 @@ void PracticeFrame::toggle_stats()
     stats_visible_ = !stats_visible_;
     metrics_bar_->setVisible(stats_visible_);
     fit_to_room_();
-    stats_toggle_btn_->set_text((stats_visible_ ? QStringLiteral("▼  ") : QStringLiteral("▶  "))
-                               + _("Statistiques"));
+    stats_toggle_btn_->set_text((stats_visible_ ? QStringLiteral("▼  ") : QStringLiteral("▶  ")) + _("Statistiques"));
 }
 
 bool PracticeFrame::vkb_visible() const

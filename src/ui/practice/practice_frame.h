@@ -80,9 +80,9 @@ public:
     void set_next_lesson(NextLesson next);
 
     // ---- toggles ----
-    void toggle_stats();                  // the metric bar (not stored)
-    void set_vkb_visible(bool visible);   // the on-screen keyboard (stored in show_vkb)
-    void set_show_spaces(bool visible);   // spaces drawn as "·" (stored in show_spaces)
+    void toggle_stats();                 // the metric bar (not stored)
+    void set_vkb_visible(bool visible);  // the on-screen keyboard (stored in show_vkb)
+    void set_show_spaces(bool visible);  // spaces drawn as "·" (stored in show_spaces)
     bool stats_visible() const { return stats_visible_; }
     bool vkb_visible() const;
     bool show_spaces() const;
@@ -279,9 +279,9 @@ private:
     std::vector<IconButton> result_buttons_;
     std::vector<QWidget*> result_cells_;
     QWidget* result_cells_box_ = nullptr;
-    int toolbar_full_width_ = 0;     // the toolbar with every word shown
-    int options_full_width_ = 0;     // the check boxes side by side
-    int result_full_width_ = 0;      // the result figures and buttons in one row each
+    int toolbar_full_width_ = 0;  // the toolbar with every word shown
+    int options_full_width_ = 0;  // the check boxes side by side
+    int result_full_width_ = 0;   // the result figures and buttons in one row each
     bool compact_ = false;
     bool fitting_ = false;
     bool syncing_scroll_ = false;
@@ -293,12 +293,12 @@ private:
     bool render_pending_ = false;  // a redraw is due at the end of this event-loop turn
 
     // Drawing caches
-    QHash<QString, FontPair> font_cache_;              // "family|size"
-    QString font_key_;                                  // the pair in use
+    QHash<QString, FontPair> font_cache_;  // "family|size"
+    QString font_key_;                     // the pair in use
     const FontPair* fonts_ = nullptr;
-    bool fixed_width_ = false;                          // fonts unusable: size x 0.62
+    bool fixed_width_ = false;                           // fonts unusable: size x 0.62
     std::unordered_map<char32_t, int> char_w_cache_[2];  // normal, bold widths of the pair in use
-    TextLayout layout_;                                 // where each character goes
+    TextLayout layout_;                                  // where each character goes
     int line_height_ = 26;
     int cursor_top_ = 16;
 
@@ -308,9 +308,9 @@ private:
         std::size_t begin = 0, end = 0;  // the characters it was drawn with
         std::vector<int> ids;            // one text item per character
     };
-    std::vector<LineItems> line_items_;                 // by line; empty when not drawn
-    int drawn_lo_ = 0, drawn_hi_ = 0;                   // drawn lines [lo, hi)
-    std::size_t dirty_from_ = std::size_t(-1);          // first character changed since the last draw
+    std::vector<LineItems> line_items_;         // by line; empty when not drawn
+    int drawn_lo_ = 0, drawn_hi_ = 0;           // drawn lines [lo, hi)
+    std::size_t dirty_from_ = std::size_t(-1);  // first character changed since the last draw
     std::size_t drawn_cursor_ = 0;
     bool full_redraw_ = true;
     bool in_render_ = false;

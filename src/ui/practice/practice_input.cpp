@@ -120,9 +120,9 @@ void PracticeFrame::finish_()
     vkb_->reset_all();
     if (!store_error.isEmpty()) {
         // The result stays on screen; the learner is told it was not kept.
-        show_message_(_("Séance non enregistrée"),
-                      _("La séance n'a pas pu être enregistrée : {error}")
-                          .replace(QStringLiteral("{error}"), store_error));
+        show_message_(
+            _("Séance non enregistrée"),
+            _("La séance n'a pas pu être enregistrée : {error}").replace(QStringLiteral("{error}"), store_error));
     }
     // Asked once the save's outcome is known (and its box closed), so the
     // overlay never opens over that box.

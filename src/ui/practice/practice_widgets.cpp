@@ -102,14 +102,13 @@ void PracticeFrame::build_metrics_(QVBoxLayout* page)
     stats_toggle_bar_->setFixedHeight(28);
     auto* bar = new QHBoxLayout(stats_toggle_bar_);
     bar->setContentsMargins(0, 0, 0, 0);
-    stats_toggle_btn_ = new FlatButton(
-        stats_toggle_bar_, {{"text", QStringLiteral("▼  ") + _("Statistiques")},
-                           {"font", font_of(family, 9)},
-                           {"bg", surface},
-                           {"fg", app_.colors.hex("text_dim")},
-                           {"activebackground", app_.colors.hex("surface2")},
-                           {"padx", 10},
-                           {"pady", 0}});
+    stats_toggle_btn_ = new FlatButton(stats_toggle_bar_, {{"text", QStringLiteral("▼  ") + _("Statistiques")},
+                                                           {"font", font_of(family, 9)},
+                                                           {"bg", surface},
+                                                           {"fg", app_.colors.hex("text_dim")},
+                                                           {"activebackground", app_.colors.hex("surface2")},
+                                                           {"padx", 10},
+                                                           {"pady", 0}});
     stats_toggle_btn_->set_command([this] { toggle_stats(); });
     bar->addWidget(stats_toggle_btn_);
     bar->addStretch(1);
@@ -196,16 +195,14 @@ void PracticeFrame::build_text_area_(QVBoxLayout* page)
     input_entry_ = new InputEntry(text_area_);
     input_entry_->setFont(font_of(family, 1));
     input_entry_->setFixedSize(1, 1);
-    input_entry_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %1; border: none; "
-                       "selection-background-color: %1; selection-color: %1; }")
-            .arg(bg));
+    input_entry_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %1; border: none; "
+                                               "selection-background-color: %1; selection-color: %1; }")
+                                    .arg(bg));
     v->addWidget(input_entry_, 0, Qt::AlignHCenter);
     connect(input_entry_, &InputEntry::key_typed, this, &PracticeFrame::on_key_);
     connect(input_entry_, &InputEntry::backspace_pressed, this, &PracticeFrame::on_backspace_);
 
-    click_hint_ = new QLabel(QStringLiteral("👆 ") + _("Cliquez sur le texte pour commencer à taper"),
-                             text_area_);
+    click_hint_ = new QLabel(QStringLiteral("👆 ") + _("Cliquez sur le texte pour commencer à taper"), text_area_);
     click_hint_->setFont(font_of(family, 9));
     click_hint_->setStyleSheet(label_style(dim, bg));
     click_hint_->setWordWrap(true);
@@ -231,11 +228,8 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     row->setSpacing(5);
 
     auto tool_button = [&](const QString& icon, const QString& words, FlatButton::Command command) {
-        auto* b = new FlatButton(toolbar_, {{"font", font_of(family, 11)},
-                                            {"bg", surface2},
-                                            {"fg", text},
-                                            {"padx", 15},
-                                            {"pady", 8}});
+        auto* b = new FlatButton(
+            toolbar_, {{"font", font_of(family, 11)}, {"bg", surface2}, {"fg", text}, {"padx", 15}, {"pady", 8}});
         b->set_command(std::move(command));
         row->addWidget(b);
         return add_icon_button_(tool_buttons_, b, icon, words);
@@ -259,11 +253,11 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     g->setContentsMargins(0, 0, 0, 0);
     g->setSpacing(2);
     font_minus_btn_ = new FlatButton(group, {{"text", QStringLiteral("A\u2212")},
-                                            {"font", font_of(family, 12, true)},
-                                            {"bg", surface2},
-                                            {"fg", app_.colors.hex("text_dim")},
-                                            {"padx", 8},
-                                            {"pady", 8}});
+                                             {"font", font_of(family, 12, true)},
+                                             {"bg", surface2},
+                                             {"fg", app_.colors.hex("text_dim")},
+                                             {"padx", 8},
+                                             {"pady", 8}});
     font_minus_btn_->set_command([this] { font_decrease_(); });
     font_size_var_lbl_ = new QLineEdit(QString::number(exercise_font_size_), group);
     font_size_var_lbl_->setReadOnly(true);
@@ -272,13 +266,13 @@ void PracticeFrame::build_toolbar_(QVBoxLayout* page)
     font_size_var_lbl_->setFont(font_of(family, 11));
     font_size_var_lbl_->setFixedWidth(QFontMetrics(font_size_var_lbl_->font()).horizontalAdvance(u'0') * 3 + 8);
     font_size_var_lbl_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: none; }")
-                                         .arg(app_.colors.hex("accent"), app_.colors.hex("bg")));
+                                          .arg(app_.colors.hex("accent"), app_.colors.hex("bg")));
     font_plus_btn_ = new FlatButton(group, {{"text", QStringLiteral("A+")},
-                                           {"font", font_of(family, 12, true)},
-                                           {"bg", surface2},
-                                           {"fg", text},
-                                           {"padx", 8},
-                                           {"pady", 8}});
+                                            {"font", font_of(family, 12, true)},
+                                            {"bg", surface2},
+                                            {"fg", text},
+                                            {"padx", 8},
+                                            {"pady", 8}});
     font_plus_btn_->set_command([this] { font_increase_(); });
     g->addWidget(font_minus_btn_);
     g->addWidget(font_size_var_lbl_);
@@ -316,9 +310,10 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
     const QString check_style =
-        QStringLiteral("QCheckBox { color: %1; background: %2; }"
-                       "QCheckBox::indicator { width: 13px; height: 13px; background: %3; border: 1px solid %1; }"
-                       "QCheckBox::indicator:checked { background: %4; }")
+        QStringLiteral(
+            "QCheckBox { color: %1; background: %2; }"
+            "QCheckBox::indicator { width: 13px; height: 13px; background: %3; border: 1px solid %1; }"
+            "QCheckBox::indicator:checked { background: %4; }")
             .arg(app_.colors.hex("text_dim"), bg, app_.colors.hex("surface"), app_.colors.hex("accent"));
     vkb_check_ = new QCheckBox(_("Afficher le clavier virtuel"), options);
     spaces_check_ = new QCheckBox(_("Afficher les espaces (·)"), options);
@@ -355,8 +350,8 @@ void PracticeFrame::build_keyboard_area_(QVBoxLayout* page)
 // ---------------------------------------------------------------------------
 // Room
 
-FlatButton* PracticeFrame::add_icon_button_(std::vector<IconButton>& group, FlatButton* button,
-                                            const QString& icon, const QString& words)
+FlatButton* PracticeFrame::add_icon_button_(std::vector<IconButton>& group, FlatButton* button, const QString& icon,
+                                            const QString& words)
 {
     group.push_back({button, icon, words});
     relabel_(group.back(), icon, words);
@@ -383,8 +378,8 @@ QSize PracticeFrame::minimumSizeHint() const
 {
     // The toolbar in icons, the text's four lines and the bars around them;
     // everything else steps aside when the place is smaller than the page.
-    const int height = stats_toggle_bar_->minimumSizeHint().height() + text_area_->minimumSizeHint().height() +
-                       toolbar_->minimumSizeHint().height();
+    const int height = stats_toggle_bar_->minimumSizeHint().height() + text_area_->minimumSizeHint().height()
+                       + toolbar_->minimumSizeHint().height();
     return {360, height};
 }
 

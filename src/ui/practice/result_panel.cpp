@@ -55,8 +55,8 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
 
-    auto* heading = new QLabel(_("Terminé !  {grade}").replace(QStringLiteral("{grade}"), grade_text(accuracy)),
-                               result_frame_);
+    auto* heading =
+        new QLabel(_("Terminé !  {grade}").replace(QStringLiteral("{grade}"), grade_text(accuracy)), result_frame_);
     heading->setObjectName(QStringLiteral("result_heading"));
     heading->setFont(font_of(family, 16, true));
     heading->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(accent, surface));
@@ -99,8 +99,8 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
         v->setSpacing(0);
         auto* caption = new QLabel(c.caption, cell);
         caption->setFont(font_of(family, 9));
-        caption->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
-                                   .arg(app_.colors.hex("text_dim"), surface2));
+        caption->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; background: %2; }").arg(app_.colors.hex("text_dim"), surface2));
         caption->setAlignment(Qt::AlignCenter);
         auto* value = new QLabel(c.value, cell);
         value->setObjectName(QStringLiteral("result_value"));

@@ -60,8 +60,8 @@ std::vector<qreal> key_row_units(const std::vector<QString>& labels, int row)
         units.push_back(key_units(label, row, int(labels.size())));
         total += units.back();
     }
-    if (!labels.empty() && (labels.back() == QStringLiteral("⌫") || labels.back() == QStringLiteral("⏎")) &&
-        total < FULL_ROW_UNITS)
+    if (!labels.empty() && (labels.back() == QStringLiteral("⌫") || labels.back() == QStringLiteral("⏎"))
+        && total < FULL_ROW_UNITS)
         units.back() += FULL_ROW_UNITS - total;
     return units;
 }
@@ -124,8 +124,7 @@ VirtualKeyboard::VirtualKeyboard(QWidget* parent, ClavoraApp& app) : QWidget(par
     label_font_ = QFont(app_.current_font);
     label_font_.setPointSizeF(LABEL_SIZE);
 
-    layout_name_ = app_.config_mgr ? app_.settings().keyboard_layout()
-                                   : QStringLiteral("AZERTY");
+    layout_name_ = app_.config_mgr ? app_.settings().keyboard_layout() : QStringLiteral("AZERTY");
     build_();
 }
 
@@ -185,18 +184,18 @@ void VirtualKeyboard::build_()
             x += w + GAP;
 
             tile.items.rect = rect;
-            tile.items.tile = canvas_->create_rectangle(rect.left(), rect.top(), rect.right(), rect.bottom(),
-                                                        tile_opts);
-            tile.items.label = canvas_->create_text(rect.center().x(), rect.top() + KEY_H * 0.45, tile.label,
-                                                    label_opts);
+            tile.items.tile =
+                canvas_->create_rectangle(rect.left(), rect.top(), rect.right(), rect.bottom(), tile_opts);
+            tile.items.label =
+                canvas_->create_text(rect.center().x(), rect.top() + KEY_H * 0.45, tile.label, label_opts);
 
             const auto ch = single_char(tile.label);
             const char32_t lower = ch ? char32_t(QChar::toLower(*ch)) : 0;
             if (ch && (lower == home1 || lower == home2)) {
                 const qreal bottom = rect.bottom() - MARK_BOTTOM_GAP;
                 const qreal cx = rect.center().x();
-                tile.items.mark = canvas_->create_rectangle(cx - MARK_W / 2, bottom - MARK_H, cx + MARK_W / 2,
-                                                            bottom, mark_opts);
+                tile.items.mark =
+                    canvas_->create_rectangle(cx - MARK_W / 2, bottom - MARK_H, cx + MARK_W / 2, bottom, mark_opts);
             }
 
             tile.caps_key = is_caps_label(tile.label);
@@ -236,7 +235,6 @@ bool VirtualKeyboard::keys_shown() const
     return !canvas_->isHidden();
 }
 
-
 void VirtualKeyboard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -263,8 +261,8 @@ void VirtualKeyboard::place_canvas_()
     }
     // The whole keyboard at the largest scale that fits, never above natural
     // size; the scale is a transform of the canvas, so no key is rebuilt.
-    const qreal factor = std::min({1.0, qreal(width()) / keyboard_size_.width(),
-                                   qreal(height()) / keyboard_size_.height()});
+    const qreal factor =
+        std::min({1.0, qreal(width()) / keyboard_size_.width(), qreal(height()) / keyboard_size_.height()});
     if (factor < MIN_SCALE) {
         canvas_->hide();
         return;
@@ -307,8 +305,8 @@ QString VirtualKeyboard::next_key() const
     return next_key_ ? from_char(*next_key_) : QString();
 }
 
-void VirtualKeyboard::set_key_look_(const Tile& tile, const QColor& bg, const QColor& border,
-                                    const QColor& fg, const QColor& mark)
+void VirtualKeyboard::set_key_look_(const Tile& tile, const QColor& bg, const QColor& border, const QColor& fg,
+                                    const QColor& mark)
 {
     canvas_->set_fill(tile.items.tile, bg);
     canvas_->set_outline(tile.items.tile, border);

@@ -98,7 +98,7 @@ private:
     struct Tile {
         KeyItems items;
         QString label;
-        QString click_char;  // empty when a click does nothing
+        QString click_char;     // empty when a click does nothing
         bool caps_key = false;  // "Maj" or "⇪"
         int row = 0;
     };
@@ -107,8 +107,7 @@ private:
     void apply_caps_();
     void toggle_caps_(int tile_index);
     void colour_caps_key_(int tile_index);
-    void set_key_look_(const Tile& tile, const QColor& bg, const QColor& border,
-                       const QColor& fg, const QColor& mark);
+    void set_key_look_(const Tile& tile, const QColor& bg, const QColor& border, const QColor& fg, const QColor& mark);
     int tile_at_(const QPointF& pos) const;
     void on_click_(const QPointF& pos, Qt::MouseButton button);
     void on_motion_(const QPointF& pos);
@@ -117,8 +116,8 @@ private:
     Canvas* canvas_ = nullptr;
     QString layout_name_;
     QVector<Tile> tiles_;
-    QVector<int> row_starts_;                // index of each row's first tile
-    QHash<char32_t, int> key_labels_;        // lower-case char -> tile index
+    QVector<int> row_starts_;          // index of each row's first tile
+    QHash<char32_t, int> key_labels_;  // lower-case char -> tile index
     QHash<char32_t, QString> key_labels_upper_;
     bool caps_lock_ = false;
     std::function<void(QString)> on_click_cb_;

@@ -162,8 +162,8 @@ Page* ClavoraApp::page(const QString& key)
 {
     if (Page* existing = pages.value(key))
         return existing;
-    const bool known = std::any_of(PAGE_KEYS.begin(), PAGE_KEYS.end(),
-                                   [&](const char* k) { return key == QLatin1String(k); });
+    const bool known =
+        std::any_of(PAGE_KEYS.begin(), PAGE_KEYS.end(), [&](const char* k) { return key == QLatin1String(k); });
     if (!main_area || !known)
         return nullptr;
     Page* built = key == u"home" ? build_home_page_() : make_page(key, main_area, *this);
@@ -207,7 +207,10 @@ void ClavoraApp::refresh_home()
         home->refresh();
 }
 
-QString ClavoraApp::format_duration(double seconds) { return ::clavora::format_duration(seconds); }
+QString ClavoraApp::format_duration(double seconds)
+{
+    return ::clavora::format_duration(seconds);
+}
 
 void ClavoraApp::toggle_fullscreen_practice()
 {
@@ -263,7 +266,10 @@ void ClavoraApp::ask_profile_()
     // arrives with the profiles page, until then profile 1 stays active.
 }
 
-void ClavoraApp::on_close() { close(); }
+void ClavoraApp::on_close()
+{
+    close();
+}
 
 void ClavoraApp::closeEvent(QCloseEvent* event)
 {
@@ -301,10 +307,10 @@ void ClavoraApp::install_font_fallbacks()
                                    + glyphs);
     // The default family may be a fontconfig alias ("Sans Serif") rather than
     // a font: name a real sans family first so it stays the text font.
-    QFont::insertSubstitutions(QApplication::font().family(),
-                               QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
-                                           QStringLiteral("Liberation Sans")}
-                                   + glyphs);
+    QFont::insertSubstitutions(
+        QApplication::font().family(),
+        QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"), QStringLiteral("Liberation Sans")}
+            + glyphs);
     for (const QString& family : {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Mono")})
         QFont::insertSubstitutions(family, glyphs);
 }

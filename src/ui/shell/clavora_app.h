@@ -29,8 +29,8 @@ class HomePage;
 inline constexpr const char* APP_NAME = "Clavora";
 
 // Page keys in the order the pages are built.
-inline constexpr std::array<const char*, 7> PAGE_KEYS{
-    "home", "lessons", "free", "stats", "settings", "profiles", "cascade"};
+inline constexpr std::array<const char*, 7> PAGE_KEYS{"home",     "lessons",  "free",   "stats",
+                                                      "settings", "profiles", "cascade"};
 
 // Width of the sidebar in px; its children never resize it.
 inline constexpr int SIDEBAR_WIDTH = 220;
@@ -63,7 +63,11 @@ public:
     // built only when they are first shown or asked for here, so always reach a
     // page through page()/page<T>() rather than through `pages` directly.
     Page* page(const QString& key);
-    template <class P> P* page(const QString& key) { return qobject_cast<P*>(page(key)); }
+    template <class P>
+    P* page(const QString& key)
+    {
+        return qobject_cast<P*>(page(key));
+    }
 
     // Fonts of the interface: the interface family (current_font) and the
     // toolkit's default family, at a size in points.

@@ -64,7 +64,10 @@ MakerLogo::MakerLogo(const QImage& image, const QColor& normal_bg, const QColor&
     set_background_(normal_bg_);
 }
 
-QString MakerLogo::maker_url() { return QStringLiteral(CLAVORA_MAKER_URL); }
+QString MakerLogo::maker_url()
+{
+    return QStringLiteral(CLAVORA_MAKER_URL);
+}
 
 void MakerLogo::enterEvent(QEnterEvent* event)
 {

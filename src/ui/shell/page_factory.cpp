@@ -11,13 +11,20 @@ namespace clavora {
 
 QString page_title(const QString& key)
 {
-    if (key == u"home") return _("Accueil");
-    if (key == u"lessons") return _("Leçons");
-    if (key == u"free") return _("Pratique libre");
-    if (key == u"stats") return _("Statistiques");
-    if (key == u"settings") return _("Réglages");
-    if (key == u"profiles") return _("Profils");
-    if (key == u"cascade") return _("Cascade");
+    if (key == u"home")
+        return _("Accueil");
+    if (key == u"lessons")
+        return _("Leçons");
+    if (key == u"free")
+        return _("Pratique libre");
+    if (key == u"stats")
+        return _("Statistiques");
+    if (key == u"settings")
+        return _("Réglages");
+    if (key == u"profiles")
+        return _("Profils");
+    if (key == u"cascade")
+        return _("Cascade");
     return key;
 }
 

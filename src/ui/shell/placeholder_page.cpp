@@ -7,8 +7,7 @@
 
 namespace clavora {
 
-PlaceholderPage::PlaceholderPage(QWidget* main_area, ClavoraApp& app, const QString& title)
-    : Page(main_area, app)
+PlaceholderPage::PlaceholderPage(QWidget* main_area, ClavoraApp& app, const QString& title) : Page(main_area, app)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -24,6 +23,9 @@ PlaceholderPage::PlaceholderPage(QWidget* main_area, ClavoraApp& app, const QStr
     column->addStretch(1);
 }
 
-QString PlaceholderPage::title() const { return title_label_->text(); }
+QString PlaceholderPage::title() const
+{
+    return title_label_->text();
+}
 
 }  // namespace clavora

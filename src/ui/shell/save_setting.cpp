@@ -14,8 +14,8 @@ QString settings_not_saved_text(const QString& path, const QString& reason)
 {
     return _("Les réglages n'ont pas pu être enregistrés dans {path} :")
                .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path))
-        + u'\n' + reason + QStringLiteral("\n\n")
-        + _("Le changement reste en vigueur jusqu'à la fermeture de Clavora.");
+           + u'\n' + reason + QStringLiteral("\n\n")
+           + _("Le changement reste en vigueur jusqu'à la fermeture de Clavora.");
 }
 
 bool save_setting(ClavoraApp& app, QAnyStringView key, const Json& value)

@@ -29,8 +29,8 @@ QFrame* make_frame(QWidget* parent, const QColor& bg)
     return f;
 }
 
-QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const QColor& fg,
-                   const QColor& bg, int padx, int pady)
+QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const QColor& fg, const QColor& bg,
+                   int padx, int pady)
 {
     auto* l = new QLabel(text, parent);
     l->setFont(font);
@@ -51,7 +51,10 @@ QFrame* make_separator(QWidget* parent, const QColor& line, const QColor& bg, in
     return holder;
 }
 
-QVariant colour_option(const QColor& c) { return QVariant::fromValue(c); }
+QVariant colour_option(const QColor& c)
+{
+    return QVariant::fromValue(c);
+}
 
 QFont font_of(const QString& family, int size, bool bold)
 {

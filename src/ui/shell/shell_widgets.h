@@ -23,8 +23,8 @@ void paint_widget(QWidget* w, const QColor& bg, const QColor& fg = QColor());
 QFrame* make_frame(QWidget* parent, const QColor& bg);
 
 // A label in `font` and colour `fg` on `bg`, with `padx` / `pady` px around the text.
-QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const QColor& fg,
-                   const QColor& bg, int padx = 0, int pady = 0);
+QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const QColor& fg, const QColor& bg,
+                   int padx = 0, int pady = 0);
 
 // A horizontal 1 px separator line in `line` on `bg`, with padding around it.
 QFrame* make_separator(QWidget* parent, const QColor& line, const QColor& bg, int padx, int pady);

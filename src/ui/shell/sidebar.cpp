@@ -30,8 +30,7 @@ struct NavItem {
 };
 
 constexpr NavItem NAV_ITEMS[] = {
-    {"home", "🏠"}, {"lessons", "📚"}, {"free", "💪"},
-    {"stats", "📊"}, {"settings", "⚙️"}, {"profiles", "👤"},
+    {"home", "🏠"}, {"lessons", "📚"}, {"free", "💪"}, {"stats", "📊"}, {"settings", "⚙️"}, {"profiles", "👤"},
 };
 
 }  // namespace
@@ -65,17 +64,17 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     // Navigation.
     for (const NavItem& item : NAV_ITEMS) {
         const QString key = QString::fromLatin1(item.key);
-        const QString text = QStringLiteral("  ") + QString::fromUtf8(item.icon) + QStringLiteral("  ") + page_title(key);
-        auto* button = new FlatButton(
-            sidebar, {{QStringLiteral("text"), text},
-                      {QStringLiteral("font"), QVariant::fromValue(default_font(12))},
-                      {QStringLiteral("anchor"), QStringLiteral("w")},
-                      {QStringLiteral("bg"), colour_option(surface)},
-                      {QStringLiteral("fg"), colour_option(colors["text"])},
-                      {QStringLiteral("activebackground"), colour_option(colors["surface2"])},
-                      {QStringLiteral("activeforeground"), colour_option(colors["accent"])},
-                      {QStringLiteral("padx"), 15},
-                      {QStringLiteral("pady"), 10}});
+        const QString text =
+            QStringLiteral("  ") + QString::fromUtf8(item.icon) + QStringLiteral("  ") + page_title(key);
+        auto* button = new FlatButton(sidebar, {{QStringLiteral("text"), text},
+                                                {QStringLiteral("font"), QVariant::fromValue(default_font(12))},
+                                                {QStringLiteral("anchor"), QStringLiteral("w")},
+                                                {QStringLiteral("bg"), colour_option(surface)},
+                                                {QStringLiteral("fg"), colour_option(colors["text"])},
+                                                {QStringLiteral("activebackground"), colour_option(colors["surface2"])},
+                                                {QStringLiteral("activeforeground"), colour_option(colors["accent"])},
+                                                {QStringLiteral("padx"), 15},
+                                                {QStringLiteral("pady"), 10}});
         button->setObjectName(QStringLiteral("nav_") + key);
         button->set_command([this, key] { show_page(key); });
         nav_buttons.insert(key, button);
@@ -89,10 +88,9 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     profile_label = make_label(sidebar, QStringLiteral("👤 ") + db->current_user_name(), default_font(10),
                                colors["accent2"], surface, 0, 2);
     // The name of the layout the keyboard draws: an unknown name draws AZERTY.
-    const QString layout = layout_or_default(settings().keyboard_layout())
-                               .name_text();
-    keyboard_label = make_label(sidebar, QStringLiteral("⌨ ") + layout, default_font(10), colors["text_dim"],
-                                surface, 0, 8);
+    const QString layout = layout_or_default(settings().keyboard_layout()).name_text();
+    keyboard_label =
+        make_label(sidebar, QStringLiteral("⌨ ") + layout, default_font(10), colors["text_dim"], surface, 0, 8);
     for (QLabel* l : {profile_label, keyboard_label}) {
         l->setAlignment(Qt::AlignCenter);
         column->addWidget(l);
@@ -117,8 +115,7 @@ void ClavoraApp::build_logo_block_(QVBoxLayout* column)
 void ClavoraApp::fill_logo_block_(QFrame* block, QVBoxLayout* lay)
 {
     const QColor surface = colors["surface"];
-    const QString path = find_logo_file(
-        logo_search_dirs(QCoreApplication::applicationDirPath(), QDir::currentPath()));
+    const QString path = find_logo_file(logo_search_dirs(QCoreApplication::applicationDirPath(), QDir::currentPath()));
     QString error;
     const QImage image = path.isEmpty() ? QImage() : compose_logo(path, surface, &error);
     if (path.isEmpty())

@@ -26,14 +26,32 @@ QPointF anchor_offset(Anchor a, QSizeF size)
     qreal dx = -size.width() / 2;
     qreal dy = -size.height() / 2;
     switch (a) {
-    case Anchor::NW: case Anchor::W: case Anchor::SW: dx = 0; break;
-    case Anchor::NE: case Anchor::E: case Anchor::SE: dx = -size.width(); break;
-    default: break;
+        case Anchor::NW:
+        case Anchor::W:
+        case Anchor::SW:
+            dx = 0;
+            break;
+        case Anchor::NE:
+        case Anchor::E:
+        case Anchor::SE:
+            dx = -size.width();
+            break;
+        default:
+            break;
     }
     switch (a) {
-    case Anchor::NW: case Anchor::N: case Anchor::NE: dy = 0; break;
-    case Anchor::SW: case Anchor::S: case Anchor::SE: dy = -size.height(); break;
-    default: break;
+        case Anchor::NW:
+        case Anchor::N:
+        case Anchor::NE:
+            dy = 0;
+            break;
+        case Anchor::SW:
+        case Anchor::S:
+        case Anchor::SE:
+            dy = -size.height();
+            break;
+        default:
+            break;
     }
     return {dx, dy};
 }
@@ -58,10 +76,15 @@ QRectF points_box(const QList<QPointF>& pts)
 std::size_t needed_points(ItemKind k)
 {
     switch (k) {
-    case ItemKind::Line: return 2;
-    case ItemKind::Polygon: return 2;
-    case ItemKind::Text: case ItemKind::Image: return 1;
-    default: return 2;
+        case ItemKind::Line:
+            return 2;
+        case ItemKind::Polygon:
+            return 2;
+        case ItemKind::Text:
+        case ItemKind::Image:
+            return 1;
+        default:
+            return 2;
     }
 }
 
@@ -81,9 +104,8 @@ void check_coords(ItemKind k, const QList<QPointF>& pts)
 Anchor anchor_from_string(QStringView name, Anchor fallback)
 {
     static const std::pair<const char16_t*, Anchor> names[] = {
-        {u"n", Anchor::N},   {u"ne", Anchor::NE}, {u"e", Anchor::E},  {u"se", Anchor::SE},
-        {u"s", Anchor::S},   {u"sw", Anchor::SW}, {u"w", Anchor::W},  {u"nw", Anchor::NW},
-        {u"center", Anchor::Center}};
+        {u"n", Anchor::N},   {u"ne", Anchor::NE}, {u"e", Anchor::E},   {u"se", Anchor::SE},        {u"s", Anchor::S},
+        {u"sw", Anchor::SW}, {u"w", Anchor::W},   {u"nw", Anchor::NW}, {u"center", Anchor::Center}};
     for (const auto& [n, a] : names)
         if (name.compare(QStringView(n), Qt::CaseInsensitive) == 0)
             return a;
@@ -135,7 +157,10 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
 
 Canvas::~Canvas() = default;
 
-QSize Canvas::sizeHint() const { return size_hint_.isValid() ? size_hint_ : QSize(400, 300); }
+QSize Canvas::sizeHint() const
+{
+    return size_hint_.isValid() ? size_hint_ : QSize(400, 300);
+}
 
 void Canvas::set_size_hint(const QSize& size)
 {
@@ -184,8 +209,8 @@ ItemId Canvas::create_line(qreal x0, qreal y0, qreal x1, qreal y1, const LineOpt
 }
 
 namespace {
-CanvasItem shape(ItemKind kind, qreal x0, qreal y0, qreal x1, qreal y1, const QColor& fill,
-                 const QColor& outline, qreal width, const QList<qreal>& dash, const QStringList& tags)
+CanvasItem shape(ItemKind kind, qreal x0, qreal y0, qreal x1, qreal y1, const QColor& fill, const QColor& outline,
+                 qreal width, const QList<qreal>& dash, const QStringList& tags)
 {
     CanvasItem it;
     it.kind = kind;
@@ -333,60 +358,60 @@ void Canvas::layout_(Slot& s)
     s.lines.clear();
     qreal margin = 1.5;  // antialiasing spill
     switch (it.kind) {
-    case ItemKind::Rectangle:
-    case ItemKind::Oval:
-    case ItemKind::Arc: {
-        const qreal half = it.outline.isValid() && it.width > 0 ? it.width / 2 : 0;
-        s.box = two_corners(it.coords).adjusted(-half, -half, half, half);
-        break;
-    }
-    case ItemKind::Line:
-    case ItemKind::Polygon: {
-        const bool stroked = it.kind == ItemKind::Line || it.outline.isValid();
-        const qreal half = stroked && it.width > 0 ? it.width / 2 : 0;
-        s.box = points_box(it.coords).adjusted(-half, -half, half, half);
-        margin += half;  // caps and mitred joins reach past the points
-        break;
-    }
-    case ItemKind::Text: {
-        FontInfo& info = font_info_(it.font);
-        const QFontMetricsF& fm = info.metrics;
-        QStringList lines;
-        const QStringList paras = it.text.split(u'\n');
-        for (const QString& p : paras) {
-            if (it.text_width > 0)
-                wrap_paragraph_(p, it.text_width, info, lines);
-            else
-                lines.append(p);
+        case ItemKind::Rectangle:
+        case ItemKind::Oval:
+        case ItemKind::Arc: {
+            const qreal half = it.outline.isValid() && it.width > 0 ? it.width / 2 : 0;
+            s.box = two_corners(it.coords).adjusted(-half, -half, half, half);
+            break;
         }
-        qreal w = 0;
-        std::vector<qreal> widths;
-        widths.reserve(std::size_t(lines.size()));
-        for (const QString& l : std::as_const(lines)) {
-            widths.push_back(advance_(info, l));
-            w = std::max(w, widths.back());
+        case ItemKind::Line:
+        case ItemKind::Polygon: {
+            const bool stroked = it.kind == ItemKind::Line || it.outline.isValid();
+            const qreal half = stroked && it.width > 0 ? it.width / 2 : 0;
+            s.box = points_box(it.coords).adjusted(-half, -half, half, half);
+            margin += half;  // caps and mitred joins reach past the points
+            break;
         }
-        s.ascent = fm.ascent();
-        s.line_spacing = fm.lineSpacing();
-        const qreal h = fm.height() + (lines.size() - 1) * s.line_spacing;
-        for (int i = 0; i < lines.size(); ++i) {
-            qreal x = 0;
-            if (it.justify == Justify::Center)
-                x = (w - widths[std::size_t(i)]) / 2;
-            else if (it.justify == Justify::Right)
-                x = w - widths[std::size_t(i)];
-            s.lines.push_back({lines.at(i), x});
+        case ItemKind::Text: {
+            FontInfo& info = font_info_(it.font);
+            const QFontMetricsF& fm = info.metrics;
+            QStringList lines;
+            const QStringList paras = it.text.split(u'\n');
+            for (const QString& p : paras) {
+                if (it.text_width > 0)
+                    wrap_paragraph_(p, it.text_width, info, lines);
+                else
+                    lines.append(p);
+            }
+            qreal w = 0;
+            std::vector<qreal> widths;
+            widths.reserve(std::size_t(lines.size()));
+            for (const QString& l : std::as_const(lines)) {
+                widths.push_back(advance_(info, l));
+                w = std::max(w, widths.back());
+            }
+            s.ascent = fm.ascent();
+            s.line_spacing = fm.lineSpacing();
+            const qreal h = fm.height() + (lines.size() - 1) * s.line_spacing;
+            for (int i = 0; i < lines.size(); ++i) {
+                qreal x = 0;
+                if (it.justify == Justify::Center)
+                    x = (w - widths[std::size_t(i)]) / 2;
+                else if (it.justify == Justify::Right)
+                    x = w - widths[std::size_t(i)];
+                s.lines.push_back({lines.at(i), x});
+            }
+            const QPointF tl = it.coords.at(0) + anchor_offset(it.anchor, {w, h});
+            s.box = QRectF(tl, QSizeF(w, h));
+            margin = 2 + fm.height() / 4;  // glyphs overhang their advance (italics, accents)
+            break;
         }
-        const QPointF tl = it.coords.at(0) + anchor_offset(it.anchor, {w, h});
-        s.box = QRectF(tl, QSizeF(w, h));
-        margin = 2 + fm.height() / 4;  // glyphs overhang their advance (italics, accents)
-        break;
-    }
-    case ItemKind::Image: {
-        const QSizeF size = it.image.isNull() ? QSizeF() : it.image.deviceIndependentSize();
-        s.box = QRectF(it.coords.at(0) + anchor_offset(it.anchor, size), size);
-        break;
-    }
+        case ItemKind::Image: {
+            const QSizeF size = it.image.isNull() ? QSizeF() : it.image.deviceIndependentSize();
+            s.box = QRectF(it.coords.at(0) + anchor_offset(it.anchor, size), size);
+            break;
+        }
     }
     s.paint_box = s.box.adjusted(-margin, -margin, margin, margin);
 }
@@ -425,12 +450,14 @@ std::vector<ItemId> Canvas::ids_of_(const TagOrId& target) const
     if (found == tag_index_.constEnd())
         return ids;
     ids.assign(found->cbegin(), found->cend());
-    std::sort(ids.begin(), ids.end(),
-              [this](ItemId a, ItemId b) { return index_.at(a) < index_.at(b); });
+    std::sort(ids.begin(), ids.end(), [this](ItemId a, ItemId b) { return index_.at(a) < index_.at(b); });
     return ids;
 }
 
-std::vector<ItemId> Canvas::find_withtag(const TagOrId& target) const { return ids_of_(target); }
+std::vector<ItemId> Canvas::find_withtag(const TagOrId& target) const
+{
+    return ids_of_(target);
+}
 
 std::vector<ItemId> Canvas::find_overlapping(const QRectF& area) const
 {
@@ -462,8 +489,8 @@ QRectF Canvas::bbox(const TagOrId& target) const
     QRectF r = slot_(ids.front())->box;
     for (ItemId id : ids) {
         const QRectF& b = slot_(id)->box;
-        r.setCoords(std::min(r.left(), b.left()), std::min(r.top(), b.top()),
-                    std::max(r.right(), b.right()), std::max(r.bottom(), b.bottom()));
+        r.setCoords(std::min(r.left(), b.left()), std::min(r.top(), b.top()), std::max(r.right(), b.right()),
+                    std::max(r.bottom(), b.bottom()));
     }
     return r;
 }
@@ -528,7 +555,10 @@ void Canvas::compact_()
     slots_.resize(out);
 }
 
-void Canvas::delete_item(ItemId id) { erase_(id); }
+void Canvas::delete_item(ItemId id)
+{
+    erase_(id);
+}
 
 void Canvas::delete_tag(const QString& tag)
 {

@@ -91,24 +91,24 @@ private:
 struct LineOptions {
     QColor fill{Qt::black};
     qreal width = 1;
-    QList<qreal> dash{};                            // pixels on, off, on, off...
-    Qt::PenCapStyle capstyle = Qt::FlatCap;       // Tk "butt"; Qt::RoundCap is "round"
+    QList<qreal> dash{};                     // pixels on, off, on, off...
+    Qt::PenCapStyle capstyle = Qt::FlatCap;  // Tk "butt"; Qt::RoundCap is "round"
     Qt::PenJoinStyle joinstyle = Qt::RoundJoin;
-    bool smooth = false;                          // quadratic spline through the midpoints
+    bool smooth = false;  // quadratic spline through the midpoints
     QStringList tags{};
 };
 
 struct ShapeOptions {  // rectangle and oval
-    QColor fill{};                                  // none
+    QColor fill{};     // none
     QColor outline{Qt::black};
-    qreal width = 1;                              // outline width
+    qreal width = 1;  // outline width
     QList<qreal> dash{};
     QStringList tags{};
 };
 
 struct PolygonOptions {
     QColor fill{Qt::black};
-    QColor outline{};                               // none
+    QColor outline{};  // none
     qreal width = 1;
     QList<qreal> dash{};
     bool smooth = false;
@@ -116,10 +116,10 @@ struct PolygonOptions {
 };
 
 struct ArcOptions {
-    qreal start = 0;                              // degrees, counter-clockwise from 3 o'clock
+    qreal start = 0;  // degrees, counter-clockwise from 3 o'clock
     qreal extent = 90;
-    ArcStyle style = ArcStyle::Pieslice;          // Arc: the curve alone, never filled
-    QColor fill{};                                  // none
+    ArcStyle style = ArcStyle::Pieslice;  // Arc: the curve alone, never filled
+    QColor fill{};                        // none
     QColor outline{Qt::black};
     qreal width = 1;
     QList<qreal> dash{};
@@ -128,10 +128,10 @@ struct ArcOptions {
 
 struct TextOptions {
     QColor fill{Qt::black};
-    QFont font{};                                   // the application's default font
+    QFont font{};  // the application's default font
     Anchor anchor = Anchor::Center;
-    Justify justify = Justify::Left;              // lines of a multi-line text
-    qreal width = 0;                              // > 0: wrap lines at this width
+    Justify justify = Justify::Left;  // lines of a multi-line text
+    qreal width = 0;                  // > 0: wrap lines at this width
     QStringList tags{};
 };
 
@@ -145,7 +145,7 @@ struct ImageOptions {
 struct CanvasItem {
     ItemId id = 0;
     ItemKind kind = ItemKind::Line;
-    QList<QPointF> coords;   // line/polygon: the points; rectangle/oval/arc: two corners; text/image: the anchor point
+    QList<QPointF> coords;  // line/polygon: the points; rectangle/oval/arc: two corners; text/image: the anchor point
     QColor fill;
     QColor outline;
     qreal width = 1;
@@ -185,14 +185,14 @@ public:
 
     // --- deleting ---
     void delete_item(ItemId id);
-    void delete_tag(const QString& tag);      // "all" deletes everything
+    void delete_tag(const QString& tag);  // "all" deletes everything
     void delete_all();
 
     // --- finding and reading ---
-    std::vector<ItemId> find_withtag(const TagOrId& target) const;   // display order, bottom first
+    std::vector<ItemId> find_withtag(const TagOrId& target) const;  // display order, bottom first
     std::vector<ItemId> find_all() const { return find_withtag(TagOrId(QStringLiteral("all"))); }
     std::vector<ItemId> find_overlapping(const QRectF& area) const;  // by bounding box, display order
-    const CanvasItem* item(ItemId id) const;  // null when absent; valid until the next change
+    const CanvasItem* item(ItemId id) const;                         // null when absent; valid until the next change
     bool exists(ItemId id) const { return item(id) != nullptr; }
     int item_count() const { return live_count_; }
     QStringList gettags(ItemId id) const;
@@ -201,14 +201,14 @@ public:
     QRectF bbox(const TagOrId& target) const;
 
     // --- changing ---
-    QList<QPointF> coords(const TagOrId& target) const;               // of the first match
+    QList<QPointF> coords(const TagOrId& target) const;                    // of the first match
     void set_coords(const TagOrId& target, const QList<QPointF>& points);  // first match, as Tk
-    void move(const TagOrId& target, qreal dx, qreal dy);             // every match
-    using QWidget::move;                                              // move(x, y) still places the widget
+    void move(const TagOrId& target, qreal dx, qreal dy);                  // every match
+    using QWidget::move;                                                   // move(x, y) still places the widget
     void addtag(const TagOrId& target, const QString& tag);
     void dtag(const TagOrId& target, const QString& tag);
-    void tag_raise(const TagOrId& target);   // to the top, keeping their order
-    void tag_lower(const TagOrId& target);   // to the bottom, keeping their order
+    void tag_raise(const TagOrId& target);  // to the top, keeping their order
+    void tag_lower(const TagOrId& target);  // to the bottom, keeping their order
 
     // Typed setters, applied to every match. Setting a property an item's kind
     // does not have (the font of a line) is ignored for that item.
@@ -239,7 +239,7 @@ public:
     QColor background() const { return background_; }
 
     // --- scroll region and vertical view ---
-    void set_scrollregion(const QRectF& region);   // a null rect removes it
+    void set_scrollregion(const QRectF& region);  // a null rect removes it
     QRectF scrollregion() const { return scrollregion_; }
     // Visible fractions {first, last} of the scroll region; {0, 1} without one.
     std::pair<double, double> yview() const;
@@ -273,7 +273,7 @@ signals:
     // Pointer events in canvas coordinates.
     void clicked(QPointF pos, Qt::MouseButton button);
     void released(QPointF pos, Qt::MouseButton button);
-    void motion(QPointF pos);                  // tracked while someone listens
+    void motion(QPointF pos);  // tracked while someone listens
     // A wheel turn, as the event gives it (120 per notch). The canvas does not
     // scroll by itself; when nobody listens the event goes to the parent.
     void wheel_turned(QPoint angle_delta);
@@ -297,9 +297,9 @@ private:
         qreal x = 0;  // offset from the box's left edge (justification)
     };
     struct Slot {
-        CanvasItem item;          // item.id == 0 marks a deleted slot
-        QRectF box;               // Tk bbox, canvas coordinates
-        QRectF paint_box;         // box grown for antialiasing and glyph overhang
+        CanvasItem item;   // item.id == 0 marks a deleted slot
+        QRectF box;        // Tk bbox, canvas coordinates
+        QRectF paint_box;  // box grown for antialiasing and glyph overhang
         std::vector<TextLine> lines;
         qreal ascent = 0;
         qreal line_spacing = 0;
@@ -311,8 +311,9 @@ private:
     std::vector<ItemId> ids_of_(const TagOrId& target) const;  // display order
     void erase_(ItemId id);
     void compact_();
-    void layout_(Slot& slot);                                   // boxes (and text lines)
-    template <class Fn> void change_(const TagOrId& target, Fn&& fn);
+    void layout_(Slot& slot);  // boxes (and text lines)
+    template <class Fn>
+    void change_(const TagOrId& target, Fn&& fn);
     void apply_option_(CanvasItem& item, const QString& key, const QVariant& value) const;
     void mark_dirty_(const QRectF& canvas_rect);
     void set_origin_y_(double y);
@@ -329,8 +330,8 @@ private:
     qreal advance_(FontInfo& info, const QString& text) const;
     void wrap_paragraph_(const QString& para, qreal width, FontInfo& info, QStringList& out) const;
 
-    std::vector<Slot> slots_;                           // display order, with holes
-    std::unordered_map<ItemId, std::size_t> index_;     // id -> position in slots_
+    std::vector<Slot> slots_;                        // display order, with holes
+    std::unordered_map<ItemId, std::size_t> index_;  // id -> position in slots_
     QHash<QString, QSet<ItemId>> tag_index_;
     ItemId next_id_ = 1;
     int live_count_ = 0;
@@ -341,7 +342,7 @@ private:
     QSize size_hint_;
     int scroll_unit_ = 0;
     QRectF clip_;
-    QRectF dirty_;                                      // canvas coordinates, since the last paint
+    QRectF dirty_;  // canvas coordinates, since the last paint
     std::pair<double, double> last_yview_{-1, -1};
     mutable QHash<QFont, FontInfo> font_cache_;
 };

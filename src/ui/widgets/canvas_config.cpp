@@ -77,11 +77,17 @@ Setter read_option(const QString& key, const QVariant& v)
 {
     if (key == u"fill") {
         const QColor c = read_colour(key, v);
-        return [c](CanvasItem& it) { if (it.kind != ItemKind::Image) it.fill = c; };
+        return [c](CanvasItem& it) {
+            if (it.kind != ItemKind::Image)
+                it.fill = c;
+        };
     }
     if (key == u"outline") {
         const QColor c = read_colour(key, v);
-        return [c](CanvasItem& it) { if (has_outline(it.kind)) it.outline = c; };
+        return [c](CanvasItem& it) {
+            if (has_outline(it.kind))
+                it.outline = c;
+        };
     }
     if (key == u"width") {
         const qreal w = read_number(key, v);
@@ -96,15 +102,24 @@ Setter read_option(const QString& key, const QVariant& v)
     }
     if (key == u"dash") {
         const QList<qreal> d = read_dash(v);
-        return [d](CanvasItem& it) { if (is_shape(it.kind)) it.dash = d; };
+        return [d](CanvasItem& it) {
+            if (is_shape(it.kind))
+                it.dash = d;
+        };
     }
     if (key == u"text") {
         const QString t = v.toString();
-        return [t](CanvasItem& it) { if (it.kind == ItemKind::Text) it.text = t; };
+        return [t](CanvasItem& it) {
+            if (it.kind == ItemKind::Text)
+                it.text = t;
+        };
     }
     if (key == u"font") {
         const QFont f = v.metaType().id() == QMetaType::QFont ? v.value<QFont>() : parse_font(v.toString());
-        return [f](CanvasItem& it) { if (it.kind == ItemKind::Text) it.font = f; };
+        return [f](CanvasItem& it) {
+            if (it.kind == ItemKind::Text)
+                it.font = f;
+        };
     }
     if (key == u"anchor") {
         Anchor a = Anchor::Center;
@@ -112,7 +127,10 @@ Setter read_option(const QString& key, const QVariant& v)
             a = v.value<Anchor>();
         else if (const QString s = v.toString(); (a = anchor_from_string(s, Anchor(-1))) == Anchor(-1))
             reject(QStringLiteral("option \"anchor\": unknown anchor \"%1\"").arg(s));
-        return [a](CanvasItem& it) { if (it.kind == ItemKind::Text || it.kind == ItemKind::Image) it.anchor = a; };
+        return [a](CanvasItem& it) {
+            if (it.kind == ItemKind::Text || it.kind == ItemKind::Image)
+                it.anchor = a;
+        };
     }
     if (key == u"justify") {
         const QString s = v.toString().toLower();
@@ -123,7 +141,10 @@ Setter read_option(const QString& key, const QVariant& v)
             j = Justify::Right;
         else if (s != u"left")
             reject(QStringLiteral("option \"justify\": unknown value \"%1\"").arg(s));
-        return [j](CanvasItem& it) { if (it.kind == ItemKind::Text) it.justify = j; };
+        return [j](CanvasItem& it) {
+            if (it.kind == ItemKind::Text)
+                it.justify = j;
+        };
     }
     if (key == u"start" || key == u"extent") {
         const qreal d = read_number(key, v);
@@ -142,7 +163,10 @@ Setter read_option(const QString& key, const QVariant& v)
             st = ArcStyle::Arc;
         else if (s != u"pieslice")
             reject(QStringLiteral("option \"style\": unknown value \"%1\"").arg(s));
-        return [st](CanvasItem& it) { if (it.kind == ItemKind::Arc) it.style = st; };
+        return [st](CanvasItem& it) {
+            if (it.kind == ItemKind::Arc)
+                it.style = st;
+        };
     }
     if (key == u"image") {
         QPixmap pm;
@@ -152,7 +176,10 @@ Setter read_option(const QString& key, const QVariant& v)
             pm = QPixmap::fromImage(v.value<QImage>());
         else
             reject(QStringLiteral("option \"image\" is not a QPixmap or QImage"));
-        return [pm](CanvasItem& it) { if (it.kind == ItemKind::Image) it.image = pm; };
+        return [pm](CanvasItem& it) {
+            if (it.kind == ItemKind::Image)
+                it.image = pm;
+        };
     }
     if (key == u"state") {
         const QString s = v.toString().toLower();
@@ -163,7 +190,10 @@ Setter read_option(const QString& key, const QVariant& v)
     }
     if (key == u"smooth") {
         const bool on = v.toBool();
-        return [on](CanvasItem& it) { if (it.kind == ItemKind::Line || it.kind == ItemKind::Polygon) it.smooth = on; };
+        return [on](CanvasItem& it) {
+            if (it.kind == ItemKind::Line || it.kind == ItemKind::Polygon)
+                it.smooth = on;
+        };
     }
     if (key == u"capstyle" || key == u"joinstyle") {
         const QString s = v.toString().toLower();
@@ -185,7 +215,8 @@ Setter read_option(const QString& key, const QVariant& v)
 
 // Applies `fn` to every item of `target`, then lays each out again and marks
 // its old and new area for repainting.
-template <class Fn> void Canvas::change_(const TagOrId& target, Fn&& fn)
+template <class Fn>
+void Canvas::change_(const TagOrId& target, Fn&& fn)
 {
     for (ItemId id : ids_of_(target)) {
         Slot& s = *slot_(id);
@@ -281,15 +312,24 @@ void Canvas::tag_lower(const TagOrId& target)
 
 void Canvas::set_fill(const TagOrId& target, const QColor& colour)
 {
-    change_(target, [&](CanvasItem& it) { if (it.kind != ItemKind::Image) it.fill = colour; });
+    change_(target, [&](CanvasItem& it) {
+        if (it.kind != ItemKind::Image)
+            it.fill = colour;
+    });
 }
 
 void Canvas::set_outline(const TagOrId& target, const QColor& colour)
 {
-    change_(target, [&](CanvasItem& it) { if (has_outline(it.kind)) it.outline = colour; });
+    change_(target, [&](CanvasItem& it) {
+        if (has_outline(it.kind))
+            it.outline = colour;
+    });
 }
 
-void Canvas::set_width(const TagOrId& target, qreal width) { itemconfig(target, {{QStringLiteral("width"), width}}); }
+void Canvas::set_width(const TagOrId& target, qreal width)
+{
+    itemconfig(target, {{QStringLiteral("width"), width}});
+}
 
 void Canvas::set_dash(const TagOrId& target, const QList<qreal>& dash)
 {
@@ -298,12 +338,18 @@ void Canvas::set_dash(const TagOrId& target, const QList<qreal>& dash)
 
 void Canvas::set_text(const TagOrId& target, const QString& text)
 {
-    change_(target, [&](CanvasItem& it) { if (it.kind == ItemKind::Text) it.text = text; });
+    change_(target, [&](CanvasItem& it) {
+        if (it.kind == ItemKind::Text)
+            it.text = text;
+    });
 }
 
 void Canvas::set_font(const TagOrId& target, const QFont& font)
 {
-    change_(target, [&](CanvasItem& it) { if (it.kind == ItemKind::Text) it.font = font; });
+    change_(target, [&](CanvasItem& it) {
+        if (it.kind == ItemKind::Text)
+            it.font = font;
+    });
 }
 
 void Canvas::set_anchor(const TagOrId& target, Anchor anchor)
@@ -316,7 +362,10 @@ void Canvas::set_anchor(const TagOrId& target, Anchor anchor)
 
 void Canvas::set_image(const TagOrId& target, const QPixmap& image)
 {
-    change_(target, [&](CanvasItem& it) { if (it.kind == ItemKind::Image) it.image = image; });
+    change_(target, [&](CanvasItem& it) {
+        if (it.kind == ItemKind::Image)
+            it.image = image;
+    });
 }
 
 void Canvas::set_arc(const TagOrId& target, qreal start, qreal extent)

@@ -18,8 +18,7 @@ namespace clavora {
 namespace {
 
 // A pen for strokes; dash lengths are pixels, Qt counts them in line widths.
-QPen make_pen(const QColor& colour, qreal width, const QList<qreal>& dash, Qt::PenCapStyle cap,
-              Qt::PenJoinStyle join)
+QPen make_pen(const QColor& colour, qreal width, const QList<qreal>& dash, Qt::PenCapStyle cap, Qt::PenJoinStyle join)
 {
     QPen pen(colour, width, Qt::SolidLine, cap, join);
     if (!dash.isEmpty()) {
@@ -136,84 +135,84 @@ void Canvas::paint_item_(QPainter& p, const Slot& s) const
 {
     const CanvasItem& it = s.item;
     switch (it.kind) {
-    case ItemKind::Text: {
-        if (!it.fill.isValid())
+        case ItemKind::Text: {
+            if (!it.fill.isValid())
+                return;
+            p.setFont(it.font);
+            p.setPen(it.fill);
+            // Whole-pixel baselines keep the glyphs crisp.
+            const qreal top = std::round(s.box.top() + s.ascent);
+            for (std::size_t i = 0; i < s.lines.size(); ++i)
+                if (!s.lines[i].text.isEmpty())
+                    p.drawText(QPointF(s.box.left() + s.lines[i].x, top + qreal(i) * std::round(s.line_spacing)),
+                               s.lines[i].text);
             return;
-        p.setFont(it.font);
-        p.setPen(it.fill);
-        // Whole-pixel baselines keep the glyphs crisp.
-        const qreal top = std::round(s.box.top() + s.ascent);
-        for (std::size_t i = 0; i < s.lines.size(); ++i)
-            if (!s.lines[i].text.isEmpty())
-                p.drawText(QPointF(s.box.left() + s.lines[i].x, top + qreal(i) * std::round(s.line_spacing)),
-                           s.lines[i].text);
-        return;
-    }
-    case ItemKind::Image:
-        if (!it.image.isNull())
-            p.drawPixmap(s.box.topLeft().toPoint(), it.image);
-        return;
-    case ItemKind::Line: {
-        if (!it.fill.isValid() || it.width <= 0)
-            return;
-        p.setPen(make_pen(it.fill, it.width, it.dash, it.capstyle, it.joinstyle));
-        p.setBrush(Qt::NoBrush);
-        // An odd width on whole coordinates covers whole pixels when shifted by half a pixel.
-        const QPointF half = odd_width(it.width) ? QPointF(0.5, 0.5) : QPointF();
-        QList<QPointF> pts = it.coords;
-        for (QPointF& pt : pts)
-            pt += half;
-        if (it.smooth && pts.size() > 2)
-            p.drawPath(smooth_path(pts, false));
-        else
-            p.drawPolyline(pts.constData(), int(pts.size()));
-        return;
-    }
-    case ItemKind::Polygon: {
-        const bool stroke = it.outline.isValid() && it.width > 0;
-        if (!stroke && !it.fill.isValid())
-            return;
-        p.setPen(stroke ? make_pen(it.outline, it.width, it.dash, Qt::FlatCap, Qt::RoundJoin) : QPen(Qt::NoPen));
-        p.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush(Qt::NoBrush));
-        if (it.smooth && it.coords.size() > 2)
-            p.drawPath(smooth_path(it.coords, true));
-        else
-            p.drawPolygon(it.coords.constData(), int(it.coords.size()));
-        return;
-    }
-    case ItemKind::Rectangle:
-    case ItemKind::Oval:
-    case ItemKind::Arc: {
-        const bool stroke = it.outline.isValid() && it.width > 0;
-        const bool fill = it.fill.isValid() && !(it.kind == ItemKind::Arc && it.style == ArcStyle::Arc);
-        if (!stroke && !fill)
-            return;
-        QRectF r = QRectF(it.coords.at(0), it.coords.at(1)).normalized();
-        // A 1 px (odd) outline on whole coordinates: drawn on the box's edge pixels.
-        if (stroke && odd_width(it.width))
-            r.adjust(0.5, 0.5, -0.5, -0.5);
-        p.setPen(stroke ? make_pen(it.outline, it.width, it.dash, Qt::FlatCap, Qt::MiterJoin) : QPen(Qt::NoPen));
-        p.setBrush(fill ? QBrush(it.fill) : QBrush(Qt::NoBrush));
-        if (it.kind == ItemKind::Rectangle) {
-            p.drawRect(r);
-        } else if (it.kind == ItemKind::Oval) {
-            p.drawEllipse(r);
-        } else {
-            QPainterPath path;
-            if (it.style == ArcStyle::Pieslice) {
-                path.moveTo(r.center());
-                path.arcTo(r, it.start, it.extent);
-                path.closeSubpath();
-            } else {
-                path.arcMoveTo(r, it.start);
-                path.arcTo(r, it.start, it.extent);
-                if (it.style == ArcStyle::Chord)
-                    path.closeSubpath();
-            }
-            p.drawPath(path);
         }
-        return;
-    }
+        case ItemKind::Image:
+            if (!it.image.isNull())
+                p.drawPixmap(s.box.topLeft().toPoint(), it.image);
+            return;
+        case ItemKind::Line: {
+            if (!it.fill.isValid() || it.width <= 0)
+                return;
+            p.setPen(make_pen(it.fill, it.width, it.dash, it.capstyle, it.joinstyle));
+            p.setBrush(Qt::NoBrush);
+            // An odd width on whole coordinates covers whole pixels when shifted by half a pixel.
+            const QPointF half = odd_width(it.width) ? QPointF(0.5, 0.5) : QPointF();
+            QList<QPointF> pts = it.coords;
+            for (QPointF& pt : pts)
+                pt += half;
+            if (it.smooth && pts.size() > 2)
+                p.drawPath(smooth_path(pts, false));
+            else
+                p.drawPolyline(pts.constData(), int(pts.size()));
+            return;
+        }
+        case ItemKind::Polygon: {
+            const bool stroke = it.outline.isValid() && it.width > 0;
+            if (!stroke && !it.fill.isValid())
+                return;
+            p.setPen(stroke ? make_pen(it.outline, it.width, it.dash, Qt::FlatCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+            p.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush(Qt::NoBrush));
+            if (it.smooth && it.coords.size() > 2)
+                p.drawPath(smooth_path(it.coords, true));
+            else
+                p.drawPolygon(it.coords.constData(), int(it.coords.size()));
+            return;
+        }
+        case ItemKind::Rectangle:
+        case ItemKind::Oval:
+        case ItemKind::Arc: {
+            const bool stroke = it.outline.isValid() && it.width > 0;
+            const bool fill = it.fill.isValid() && !(it.kind == ItemKind::Arc && it.style == ArcStyle::Arc);
+            if (!stroke && !fill)
+                return;
+            QRectF r = QRectF(it.coords.at(0), it.coords.at(1)).normalized();
+            // A 1 px (odd) outline on whole coordinates: drawn on the box's edge pixels.
+            if (stroke && odd_width(it.width))
+                r.adjust(0.5, 0.5, -0.5, -0.5);
+            p.setPen(stroke ? make_pen(it.outline, it.width, it.dash, Qt::FlatCap, Qt::MiterJoin) : QPen(Qt::NoPen));
+            p.setBrush(fill ? QBrush(it.fill) : QBrush(Qt::NoBrush));
+            if (it.kind == ItemKind::Rectangle) {
+                p.drawRect(r);
+            } else if (it.kind == ItemKind::Oval) {
+                p.drawEllipse(r);
+            } else {
+                QPainterPath path;
+                if (it.style == ArcStyle::Pieslice) {
+                    path.moveTo(r.center());
+                    path.arcTo(r, it.start, it.extent);
+                    path.closeSubpath();
+                } else {
+                    path.arcMoveTo(r, it.start);
+                    path.arcTo(r, it.start, it.extent);
+                    if (it.style == ArcStyle::Chord)
+                        path.closeSubpath();
+                }
+                p.drawPath(path);
+            }
+            return;
+        }
     }
 }
 

@@ -33,7 +33,8 @@ struct ConfigOption {
     {
     }
 
-    template <class V> static QVariant to_variant(V&& v)
+    template <class V>
+    static QVariant to_variant(V&& v)
     {
         using D = std::decay_t<V>;
         if constexpr (std::is_same_v<D, QVariant>)

@@ -95,8 +95,14 @@ FlatButton::FlatButton(QWidget* parent, const QString& text, Command command)
     command_ = std::move(command);
 }
 
-void FlatButton::config(std::initializer_list<Option> options) { apply_(std::vector<Option>(options)); }
-void FlatButton::config(const std::vector<Option>& options) { apply_(options); }
+void FlatButton::config(std::initializer_list<Option> options)
+{
+    apply_(std::vector<Option>(options));
+}
+void FlatButton::config(const std::vector<Option>& options)
+{
+    apply_(options);
+}
 
 void FlatButton::apply_(const std::vector<Option>& options)
 {
@@ -227,7 +233,10 @@ QVariant FlatButton::cget(const QString& key) const
     reject(key, QStringLiteral("unknown option"));
 }
 
-void FlatButton::set_text(const QString& text) { apply_({{QStringLiteral("text"), text}}); }
+void FlatButton::set_text(const QString& text)
+{
+    apply_({{QStringLiteral("text"), text}});
+}
 
 void FlatButton::set_colors(const QColor& bg, const QColor& fg)
 {
@@ -246,7 +255,10 @@ void FlatButton::set_padding(int padx, int pady)
     apply_({{QStringLiteral("padx"), padx}, {QStringLiteral("pady"), pady}});
 }
 
-void FlatButton::set_anchor(const QString& anchor) { apply_({{QStringLiteral("anchor"), anchor}}); }
+void FlatButton::set_anchor(const QString& anchor)
+{
+    apply_({{QStringLiteral("anchor"), anchor}});
+}
 
 Qt::Alignment FlatButton::alignment_() const
 {
@@ -272,7 +284,10 @@ QSize FlatButton::sizeHint() const
     return {text_size.width() + 2 * padx_, text_size.height() + 2 * pady_};
 }
 
-QSize FlatButton::minimumSizeHint() const { return sizeHint(); }
+QSize FlatButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
 
 void FlatButton::paintEvent(QPaintEvent*)
 {

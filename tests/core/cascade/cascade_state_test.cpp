@@ -10,7 +10,10 @@ using namespace clavora;
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // A game on a hand-driven clock and a seeded engine, words measured at 8 px a
 // character, on an 800 x 600 canvas.
@@ -132,13 +135,12 @@ TEST_F(Game, TheLowestWordExpectingTheKeyTakesIt)
         const char* chien_typed;
     };
     const Case cases[] = {
-        {5, "c", "c", ""},     // chat fell 5 ticks: it is lower
-        {5, "cc", "c", "c"},   // the second c goes to the only word still expecting it
-        {5, "ch", "ch", ""},
-        {5, "ccha", "cha", "c"},     // h and a go to the lower word
-        {5, "cchhi", "ch", "chi"},   // i: only chien expects it, chat keeps its ch
-        {0, "c", "c", ""},     // same height: the earlier word
-        {5, "cx", "c", ""},    // a wrong key undoes nothing
+        {5, "c", "c", ""},                                   // chat fell 5 ticks: it is lower
+        {5, "cc", "c", "c"},                                 // the second c goes to the only word still expecting it
+        {5, "ch", "ch", ""},       {5, "ccha", "cha", "c"},  // h and a go to the lower word
+        {5, "cchhi", "ch", "chi"},                           // i: only chien expects it, chat keeps its ch
+        {0, "c", "c", ""},                                   // same height: the earlier word
+        {5, "cx", "c", ""},                                  // a wrong key undoes nothing
     };
     for (const Case& c : cases) {
         state.clear_words();
@@ -168,7 +170,9 @@ TEST_F(Game, AWrongKeyNeverUndoesProgress)
         {"maz", "ma", 3, 2, O::Wrong},
         {"mazzzi", "mai", 6, 3, O::Advanced},
         {"MAISON", "", 6, 0, O::Wrong},  // Caps Lock: every letter is wrong
-        {"m\x7f" "a", "ma", 3, 2, O::Advanced},  // Delete is a wrong key
+        {"m\x7f"
+         "a",
+         "ma", 3, 2, O::Advanced},  // Delete is a wrong key
         {"maison", "maison", 6, 6, O::Caught},
     };
     for (const Case& c : cases) {
@@ -191,9 +195,12 @@ TEST_F(Game, IgnoredKeysAreNotCounted)
 {
     state.start(1, q("maison"));
     spawn();
-    const struct { const char* ch; const char* name; } keys[] = {
-        {"", "Shift_L"}, {"", "F5"}, {"\b", "BackSpace"}, {"\t", "Tab"}, {"\r", "Return"},
-        {"\x1b", "Escape"}, {"", "Left"}, {"", "Right"}, {"", "Up"}, {"", "Down"}, {" ", "space"}};
+    const struct {
+        const char* ch;
+        const char* name;
+    } keys[] = {{"", "Shift_L"},  {"", "F5"},         {"\b", "BackSpace"}, {"\t", "Tab"},
+                {"\r", "Return"}, {"\x1b", "Escape"}, {"", "Left"},        {"", "Right"},
+                {"", "Up"},       {"", "Down"},       {" ", "space"}};
     for (const auto& k : keys)
         EXPECT_EQ(state.on_key(q(k.ch), q(k.name)).outcome, CascadeState::KeyOutcome::Ignored) << k.name;
     EXPECT_EQ(state.total_chars(), 0);
@@ -212,14 +219,8 @@ TEST_F(Game, EveryTenthCatchRaisesTheLevelUpToFive)
         std::vector<int> levels_left;  // banners, in order
     };
     const Case cases[] = {
-        {1, 9, 1, {}},
-        {1, 10, 2, {1}},
-        {3, 10, 4, {3}},
-        {3, 20, 5, {3, 4}},
-        {4, 10, 5, {4}},
-        {4, 30, 5, {4}},
-        {5, 20, 5, {}},
-        {1, 45, 5, {1, 2, 3, 4}},
+        {1, 9, 1, {}},   {1, 10, 2, {1}}, {3, 10, 4, {3}}, {3, 20, 5, {3, 4}},
+        {4, 10, 5, {4}}, {4, 30, 5, {4}}, {5, 20, 5, {}},  {1, 45, 5, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         state.clear_words();
@@ -356,9 +357,8 @@ TEST_F(Game, CaughtWordsTakeAnEffectOfTheSeason)
         QDate day;
         bool noel;
     };
-    const Case cases[] = {{QDate(2026, 12, 14), false}, {QDate(2026, 12, 15), true},
-                          {QDate(2026, 12, 31), true},  {QDate(2027, 1, 1), true},
-                          {QDate(2027, 1, 8), true},    {QDate(2027, 1, 9), false},
+    const Case cases[] = {{QDate(2026, 12, 14), false}, {QDate(2026, 12, 15), true}, {QDate(2026, 12, 31), true},
+                          {QDate(2027, 1, 1), true},    {QDate(2027, 1, 8), true},   {QDate(2027, 1, 9), false},
                           {QDate(2026, 7, 14), false}};
     for (const Case& c : cases) {
         today = c.day;

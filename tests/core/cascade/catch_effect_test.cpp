@@ -10,10 +10,12 @@ using namespace clavora;
 
 TEST(CatchEffect, SeasonBoundaries)
 {
-    const struct { int y, m, d; bool noel; } cases[] = {
-        {2026, 12, 14, false}, {2026, 12, 15, true}, {2026, 12, 24, true}, {2026, 12, 31, true},
-        {2027, 1, 1, true},    {2027, 1, 8, true},   {2027, 1, 9, false},  {2027, 6, 15, false},
-        {2027, 11, 30, false}, {2028, 2, 1, false}};
+    const struct {
+        int y, m, d;
+        bool noel;
+    } cases[] = {{2026, 12, 14, false}, {2026, 12, 15, true}, {2026, 12, 24, true}, {2026, 12, 31, true},
+                 {2027, 1, 1, true},    {2027, 1, 8, true},   {2027, 1, 9, false},  {2027, 6, 15, false},
+                 {2027, 11, 30, false}, {2028, 2, 1, false}};
     for (const auto& c : cases) {
         const QDate day(c.y, c.m, c.d);
         EXPECT_EQ(is_noel(day), c.noel) << qPrintable(day.toString(Qt::ISODate));
@@ -46,14 +48,18 @@ TEST(CatchEffect, EachSeasonOffersItsOwnEffects)
 
 TEST(CatchEffect, RecordsAndLengthOfEachEffect)
 {
-    const struct { const char* key; EffectKind kind; std::size_t records; int duration; } cases[] = {
-        {"neige", EffectKind::Neige, 14, 28},       {"pluie", EffectKind::Pluie, 22, 28},
-        {"eclair", EffectKind::Eclair, 4, 32},      {"soleil", EffectKind::Soleil, 0, 28},
-        {"arc_en_ciel", EffectKind::ArcEnCiel, 0, 28}, {"avion", EffectKind::Avion, 3, 32},
-        {"oiseau", EffectKind::Oiseau, 5, 36},      {"pere_noel", EffectKind::PereNoel, 0, 45},
-        {"lutin", EffectKind::Lutin, 4, 36},        {"sapin", EffectKind::Sapin, 0, 40},
-        {"cadeau", EffectKind::Cadeau, 5, 32},      {"feu_artifice", EffectKind::FeuArtifice, 30, 36},
-        {"coeur", EffectKind::Coeur, 12, 38},       {"inconnu", EffectKind::Neige, 14, 28}};
+    const struct {
+        const char* key;
+        EffectKind kind;
+        std::size_t records;
+        int duration;
+    } cases[] = {{"neige", EffectKind::Neige, 14, 28},          {"pluie", EffectKind::Pluie, 22, 28},
+                 {"eclair", EffectKind::Eclair, 4, 32},         {"soleil", EffectKind::Soleil, 0, 28},
+                 {"arc_en_ciel", EffectKind::ArcEnCiel, 0, 28}, {"avion", EffectKind::Avion, 3, 32},
+                 {"oiseau", EffectKind::Oiseau, 5, 36},         {"pere_noel", EffectKind::PereNoel, 0, 45},
+                 {"lutin", EffectKind::Lutin, 4, 36},           {"sapin", EffectKind::Sapin, 0, 40},
+                 {"cadeau", EffectKind::Cadeau, 5, 32},         {"feu_artifice", EffectKind::FeuArtifice, 30, 36},
+                 {"coeur", EffectKind::Coeur, 12, 38},          {"inconnu", EffectKind::Neige, 14, 28}};
     CascadeRng rng(3);
     for (const auto& c : cases) {
         FallingWord w(QStringLiteral("maison"), 100, 600, QStringLiteral("#ffffff"), QString(), 14, 60);

@@ -16,13 +16,13 @@ TEST(SpawnPlacement, CollisionKeepsAFreeGapOfTheMargin)
         bool collides;
     };
     const Case cases[] = {
-        {0, QRectF(QPointF(115, 60), QPointF(215, 130)), false},  // 100 + 14 < 115
-        {0, QRectF(QPointF(114, 60), QPointF(214, 130)), true},   // exactly 14 apart is too close
-        {300, QRectF(QPointF(100, 60), QPointF(285, 130)), false}, // 300 > 285 + 14
+        {0, QRectF(QPointF(115, 60), QPointF(215, 130)), false},    // 100 + 14 < 115
+        {0, QRectF(QPointF(114, 60), QPointF(214, 130)), true},     // exactly 14 apart is too close
+        {300, QRectF(QPointF(100, 60), QPointF(285, 130)), false},  // 300 > 285 + 14
         {299, QRectF(QPointF(100, 60), QPointF(285, 130)), true},
-        {0, QRectF(QPointF(0, 145), QPointF(100, 215)), false},   // 130 + 14 < 145
+        {0, QRectF(QPointF(0, 145), QPointF(100, 215)), false},  // 130 + 14 < 145
         {0, QRectF(QPointF(0, 144), QPointF(100, 214)), true},
-        {0, QRectF(QPointF(0, -20), QPointF(100, 45)), false},    // 60 > 45 + 14
+        {0, QRectF(QPointF(0, -20), QPointF(100, 45)), false},  // 60 > 45 + 14
         {0, QRectF(QPointF(0, -20), QPointF(100, 46)), true},
         {50, QRectF(QPointF(0, 200), QPointF(400, 300)), false},  // a lower word is no bother
     };
@@ -61,6 +61,11 @@ TEST(SpawnPlacement, TriesUpToTwentyPositionsThenTakesOneUntested)
 TEST(SpawnPlacement, NoOtherWordTakesTheFirstDraw)
 {
     int draws = 0;
-    EXPECT_EQ(choose_spawn_x({}, 100, 70, [&] { ++draws; return 42; }), 42);
+    EXPECT_EQ(choose_spawn_x({}, 100, 70,
+                             [&] {
+                                 ++draws;
+                                 return 42;
+                             }),
+              42);
     EXPECT_EQ(draws, 1);
 }

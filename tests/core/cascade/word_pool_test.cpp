@@ -9,7 +9,10 @@ using namespace clavora;
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QStringList ql(std::initializer_list<const char*> items)
 {

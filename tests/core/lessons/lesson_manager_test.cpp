@@ -19,28 +19,33 @@ namespace {
 
 class LessonManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(tmp.isValid());
         lessons = tmp.filePath(QStringLiteral("lessons"));
         outside = tmp.filePath(QStringLiteral("outside"));
         ASSERT_TRUE(QDir().mkpath(lessons));
         ASSERT_TRUE(QDir().mkpath(outside));
     }
-    static void write(const QString& path, const QByteArray& bytes) {
+    static void write(const QString& path, const QByteArray& bytes)
+    {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
         f.write(bytes);
     }
-    static QByteArray read(const QString& path) {
+    static QByteArray read(const QString& path)
+    {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
         return f.readAll();
     }
     QString in_lessons(const char* name) const { return lessons + u'/' + QString::fromUtf8(name); }
     QString in_outside(const char* name) const { return outside + u'/' + QString::fromUtf8(name); }
-    static QStringList names(const std::vector<Lesson>& all) {
+    static QStringList names(const std::vector<Lesson>& all)
+    {
         QStringList out;
-        for (const Lesson& l : all) out << l.name;
+        for (const Lesson& l : all)
+            out << l.name;
         return out;
     }
 
@@ -49,14 +54,15 @@ protected:
     QString outside;
 };
 
-TEST_F(LessonManagerTest, ListsTxtFilesSortedByOrderThenCodePoints) {
+TEST_F(LessonManagerTest, ListsTxtFilesSortedByOrderThenCodePoints)
+{
     const Config cfg(tmp.filePath(QStringLiteral("app")));  // writes the ten built-in lessons
     const QString dir = cfg.lessons_dir();
     write(dir + QStringLiteral("/notes.txt"), "just text");
     write(dir + QStringLiteral("/b.txt"), "# Leçon 3 - ébène\nx");
     write(dir + QStringLiteral("/c.txt"), "# Leçon 3 - abc\nx");
     write(dir + QStringLiteral("/d.txt"), "# Leçon 3 - Zèbre\nx");
-    write(dir + QStringLiteral("/e.txt"), QByteArray("# Leçon 3 - \xef\xbf\xbd\nx"));    // U+FFFD
+    write(dir + QStringLiteral("/e.txt"), QByteArray("# Leçon 3 - \xef\xbf\xbd\nx"));      // U+FFFD
     write(dir + QStringLiteral("/f.txt"), QByteArray("# Leçon 3 - \xf0\x9f\x98\x80\nx"));  // U+1F600
     write(dir + QStringLiteral("/upper.TXT"), "# Leçon 0 - upper");
     write(dir + QStringLiteral("/readme.md"), "# Leçon 0 - md");
@@ -64,35 +70,48 @@ TEST_F(LessonManagerTest, ListsTxtFilesSortedByOrderThenCodePoints) {
 
     const std::vector<Lesson> all = LessonManager(dir).get_all();
     const QStringList got = names(all);
-    const QStringList expected{
-        QStringLiteral("Rangée de base : index"), QStringLiteral("Rangée de base complète"),
-        QStringLiteral("Rangée haute"), QStringLiteral("Zèbre"), QStringLiteral("abc"), QStringLiteral("ébène"),
-        QString(QChar(0xFFFD)), QStringLiteral("😀"),
-        QStringLiteral("Rangée basse"), QStringLiteral("Mots courants"), QStringLiteral("Phrases simples"),
-        QStringLiteral("Chiffres et ponctuation"), QStringLiteral("Texte suivi"), QStringLiteral("Vitesse avancée"),
-        QStringLiteral("Symboles de programmation"), QStringLiteral("notes")};
+    const QStringList expected{QStringLiteral("Rangée de base : index"),
+                               QStringLiteral("Rangée de base complète"),
+                               QStringLiteral("Rangée haute"),
+                               QStringLiteral("Zèbre"),
+                               QStringLiteral("abc"),
+                               QStringLiteral("ébène"),
+                               QString(QChar(0xFFFD)),
+                               QStringLiteral("😀"),
+                               QStringLiteral("Rangée basse"),
+                               QStringLiteral("Mots courants"),
+                               QStringLiteral("Phrases simples"),
+                               QStringLiteral("Chiffres et ponctuation"),
+                               QStringLiteral("Texte suivi"),
+                               QStringLiteral("Vitesse avancée"),
+                               QStringLiteral("Symboles de programmation"),
+                               QStringLiteral("notes")};
     EXPECT_EQ(got, expected) << got.join(u'|').toStdString();
     EXPECT_EQ(all.back().order, 999);
     EXPECT_EQ(all.back().description, QString());
     EXPECT_EQ(all.back().filename, QStringLiteral("notes.txt"));
 }
 
-TEST_F(LessonManagerTest, ConstructionReadsNothing) {
+TEST_F(LessonManagerTest, ConstructionReadsNothing)
+{
     // The folder may not even exist yet; listing it then gives nothing.
     const LessonManager mgr(tmp.filePath(QStringLiteral("absent")));
     EXPECT_TRUE(mgr.get_all().empty());
 }
 
-TEST_F(LessonManagerTest, UnreadableLessonIsSkipped) {
+TEST_F(LessonManagerTest, UnreadableLessonIsSkipped)
+{
     write(in_lessons("ok.txt"), "x");
     write(in_lessons("locked.txt"), "y");
     ASSERT_TRUE(QFile::setPermissions(in_lessons("locked.txt"), QFileDevice::Permissions()));
     QFile probe(in_lessons("locked.txt"));
-    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "running as root: permissions are not enforced";
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running as root: permissions are not enforced";
     EXPECT_EQ(names(LessonManager(lessons).get_all()), QStringList{QStringLiteral("ok")});
 }
 
-TEST_F(LessonManagerTest, ImportDecodesConvertsAndNamesTheCopy) {
+TEST_F(LessonManagerTest, ImportDecodesConvertsAndNamesTheCopy)
+{
     struct Case {
         const char* source;
         QByteArray bytes;
@@ -114,7 +133,8 @@ TEST_F(LessonManagerTest, ImportDecodesConvertsAndNamesTheCopy) {
     EXPECT_EQ(Lesson(in_lessons("euro.txt")).text, QStringLiteral("5 € café\nline\nend"));
 }
 
-TEST_F(LessonManagerTest, ImportNeverOverwrites) {
+TEST_F(LessonManagerTest, ImportNeverOverwrites)
+{
     write(in_lessons("notes.txt"), "first");
     write(in_lessons("notes_1.txt"), "second");
     write(in_outside("notes.txt"), "third");
@@ -126,7 +146,8 @@ TEST_F(LessonManagerTest, ImportNeverOverwrites) {
     EXPECT_EQ(mgr.get_all().size(), 4u);
 }
 
-TEST_F(LessonManagerTest, ImportedFileIsAlwaysListed) {
+TEST_F(LessonManagerTest, ImportedFileIsAlwaysListed)
+{
     write(in_outside("story.md"), "once");
     write(in_outside("LOUD.TXT"), "upon");
     const LessonManager mgr(lessons);
@@ -141,7 +162,8 @@ TEST_F(LessonManagerTest, ImportedFileIsAlwaysListed) {
               (QStringList{QStringLiteral("LOUD"), QStringLiteral("memo"), QStringLiteral("story")}));
 }
 
-TEST_F(LessonManagerTest, UnreadableSourceThrowsAndWritesNothing) {
+TEST_F(LessonManagerTest, UnreadableSourceThrowsAndWritesNothing)
+{
     const LessonManager mgr(lessons);
     for (const QString& path : {in_outside("absent.txt"), outside}) {
         SCOPED_TRACE(path.toStdString());
@@ -161,7 +183,8 @@ TEST_F(LessonManagerTest, UnreadableSourceThrowsAndWritesNothing) {
 // was read until memory ran out, a huge file cost a gigabyte: only regular
 // files (links followed to one) up to the size limit are read, and a file over
 // it is named in one console line.
-TEST_F(LessonManagerTest, OnlyRegularFilesWithinTheSizeLimitAreListed) {
+TEST_F(LessonManagerTest, OnlyRegularFilesWithinTheSizeLimitAreListed)
+{
     write(in_lessons("kept.txt"), "# Leçon 1 - Gardée\nabc");
     write(in_outside("target.txt"), "# Leçon 2 - Par un lien\ndef");
     ASSERT_EQ(mkfifo(QFile::encodeName(in_lessons("pipe.txt")).constData(), 0644), 0);
@@ -176,7 +199,8 @@ TEST_F(LessonManagerTest, OnlyRegularFilesWithinTheSizeLimitAreListed) {
     const std::vector<Lesson> all = LessonManager(lessons).get_all();
     const std::string console = clavora::testing::captured_stdout();
 
-    EXPECT_EQ(names(all), (QStringList{QStringLiteral("Gardée"), QStringLiteral("Par un lien"), QStringLiteral("limit")}));
+    EXPECT_EQ(names(all),
+              (QStringList{QStringLiteral("Gardée"), QStringLiteral("Par un lien"), QStringLiteral("limit")}));
     EXPECT_EQ(console, "[lessons] skipped big.txt: larger than 2 MB\n");
     EXPECT_THROW(Lesson(in_lessons("big.txt")), std::runtime_error);
     EXPECT_THROW(Lesson(in_lessons("pipe.txt")), std::runtime_error);
@@ -184,7 +208,8 @@ TEST_F(LessonManagerTest, OnlyRegularFilesWithinTheSizeLimitAreListed) {
 
 // A name the system holds in another encoding still lists, with the
 // replacement character; a line break in a name shows as a space.
-TEST_F(LessonManagerTest, OddFileNamesAreListedReadably) {
+TEST_F(LessonManagerTest, OddFileNamesAreListedReadably)
+{
     const QByteArray latin1_name = QFile::encodeName(lessons) + "/caf\xe9.txt";
     const int fd = ::open(latin1_name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
@@ -207,7 +232,8 @@ TEST_F(LessonManagerTest, OddFileNamesAreListedReadably) {
 
 // A Latin-1 source within the limit can grow past it once stored as UTF-8:
 // the copy cannot be read back, so it is removed and the error says so.
-TEST_F(LessonManagerTest, ImportWhoseCopyCannotBeReadLeavesNothingBehind) {
+TEST_F(LessonManagerTest, ImportWhoseCopyCannotBeReadLeavesNothingBehind)
+{
     write(in_outside("accents.txt"), QByteArray(MAX_LESSON_BYTES / 2 + 16, '\xe9'));
     const LessonManager mgr(lessons);
     try {
@@ -217,11 +243,13 @@ TEST_F(LessonManagerTest, ImportWhoseCopyCannotBeReadLeavesNothingBehind) {
         EXPECT_NE(std::string(e.what()).find("accents.txt"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("retirée"), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(QDir(lessons).isEmpty()) << QDir(lessons).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u',').toStdString();
+    EXPECT_TRUE(QDir(lessons).isEmpty())
+        << QDir(lessons).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u',').toStdString();
     EXPECT_TRUE(mgr.get_all().empty());
 }
 
-TEST_F(LessonManagerTest, ImportRefusesPipesAndOversizedSources) {
+TEST_F(LessonManagerTest, ImportRefusesPipesAndOversizedSources)
+{
     ASSERT_EQ(mkfifo(QFile::encodeName(in_outside("pipe.txt")).constData(), 0644), 0);
     write(in_outside("huge.txt"), QByteArray(MAX_LESSON_BYTES + 1, 'x'));
     const LessonManager mgr(lessons);
@@ -232,9 +260,11 @@ TEST_F(LessonManagerTest, ImportRefusesPipesAndOversizedSources) {
     EXPECT_TRUE(QDir(lessons).isEmpty());
 }
 
-TEST(Windows1252, EveryByteDecodesOrIsRefused) {
+TEST(Windows1252, EveryByteDecodesOrIsRefused)
+{
     const QByteArray refused[] = {"\x81", "\x8d", "\x8f", "\x90", "\x9d"};
-    for (const QByteArray& b : refused) EXPECT_FALSE(decode_windows_1252(b).has_value()) << b.toHex().toStdString();
+    for (const QByteArray& b : refused)
+        EXPECT_FALSE(decode_windows_1252(b).has_value()) << b.toHex().toStdString();
     struct {
         char byte;
         char16_t expected;

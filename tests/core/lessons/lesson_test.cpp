@@ -9,11 +9,13 @@
 namespace clavora {
 namespace {
 
-Lesson parse(const QString& content, const QString& path = QStringLiteral("/x/my_first_lesson.txt")) {
+Lesson parse(const QString& content, const QString& path = QStringLiteral("/x/my_first_lesson.txt"))
+{
     return Lesson::from_content(path, content);
 }
 
-TEST(Lesson, BuiltinLessonsParseToTheirTable) {
+TEST(Lesson, BuiltinLessonsParseToTheirTable)
+{
     struct Expected {
         const char* name;
         const char* description;
@@ -33,7 +35,8 @@ TEST(Lesson, BuiltinLessonsParseToTheirTable) {
     for (int i = 0; i < 10; ++i) {
         const BuiltinLesson& b = BUILTIN_LESSONS[i];
         SCOPED_TRACE(b.filename);
-        const Lesson l = parse(QString::fromUtf8(b.content), QStringLiteral("/lessons/") + QString::fromUtf8(b.filename));
+        const Lesson l =
+            parse(QString::fromUtf8(b.content), QStringLiteral("/lessons/") + QString::fromUtf8(b.filename));
         EXPECT_EQ(l.filename, QString::fromUtf8(b.filename));
         EXPECT_EQ(l.order, i + 1);
         EXPECT_EQ(l.name, QString::fromUtf8(expected[i].name));
@@ -49,7 +52,8 @@ TEST(Lesson, BuiltinLessonsParseToTheirTable) {
     EXPECT_TRUE(code.text.contains(QStringLiteral("}\n\ndef calculate")));
 }
 
-TEST(Lesson, HeaderLines) {
+TEST(Lesson, HeaderLines)
+{
     struct Case {
         const char* content;
         const char* name;
@@ -84,7 +88,8 @@ TEST(Lesson, HeaderLines) {
     }
 }
 
-TEST(Lesson, BodyLinesAndBoundaries) {
+TEST(Lesson, BodyLinesAndBoundaries)
+{
     struct Case {
         QString content;
         QString text;
@@ -92,8 +97,10 @@ TEST(Lesson, BodyLinesAndBoundaries) {
         // Comments anywhere, indented or not, never reach the text.
         {QStringLiteral("\n\n   first\n  # indented comment\n#x\n  second  \n\n"), QStringLiteral("first\n  second")},
         // Every line boundary splits; CR LF counts once.
-        {QStringLiteral("a\r\nb\rc\vd\fe\x1c" "f\x1d" "g\x1eh") + QChar(0x85) + u'i' + QChar(0x2028) + u'j' +
-             QChar(0x2029) + u'k',
+        {QStringLiteral("a\r\nb\rc\vd\fe\x1c"
+                        "f\x1d"
+                        "g\x1eh")
+             + QChar(0x85) + u'i' + QChar(0x2028) + u'j' + QChar(0x2029) + u'k',
          QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk")},
         // A header hidden behind a boundary is still a header.
         {QStringLiteral("abc") + QChar(0x2028) + QStringLiteral("# comment"), QStringLiteral("abc")},
@@ -110,14 +117,16 @@ TEST(Lesson, BodyLinesAndBoundaries) {
     }
 }
 
-TEST(Lesson, CharCountIsInCodePoints) {
+TEST(Lesson, CharCountIsInCodePoints)
+{
     const Lesson l = parse(QStringLiteral("a😀é\n𝄞"));
     EXPECT_EQ(l.char_count, 5);
     EXPECT_EQ(code_point_count(QStringLiteral("😀😀")), 2);
     EXPECT_EQ(code_point_count(QString(QChar(0xD800))), 1);  // a lone surrogate is still one unit
 }
 
-TEST(Lesson, FileStem) {
+TEST(Lesson, FileStem)
+{
     EXPECT_EQ(file_stem(QStringLiteral("notes.txt")), QStringLiteral("notes"));
     EXPECT_EQ(file_stem(QStringLiteral("a.b.txt")), QStringLiteral("a.b"));
     EXPECT_EQ(file_stem(QStringLiteral(".txt")), QStringLiteral(".txt"));
@@ -130,7 +139,8 @@ TEST(Lesson, FileStem) {
 
 class LessonFileTest : public ::testing::Test {
 protected:
-    QString write(const char* name, const QByteArray& bytes) {
+    QString write(const char* name, const QByteArray& bytes)
+    {
         const QString path = dir.filePath(QString::fromUtf8(name));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -140,15 +150,16 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(LessonFileTest, EncodingsOfTheFile) {
+TEST_F(LessonFileTest, EncodingsOfTheFile)
+{
     struct Case {
         QByteArray bytes;
         QString text;
     } cases[] = {
         {"\xef\xbb\xbf# Le\xc3\xa7on 3 - \xc3\x89t\xc3\xa9\n\xc3\xa9t\xc3\xa9", QStringLiteral("été")},  // BOM
-        {"caf\xe9", QStringLiteral("café")},                          // Windows-1252 é, read as Latin-1
-        {"5 \x80", QStringLiteral("5 ") + QChar(0x80)},               // the euro byte stays a control
-        {"\xc3", QStringLiteral("Ã")},                                // cut UTF-8 sequence
+        {"caf\xe9", QStringLiteral("café")},                                // Windows-1252 é, read as Latin-1
+        {"5 \x80", QStringLiteral("5 ") + QChar(0x80)},                     // the euro byte stays a control
+        {"\xc3", QStringLiteral("Ã")},                                      // cut UTF-8 sequence
         {"\xed\xa0\x80", QStringLiteral("í") + QChar(0xA0) + QChar(0x80)},  // encoded surrogate
     };
     for (const auto& c : cases) {
@@ -159,7 +170,8 @@ TEST_F(LessonFileTest, EncodingsOfTheFile) {
     EXPECT_EQ(Lesson(write("bom.txt", cases[0].bytes)).name, QStringLiteral("Été"));
 }
 
-TEST_F(LessonFileTest, ReadFromDiskKeepsPathAndName) {
+TEST_F(LessonFileTest, ReadFromDiskKeepsPathAndName)
+{
     const QString path = write("07_mine.txt", "# Description : d\r\nbody\r\n");
     const Lesson l(path);
     EXPECT_EQ(l.filepath, path);
@@ -170,7 +182,8 @@ TEST_F(LessonFileTest, ReadFromDiskKeepsPathAndName) {
     EXPECT_EQ(l.char_count, 4);
 }
 
-TEST_F(LessonFileTest, MissingFileOrFolderThrowsNamingThePath) {
+TEST_F(LessonFileTest, MissingFileOrFolderThrowsNamingThePath)
+{
     for (const QString& path : {dir.filePath(QStringLiteral("absent.txt")), dir.path()}) {
         try {
             Lesson l(path);

@@ -16,8 +16,14 @@ using namespace clavora;
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString q(const std::u32string& s) { return QString::fromUcs4(s.data(), qsizetype(s.size())); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+QString q(const std::u32string& s)
+{
+    return QString::fromUcs4(s.data(), qsizetype(s.size()));
+}
 
 // Swallows the diagnostics of wrong keys for the life of the object.
 struct QuietStdout {
@@ -86,13 +92,13 @@ TEST(NormalizeText, CollapsesLineFeedsAndSpacesAndTrimsTheEnds)
         {q("\n\n\n\n"), QString()},
         {q(" \t\u00a0\r\n\f "), QString()},
         {QString(), QString()},
-        {q("a\tb"), q("a b")},                        // no key types a tab: it is a space
-        {q("a \t\tb"), q("a b")},                     // and joins the run of spaces
-        {q("x\v\x1fy\u0085z"), q("x y z")},           // so are the other white-space controls
-        {q("a\u00a0\u00a0b"), q("a\u00a0\u00a0b")},   // no-break spaces inside stay
-        {q("\u00a0\t a  b \u2003"), q("a b")},        // any white space trimmed at the ends
-        {q("a \n \n b"), q("a b")},                   // mixed runs become one space
-        {q("a\n\tb"), q("a b")},                      // a line indented with a tab
+        {q("a\tb"), q("a b")},                       // no key types a tab: it is a space
+        {q("a \t\tb"), q("a b")},                    // and joins the run of spaces
+        {q("x\v\x1fy\u0085z"), q("x y z")},          // so are the other white-space controls
+        {q("a\u00a0\u00a0b"), q("a\u00a0\u00a0b")},  // no-break spaces inside stay
+        {q("\u00a0\t a  b \u2003"), q("a b")},       // any white space trimmed at the ends
+        {q("a \n \n b"), q("a b")},                  // mixed runs become one space
+        {q("a\n\tb"), q("a b")},                     // a line indented with a tab
         {q("😀\n\n😀"), q("😀 😀")},
     };
     for (const auto& c : cases)
@@ -133,24 +139,20 @@ TEST_F(Typing, IgnoredKeysRecordNothingAndDoNotStartTheClock)
         QString name;
     };
     std::vector<Case> cases{
-        {QString(), q("a")},                  // no character
-        {q("ab"), q("a")},                    // two characters
-        {q("\x01"), q("a")},                  // control character
-        {q("\x7f"), q("Delete")},             // Delete: code 127 caught by its name
-        {q("\t"), q("Tab")},
-        {q("\r"), q("Return")},
-        {q("\x1b"), q("Escape")},
-        {q("^"), q("dead_circumflex")},
-        {q("a"), q("dead_acute")},
-        {q("@"), q("ISO_Level3_Shift")},
-        {q("a"), q("ISO_Left_Tab")},
-        {QString(QChar(0xd83d)), q("a")},     // lone surrogate
-        {q("😀a"), q("a")},                   // emoji plus a letter: two characters
+        {QString(), q("a")},       // no character
+        {q("ab"), q("a")},         // two characters
+        {q("\x01"), q("a")},       // control character
+        {q("\x7f"), q("Delete")},  // Delete: code 127 caught by its name
+        {q("\t"), q("Tab")},         {q("\r"), q("Return")},
+        {q("\x1b"), q("Escape")},    {q("^"), q("dead_circumflex")},
+        {q("a"), q("dead_acute")},   {q("@"), q("ISO_Level3_Shift")},
+        {q("a"), q("ISO_Left_Tab")}, {QString(QChar(0xd83d)), q("a")},  // lone surrogate
+        {q("😀a"), q("a")},                                              // emoji plus a letter: two characters
     };
-    for (const char* name : {"BackSpace", "Tab", "Return", "Escape", "Left", "Right", "Up", "Down",
-                             "Home", "End", "Delete", "F1", "F2", "F3", "F4", "F5", "F6", "F7",
-                             "F8", "F9", "F10", "F11", "F12", "Control_L", "Control_R", "Alt_L",
-                             "Alt_R", "Shift_L", "Shift_R", "Super_L", "Super_R"})
+    for (const char* name : {"BackSpace", "Tab",   "Return", "Escape",  "Left",    "Right",   "Up",     "Down",
+                             "Home",      "End",   "Delete", "F1",      "F2",      "F3",      "F4",     "F5",
+                             "F6",        "F7",    "F8",     "F9",      "F10",     "F11",     "F12",    "Control_L",
+                             "Control_R", "Alt_L", "Alt_R",  "Shift_L", "Shift_R", "Super_L", "Super_R"})
         cases.push_back({q("a"), q(name)});  // even with a printable character
     for (const auto& c : cases) {
         const KeyOutcome o = ex.on_key(c.ch, c.name);
@@ -382,9 +384,8 @@ TEST(MetricFormats, ResetTextsAndFormatsTable)
         double s;
         const char* text;
     };
-    for (const Clock& c : {Clock{0, "0:00"}, Clock{0.49, "0:00"}, Clock{9.99, "0:09"},
-                           Clock{59.9, "0:59"}, Clock{60, "1:00"}, Clock{65.9, "1:05"},
-                           Clock{3725, "62:05"}, Clock{-1, "0:00"}})
+    for (const Clock& c : {Clock{0, "0:00"}, Clock{0.49, "0:00"}, Clock{9.99, "0:09"}, Clock{59.9, "0:59"},
+                           Clock{60, "1:00"}, Clock{65.9, "1:05"}, Clock{3725, "62:05"}, Clock{-1, "0:00"}})
         EXPECT_EQ(format_clock(c.s), q(c.text)) << c.s;
 
     struct Acc {
@@ -392,9 +393,8 @@ TEST(MetricFormats, ResetTextsAndFormatsTable)
         const char* text;
         const char* colour;
     };
-    for (const Acc& c : {Acc{100, "100.0%", "success"}, Acc{95, "95.0%", "success"},
-                         Acc{94.99, "95.0%", "warning"}, Acc{80, "80.0%", "warning"},
-                         Acc{79.96, "80.0%", "error"}, Acc{97.5, "97.5%", "success"},
+    for (const Acc& c : {Acc{100, "100.0%", "success"}, Acc{95, "95.0%", "success"}, Acc{94.99, "95.0%", "warning"},
+                         Acc{80, "80.0%", "warning"}, Acc{79.96, "80.0%", "error"}, Acc{97.5, "97.5%", "success"},
                          Acc{0, "0.0%", "error"}}) {
         EXPECT_EQ(format_accuracy(c.a), q(c.text)) << c.a;
         EXPECT_STREQ(accuracy_color_key(c.a), c.colour) << c.a;
@@ -550,8 +550,7 @@ TEST_F(Typing, NewTextDiscardsTheAttemptAndKeepsTheLesson)
 TEST_F(Typing, OnScreenKeyboardClicks)
 {
     ex.set_text(q("a b"));
-    for (const char* label : {"Alt", "Ctrl", "AltGr", "Super_L", "Super_R", "⇥", "⇧", "⇪", "⌫",
-                              "⏎", "Tab", ""})
+    for (const char* label : {"Alt", "Ctrl", "AltGr", "Super_L", "Super_R", "⇥", "⇧", "⇪", "⌫", "⏎", "Tab", ""})
         EXPECT_FALSE(ex.on_vkb_click(q(label)).accepted()) << label;
     EXPECT_EQ(ex.current_pos(), 0u);
     EXPECT_TRUE(ex.on_vkb_click(q("a")).correct);

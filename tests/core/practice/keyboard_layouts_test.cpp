@@ -14,18 +14,16 @@ struct RowCase {
 };
 
 const RowCase ROW_CASES[] = {
-    {"AZERTY", {14, 14, 13, 12, 7}},
-    {"QWERTY", {14, 14, 13, 11, 7}},
-    {"BÉPO", {14, 14, 13, 12, 7}},
-    {"DVORAK", {14, 14, 13, 11, 7}},
-    {"COLEMAK", {14, 14, 13, 11, 7}},
+    {"AZERTY", {14, 14, 13, 12, 7}}, {"QWERTY", {14, 14, 13, 11, 7}},  {"BÉPO", {14, 14, 13, 12, 7}},
+    {"DVORAK", {14, 14, 13, 11, 7}}, {"COLEMAK", {14, 14, 13, 11, 7}},
 };
 
 bool is_special(const QString& label)
 {
-    static const QStringList SPECIAL{QStringLiteral("⌫"), QStringLiteral("⇥"), QStringLiteral("⇪"),
-                                     QStringLiteral("⏎"), QStringLiteral("Maj"), QStringLiteral("Ctrl"),
-                                     QStringLiteral("Alt"), QStringLiteral("AltGr"),
+    static const QStringList SPECIAL{QStringLiteral("⌫"),          QStringLiteral("⇥"),
+                                     QStringLiteral("⇪"),          QStringLiteral("⏎"),
+                                     QStringLiteral("Maj"),        QStringLiteral("Ctrl"),
+                                     QStringLiteral("Alt"),        QStringLiteral("AltGr"),
                                      QStringLiteral("  Espace  "), QString()};
     return SPECIAL.contains(label);
 }
@@ -34,9 +32,8 @@ bool is_special(const QString& label)
 
 TEST(KeyboardLayouts, NamesInTableOrderKeepTheAccent)
 {
-    EXPECT_EQ(layout_names(), (QStringList{QStringLiteral("AZERTY"), QStringLiteral("QWERTY"),
-                                           QStringLiteral("BÉPO"), QStringLiteral("DVORAK"),
-                                           QStringLiteral("COLEMAK")}));
+    EXPECT_EQ(layout_names(), (QStringList{QStringLiteral("AZERTY"), QStringLiteral("QWERTY"), QStringLiteral("BÉPO"),
+                                           QStringLiteral("DVORAK"), QStringLiteral("COLEMAK")}));
     EXPECT_NE(find_layout(QStringLiteral("BÉPO")), nullptr);
     EXPECT_EQ(find_layout(QStringLiteral("BEPO")), nullptr);
     EXPECT_EQ(find_layout(QStringLiteral("azerty")), nullptr);
@@ -100,9 +97,8 @@ TEST(KeyboardLayouts, AzertyTopRowShowsSymbolsWithDigitsShifted)
 
 TEST(KeyboardLayouts, BottomRowIsTheSameEverywhere)
 {
-    const QStringList expected{QStringLiteral("Ctrl"), QString(), QStringLiteral("Alt"),
-                               QStringLiteral("  Espace  "), QStringLiteral("AltGr"), QString(),
-                               QStringLiteral("Ctrl")};
+    const QStringList expected{QStringLiteral("Ctrl"),  QString(), QStringLiteral("Alt"), QStringLiteral("  Espace  "),
+                               QStringLiteral("AltGr"), QString(), QStringLiteral("Ctrl")};
     for (const auto& entry : LAYOUTS) {
         QStringList labels;
         for (const auto& key : entry.rows[4]) {
@@ -115,8 +111,8 @@ TEST(KeyboardLayouts, BottomRowIsTheSameEverywhere)
 
 TEST(KeyboardLayouts, HomeKeysAreOnTheLayoutAndUnknownNamesFallBack)
 {
-    const std::pair<char32_t, char32_t> expected[] = {{U'f', U'j'}, {U'f', U'j'}, {U'i', U'e'},
-                                                      {U'u', U'h'}, {U't', U'n'}};
+    const std::pair<char32_t, char32_t> expected[] = {
+        {U'f', U'j'}, {U'f', U'j'}, {U'i', U'e'}, {U'u', U'h'}, {U't', U'n'}};
     for (size_t i = 0; i < LAYOUTS.size(); ++i) {
         const QString name = LAYOUTS[i].name_text();
         EXPECT_EQ(home_keys_for(name), expected[i]) << LAYOUTS[i].name;

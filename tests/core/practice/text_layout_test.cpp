@@ -12,7 +12,10 @@
 namespace clavora {
 namespace {
 
-int ten_wide(char32_t, bool bold) { return bold ? 13 : 10; }
+int ten_wide(char32_t, bool bold)
+{
+    return bold ? 13 : 10;
+}
 
 struct Row {
     const char* name;

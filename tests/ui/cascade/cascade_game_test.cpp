@@ -19,7 +19,10 @@ using namespace clavora;
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class CascadeGameTest : public clavora::testing::ShellTest {
 protected:
@@ -39,7 +42,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app()));
     }
 
-    template <class W = FlatButton> W* child(const char* name) const
+    template <class W = FlatButton>
+    W* child(const char* name) const
     {
         return page_->findChild<W*>(QString::fromLatin1(name));
     }
@@ -51,8 +55,8 @@ protected:
     }
     void start(const char* lesson_text, int level)
     {
-        page_->set_lesson(Lesson::from_content(QStringLiteral("/x/t.txt"),
-                                               QStringLiteral("# Essai\n") + q(lesson_text)));
+        page_->set_lesson(
+            Lesson::from_content(QStringLiteral("/x/t.txt"), QStringLiteral("# Essai\n") + q(lesson_text)));
         click(QStringLiteral("cascade_level_%1").arg(level).toLatin1().constData());
         click("cascade_start");
     }
@@ -126,7 +130,7 @@ TEST_F(CascadeGameTest, FrenchWordsCaughtWithDeadKeys)
     key("tre");
     EXPECT_TRUE(page_->state().words().at(std::size_t(word_index("être"))).exploding);
     EXPECT_EQ(page_->state().words_caught(), 2);
-    EXPECT_EQ(page_->state().total_chars(), 8);  // dead keys themselves are not counted
+    EXPECT_EQ(page_->state().total_chars(), 8);                                  // dead keys themselves are not counted
     EXPECT_EQ(page_->hud_text(QStringLiteral("score")), QStringLiteral("400"));  // 2 x 4 x 10 x 5
     EXPECT_EQ(page_->hud_text(QStringLiteral("caught")), QStringLiteral("2"));
     EXPECT_EQ(page_->hud_text(QStringLiteral("accuracy")), QStringLiteral("100%"));

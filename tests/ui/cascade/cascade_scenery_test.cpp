@@ -30,11 +30,21 @@ FallingWord word(const char* text, const char* typed, double y)
 TEST(CascadeScenery, DangerColourByHowFarAWordFell)
 {
     // Canvas 600 high: the distance from the start height is 600 - 120 = 480.
-    const struct { double y; int h; const char* colour; } cases[] = {
-        {60, 600, "#4ecca3"},  {299.9, 600, "#4ecca3"}, {300, 600, "#f5a623"}, {443.9, 600, "#f5a623"},
-        {444, 600, "#e94560"}, {900, 600, "#e94560"},
-        // 121 px or less: divided by 1, capped at 1.
-        {60, 121, "#4ecca3"},  {60.4, 100, "#4ecca3"}, {60.6, 100, "#f5a623"}, {61, 100, "#e94560"}};
+    const struct {
+        double y;
+        int h;
+        const char* colour;
+    } cases[] = {{60, 600, "#4ecca3"},
+                 {299.9, 600, "#4ecca3"},
+                 {300, 600, "#f5a623"},
+                 {443.9, 600, "#f5a623"},
+                 {444, 600, "#e94560"},
+                 {900, 600, "#e94560"},
+                 // 121 px or less: divided by 1, capped at 1.
+                 {60, 121, "#4ecca3"},
+                 {60.4, 100, "#4ecca3"},
+                 {60.6, 100, "#f5a623"},
+                 {61, 100, "#e94560"}};
     for (const auto& c : cases)
         EXPECT_EQ(CascadeScenery::danger_colour(c.y, c.h), QString::fromLatin1(c.colour)) << c.y << "/" << c.h;
 }
@@ -67,9 +77,16 @@ TEST(CascadeScenery, TargetWordInItsCloudWithThreePieces)
         std::vector<std::pair<QString, QColor>> pieces;
     };
     const Case cases[] = {
-        {"", {{QStringLiteral("m"), QColor(QStringLiteral("#c084fc"))}, {QStringLiteral("aison"), QColor(QStringLiteral("#1a1a2e"))}}},
-        {"mai", {{QStringLiteral("mai"), QColor(QStringLiteral("#6a8a9a"))}, {QStringLiteral("s"), QColor(QStringLiteral("#c084fc"))}, {QStringLiteral("on"), QColor(QStringLiteral("#1a1a2e"))}}},
-        {"maiso", {{QStringLiteral("maiso"), QColor(QStringLiteral("#6a8a9a"))}, {QStringLiteral("n"), QColor(QStringLiteral("#c084fc"))}}},
+        {"",
+         {{QStringLiteral("m"), QColor(QStringLiteral("#c084fc"))},
+          {QStringLiteral("aison"), QColor(QStringLiteral("#1a1a2e"))}}},
+        {"mai",
+         {{QStringLiteral("mai"), QColor(QStringLiteral("#6a8a9a"))},
+          {QStringLiteral("s"), QColor(QStringLiteral("#c084fc"))},
+          {QStringLiteral("on"), QColor(QStringLiteral("#1a1a2e"))}}},
+        {"maiso",
+         {{QStringLiteral("maiso"), QColor(QStringLiteral("#6a8a9a"))},
+          {QStringLiteral("n"), QColor(QStringLiteral("#c084fc"))}}},
     };
     for (const Case& c : cases) {
         canvas.delete_all();

@@ -46,10 +46,9 @@ TEST(EffectPainter, EachEffectDrawsUntilItsLastFrame)
         int last_drawn;   // last frame with items
     };
     const Case cases[] = {
-        {"neige", 14 * 19, 46},   {"pluie", 22, 46},       {"soleil", 13, 46},
-        {"arc_en_ciel", 4 + 2, 46},   {"avion", 3 * 2, 46},    {"oiseau", 5 * 4, 46},
-        {"pere_noel", 20, 42},    {"lutin", 4 * 8, 46},    {"sapin", 1 + 3 + 4 + 5, 38},
-        {"cadeau", 5 * 4, 46},    {"feu_artifice", 30, 46}, {"inconnu", 14 * 19, 46},
+        {"neige", 14 * 19, 46},       {"pluie", 22, 46},     {"soleil", 13, 46},       {"arc_en_ciel", 4 + 2, 46},
+        {"avion", 3 * 2, 46},         {"oiseau", 5 * 4, 46}, {"pere_noel", 20, 42},    {"lutin", 4 * 8, 46},
+        {"sapin", 1 + 3 + 4 + 5, 38}, {"cadeau", 5 * 4, 46}, {"feu_artifice", 30, 46}, {"inconnu", 14 * 19, 46},
     };
     for (const Case& c : cases) {
         const std::vector<int> counts = frames_of(c.key);

@@ -63,10 +63,7 @@ protected:
     QString lessons_dir() const { return app_->lesson_mgr->lessons_dir(); }
 
     // Clicks the left mouse button on the middle of a flat button.
-    static void click(FlatButton* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    }
+    static void click(FlatButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
     // Drives the practice frame's exercise clock by hand.
     void use_manual_clock()
@@ -125,7 +122,8 @@ protected:
     QStringList home_table_texts() const
     {
         QStringList texts;
-        for (const QLabel* label : app_->page<HomePage>(QStringLiteral("home"))->recent_frame()->findChildren<QLabel*>())
+        for (const QLabel* label :
+             app_->page<HomePage>(QStringLiteral("home"))->recent_frame()->findChildren<QLabel*>())
             texts << label->text();
         return texts;
     }
@@ -149,8 +147,7 @@ TEST_F(LessonSelectorTest, ListsTheLibraryInOrderAndSelectsTheFirstLesson)
     EXPECT_EQ(page_->listbox()->currentRow(), 0);
     EXPECT_EQ(page_->info_name()->text(), expected[0].name);
     EXPECT_EQ(page_->info_desc()->text(), expected[0].description);
-    EXPECT_EQ(page_->info_stats()->text(),
-              QStringLiteral("%1 caractères • Jamais joué").arg(expected[0].char_count));
+    EXPECT_EQ(page_->info_stats()->text(), QStringLiteral("%1 caractères • Jamais joué").arg(expected[0].char_count));
 }
 
 TEST_F(LessonSelectorTest, SelectingShowsInformationWithoutLoading)
@@ -240,8 +237,7 @@ TEST_F(LessonSelectorTest, MarksFollowTheStoredProgress)
 {
     const Lesson lesson = page_->lessons[2];
     auto attempt = [&](double accuracy) {
-        app_->db->save_session(lesson.name, lesson.filename, 150, 30, accuracy, 3, 30.0, 100,
-                               QStringLiteral("AZERTY"));
+        app_->db->save_session(lesson.name, lesson.filename, 150, 30, accuracy, 3, 30.0, 100, QStringLiteral("AZERTY"));
         page_->refresh();
         return page_->row_text(2);
     };
@@ -257,12 +253,10 @@ TEST_F(LessonSelectorTest, BestResultLine)
 {
     const Lesson lesson = page_->lessons[4];
     for (const auto& [cpm, acc] : {std::pair{250, 80.0}, std::pair{312, 96.34}, std::pair{200, 91.0}})
-        app_->db->save_session(lesson.name, lesson.filename, cpm, cpm / 5, acc, 2, 40.0, 200,
-                               QStringLiteral("AZERTY"));
+        app_->db->save_session(lesson.name, lesson.filename, cpm, cpm / 5, acc, 2, 40.0, 200, QStringLiteral("AZERTY"));
     page_->refresh();
     page_->listbox()->setCurrentRow(4);
-    EXPECT_EQ(page_->info_stats()->text(),
-              QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  3 essai(s)"));
+    EXPECT_EQ(page_->info_stats()->text(), QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  3 essai(s)"));
 }
 
 TEST_F(LessonSelectorTest, DoubleClickSelectsAndLaunches)
@@ -462,15 +456,15 @@ TEST_F(LessonSelectorTest, InformationBoxGrowsWithItsTextWithoutOverlapInGerman)
         QFile f(source);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write((QStringLiteral("# Leçon 0 - Donaudampfschifffahrtsgesellschaftskapitänsmütze und Übungen\n"
-                                "# Description : ") +
-                 description + QStringLiteral("\nasdf jklö\n")).toUtf8());
+                                "# Description : ")
+                 + description + QStringLiteral("\nasdf jklö\n"))
+                    .toUtf8());
     }
     app_->lesson_mgr->import_txt(source);
     const std::vector<Lesson> all = app_->lesson_mgr->get_all();
-    const Lesson& imported = *std::find_if(all.begin(), all.end(),
-                                           [](const Lesson& l) { return l.filename == u"lang.txt"; });
-    app_->db->save_session(imported.name, imported.filename, 312, 62, 96.34, 3, 40.0, 200,
-                           QStringLiteral("AZERTY"));
+    const Lesson& imported =
+        *std::find_if(all.begin(), all.end(), [](const Lesson& l) { return l.filename == u"lang.txt"; });
+    app_->db->save_session(imported.name, imported.filename, 312, 62, 96.34, 3, 40.0, 200, QStringLiteral("AZERTY"));
     page_->refresh();
     page_->listbox()->setCurrentRow(row_of(QStringLiteral("lang.txt")));
     // The German figures line is the longest of the nine languages.
@@ -486,9 +480,9 @@ TEST_F(LessonSelectorTest, InformationBoxGrowsWithItsTextWithoutOverlapInGerman)
             const QRect r = label->geometry();
             // Each label has the height its wrapped text needs, inside the box,
             // and below the previous one.
-            EXPECT_GE(r.height() - label->contentsMargins().top() - label->contentsMargins().bottom(),
-                      label->heightForWidth(r.width()) - label->contentsMargins().top() -
-                          label->contentsMargins().bottom());
+            EXPECT_GE(
+                r.height() - label->contentsMargins().top() - label->contentsMargins().bottom(),
+                label->heightForWidth(r.width()) - label->contentsMargins().top() - label->contentsMargins().bottom());
             EXPECT_TRUE(box->rect().contains(r));
             if (!previous.isNull()) {
                 EXPECT_GE(r.top(), previous.bottom());

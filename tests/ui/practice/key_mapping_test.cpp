@@ -88,10 +88,8 @@ TEST(KeyMapping, CharacterOutsideTheBmpIsOneCharacter)
 TEST(KeyMapping, RightHandModifiersFromTheKeysym)
 {
     const std::pair<int, std::pair<quint32, const char*>> cases[] = {
-        {Qt::Key_Shift, {0xffe2, "Shift_R"}},
-        {Qt::Key_Control, {0xffe4, "Control_R"}},
-        {Qt::Key_Alt, {0xffea, "Alt_R"}},
-        {Qt::Key_Meta, {0xffec, "Super_R"}},
+        {Qt::Key_Shift, {0xffe2, "Shift_R"}}, {Qt::Key_Control, {0xffe4, "Control_R"}},
+        {Qt::Key_Alt, {0xffea, "Alt_R"}},     {Qt::Key_Meta, {0xffec, "Super_R"}},
         {Qt::Key_Shift, {0xffe1, "Shift_L"}},
     };
     for (const auto& [key, native] : cases) {
@@ -144,8 +142,7 @@ TEST_F(InputEntryTest, KeysArriveMappedAndTheFieldStaysEmpty)
     for (const auto& args : typed)
         seen << args.at(0).toString() + u'|' + args.at(1).toString();
     // QTest presses Shift itself before the letter.
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("|Shift_L"), QStringLiteral("A|A"),
-                                 QStringLiteral("\t|Tab")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("|Shift_L"), QStringLiteral("A|A"), QStringLiteral("\t|Tab")}));
     EXPECT_EQ(erased.count(), 1);
     EXPECT_TRUE(entry_->text().isEmpty());
     // Tab is a key like any other here: the focus stays in the exercise.

@@ -133,10 +133,7 @@ protected:
         QCoreApplication::sendEvent(frame_->input_entry(), &ev);
     }
 
-    QString metric(const char* key) const
-    {
-        return frame_->metrics_bar()->value_text(QString::fromLatin1(key));
-    }
+    QString metric(const char* key) const { return frame_->metrics_bar()->value_text(QString::fromLatin1(key)); }
 
     const CanvasItem& char_item(std::size_t index) const
     {
@@ -646,8 +643,8 @@ TEST_F(PracticeTest, CharactersTakeTheColourOfTheirStateAndRedrawsAreCoalesced)
     // The redraw runs at the end of the event-loop turn, so keys delivered in
     // the same turn share it.
     EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("cursor")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return char_item(0).fill == f.exercise_color(QStringLiteral("correct")); }, 1000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return char_item(0).fill == f.exercise_color(QStringLiteral("correct")); }, 1000));
     EXPECT_EQ(char_item(0).text, QStringLiteral("a"));
     EXPECT_FALSE(char_item(0).font.bold());
 
@@ -686,7 +683,7 @@ TEST_F(PracticeTest, ALongWordStartsANewLineAndRunsPastTheMargin)
 
     EXPECT_EQ(char_item(0).coords.at(0), QPointF(14, 16));
     EXPECT_EQ(char_item(3).coords.at(0), QPointF(14, 16 + lh));  // the word moved down
-    EXPECT_GT(char_item(402).coords.at(0).x(), width);            // and overflows
+    EXPECT_GT(char_item(402).coords.at(0).x(), width);           // and overflows
     EXPECT_EQ(char_item(402).coords.at(0).y(), 16 + lh);
     EXPECT_EQ(char_item(404).coords.at(0), QPointF(14, 16 + 2 * lh));
 
@@ -756,10 +753,10 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
 {
     struct Case {
         const char* name;
-        const char* before;  // typed and painted first
-        const char* keys;    // then sent in one event-loop turn; '<' is BackSpace
-        std::size_t pos;     // the cursor afterwards
-        const char* flashed; // the on-screen key flashed by the last key, "" for none
+        const char* before;   // typed and painted first
+        const char* keys;     // then sent in one event-loop turn; '<' is BackSpace
+        std::size_t pos;      // the cursor afterwards
+        const char* flashed;  // the on-screen key flashed by the last key, "" for none
         const char* flash_colour;
     };
     const Case cases[] = {
@@ -968,8 +965,8 @@ TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)
     // The wheel: one line per notch of 120, nothing for less.
     auto wheel = [&](int delta) {
         const QPointF at(50, 50);
-        QWheelEvent ev(at, f.text_canvas()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent ev(at, f.text_canvas()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(f.text_canvas(), &ev);
     };
     f.text_canvas()->yview_moveto(0.5);
@@ -1280,9 +1277,7 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     const test::UnwritableFolder readonly(app_->config_mgr->app_dir());
 
     PracticeFrame* built = nullptr;
-    const QStringList at_start = message_boxes_of([&] {
-        EXPECT_NO_THROW(built = &make(QStringLiteral("lesson")));
-    });
+    const QStringList at_start = message_boxes_of([&] { EXPECT_NO_THROW(built = &make(QStringLiteral("lesson"))); });
     ASSERT_NE(built, nullptr);
     ASSERT_EQ(at_start.size(), 1) << at_start.join(u'\n').toStdString();
     EXPECT_TRUE(at_start[0].startsWith(QStringLiteral("Réglages non enregistrés|"))) << at_start[0].toStdString();
@@ -1290,9 +1285,8 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     EXPECT_EQ(built->exercise_color(QStringLiteral("cursor")), QColor(QStringLiteral("#53d8fb")));
     EXPECT_EQ(app_->config_mgr->get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
 
-    const QStringList on_click = message_boxes_of([&] {
-        EXPECT_NO_THROW(QTest::mouseClick(built->font_plus_btn(), Qt::LeftButton));
-    });
+    const QStringList on_click =
+        message_boxes_of([&] { EXPECT_NO_THROW(QTest::mouseClick(built->font_plus_btn(), Qt::LeftButton)); });
     ASSERT_EQ(on_click.size(), 1) << on_click.join(u'\n').toStdString();
     EXPECT_TRUE(on_click[0].startsWith(QStringLiteral("Réglages non enregistrés|")));
     EXPECT_EQ(built->exercise_font_size(), 16);

@@ -103,8 +103,11 @@ TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsInRealProportionsWithTwoHomeM
         const char* home1;
         const char* home2;
     };
-    const Case cases[] = {{"AZERTY", 12, "f", "j"}, {"QWERTY", 11, "f", "j"}, {"BÉPO", 12, "i", "e"},
-                          {"DVORAK", 11, "u", "h"}, {"COLEMAK", 11, "t", "n"}};
+    const Case cases[] = {{"AZERTY", 12, "f", "j"},
+                          {"QWERTY", 11, "f", "j"},
+                          {"BÉPO", 12, "i", "e"},
+                          {"DVORAK", 11, "u", "h"},
+                          {"COLEMAK", 11, "t", "n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         vkb_->update_layout(QString::fromUtf8(c.name));
@@ -265,9 +268,9 @@ TEST_F(VirtualKeyboardTest, NextKeyOutlineMovesAndClears)
 TEST_F(VirtualKeyboardTest, DoubledLetterLosesItsVisibleOutlineAfterTheFlash)
 {
     const auto l = key("l");
-    vkb_->highlight_next(QStringLiteral("l"));        // "l" of "ll" is next
+    vkb_->highlight_next(QStringLiteral("l"));                        // "l" of "ll" is next
     vkb_->highlight(QStringLiteral("l"), QStringLiteral("correct"));  // first l typed
-    vkb_->highlight_next(QStringLiteral("l"));        // redraw: the second l is next
+    vkb_->highlight_next(QStringLiteral("l"));                        // redraw: the second l is next
     EXPECT_EQ(item(l.tile).outline, colour("accent"));
     EXPECT_EQ(item(l.tile).width, 2);
 
@@ -354,14 +357,13 @@ TEST_F(VirtualKeyboardTest, ClicksTypeTheLowerCaseLabelOrASpace)
     click(key(" ").rect);
     click(key("&").rect);
     click(key("⌫").rect);
-    click(vkb_->key_at(4, 0)->rect);  // Ctrl
-    click(vkb_->key_at(4, 1)->rect);  // blank
-    click(vkb_->key_at(4, 4)->rect);  // AltGr
+    click(vkb_->key_at(4, 0)->rect);                                           // Ctrl
+    click(vkb_->key_at(4, 1)->rect);                                           // blank
+    click(vkb_->key_at(4, 4)->rect);                                           // AltGr
     click(QRectF(key("a").rect.right() + 1, key("a").rect.top() + 10, 2, 2));  // the gap
     QTest::mouseClick(vkb_->canvas(), Qt::RightButton, Qt::NoModifier,
                       canvas().to_widget(key("z").rect.center()).toPoint());
-    EXPECT_EQ(typed, (QStringList{QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("&"),
-                                  QStringLiteral("⌫")}));
+    EXPECT_EQ(typed, (QStringList{QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("&"), QStringLiteral("⌫")}));
 }
 
 TEST_F(VirtualKeyboardTest, RendersEveryLayout)

@@ -199,8 +199,10 @@ TEST(FormatDuration, TruncatesEachPart)
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "0s"},          {59.9, "59s"},          {60, "1m 0s"},     {3599, "59m 59s"},
-        {3600, "1h 0m"},    {2 * 3600 + 90, "2h 1m"}, {150.5, "2m 30s"}, {25 * 3600 + 61, "25h 1m"},
+        {0, "0s"},         {59.9, "59s"},
+        {60, "1m 0s"},     {3599, "59m 59s"},
+        {3600, "1h 0m"},   {2 * 3600 + 90, "2h 1m"},
+        {150.5, "2m 30s"}, {25 * 3600 + 61, "25h 1m"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClavoraApp::format_duration(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
@@ -265,8 +267,8 @@ TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
             const auto* button = qobject_cast<FlatButton*>(w);
             const auto* label = qobject_cast<QLabel*>(w);
             const auto* check = qobject_cast<QCheckBox*>(w);
-            const bool one_line_label = label && !label->wordWrap() && !label->text().isEmpty() &&
-                                        label->pixmap().isNull();
+            const bool one_line_label =
+                label && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull();
             if (!button && !one_line_label && !check)
                 continue;
             const QRect r(w->mapTo(&app(), QPoint(0, 0)), w->size());
@@ -300,8 +302,8 @@ TEST_F(ShellTest, CascadePageHoldsTheLessonItIsGiven)
     auto* cascade = app().page<CascadeGame>(QStringLiteral("cascade"));
     ASSERT_NE(cascade, nullptr);
     EXPECT_EQ(app().pages.value(QStringLiteral("cascade")), cascade);
-    cascade->set_lesson(Lesson::from_content(QStringLiteral("/x/01_a.txt"),
-                                             QStringLiteral("# Leçon 1 - Rangée de base\nfjfj")));
+    cascade->set_lesson(
+        Lesson::from_content(QStringLiteral("/x/01_a.txt"), QStringLiteral("# Leçon 1 - Rangée de base\nfjfj")));
     app().show_page(QStringLiteral("cascade"));
     ASSERT_TRUE(cascade->lesson().has_value());
     EXPECT_EQ(cascade->lesson_text_shown(), QStringLiteral("Rangée de base"));
@@ -407,9 +409,9 @@ TEST(MakerLogo, SearchTakesTheFirstFolderWithARegularFile)
     EXPECT_TRUE(find_logo_file({r.filePath(QStringLiteral("a"))}).isEmpty());
 
     const QStringList order = logo_search_dirs(QStringLiteral("/opt/clavora/bin"), QStringLiteral("/home/u"));
-    EXPECT_EQ(order, (QStringList{QStringLiteral("/opt/clavora/share/clavora/data"),
-                                  QStringLiteral("/opt/clavora/bin/data"), QStringLiteral("/opt/clavora/bin"),
-                                  QStringLiteral("/home/u")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("/opt/clavora/share/clavora/data"), QStringLiteral("/opt/clavora/bin/data"),
+                           QStringLiteral("/opt/clavora/bin"), QStringLiteral("/home/u")}));
 }
 
 namespace {

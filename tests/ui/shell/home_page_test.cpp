@@ -52,11 +52,9 @@ protected:
     // Records one session at the given minute of 2024-03-05 10:xx.
     void record(const QString& lesson, int cpm, double accuracy, double seconds, int minute)
     {
-        app().db->set_clock([minute] {
-            return QDateTime(QDate(2024, 3, 5), QTime(10, minute));
-        });
-        app().db->save_session(lesson, lesson + QStringLiteral(".txt"), cpm, cpm / 5, accuracy, 1,
-                               seconds, 100, QStringLiteral("AZERTY"));
+        app().db->set_clock([minute] { return QDateTime(QDate(2024, 3, 5), QTime(10, minute)); });
+        app().db->save_session(lesson, lesson + QStringLiteral(".txt"), cpm, cpm / 5, accuracy, 1, seconds, 100,
+                               QStringLiteral("AZERTY"));
     }
 };
 
@@ -64,8 +62,8 @@ protected:
 
 TEST_F(HomePageTest, ProfileWithoutSessionsShowsZerosAndTheEmptyLine)
 {
-    EXPECT_EQ(card_values(app()), (QStringList{QStringLiteral("0"), QStringLiteral("0"),
-                                               QStringLiteral("0.0%"), QStringLiteral("0s")}));
+    EXPECT_EQ(card_values(app()),
+              (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.0%"), QStringLiteral("0s")}));
     const auto lines = table_lines(app());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], QStringList{QStringLiteral("Aucune session pour l'instant. Lancez votre première leçon !")});
@@ -82,8 +80,8 @@ TEST_F(HomePageTest, ShowsTheFiveNewestSessionsNewestOnTop)
     ASSERT_EQ(lines.size(), 6u);  // header and five sessions
     EXPECT_EQ(lines[0], (QStringList{QStringLiteral("Date"), QStringLiteral("Leçon"), QStringLiteral("CPM"),
                                      QStringLiteral("Précision"), QStringLiteral("Durée")}));
-    EXPECT_EQ(lines[1], (QStringList{QStringLiteral("2024-03-05 10:30"), QStringLiteral("Long"),
-                                     QStringLiteral("200"), QStringLiteral("87.2%"), QStringLiteral("2m 30s")}));
+    EXPECT_EQ(lines[1], (QStringList{QStringLiteral("2024-03-05 10:30"), QStringLiteral("Long"), QStringLiteral("200"),
+                                     QStringLiteral("87.2%"), QStringLiteral("2m 30s")}));
     for (int row = 2; row <= 5; ++row)
         EXPECT_EQ(lines[row][1], QStringLiteral("L%1").arg(9 - row)) << row;  // L7, L6, L5, L4
 
@@ -91,7 +89,7 @@ TEST_F(HomePageTest, ShowsTheFiveNewestSessionsNewestOnTop)
     const QStringList cards = card_values(app());
     EXPECT_EQ(cards[0], QStringLiteral("8"));
     EXPECT_EQ(cards[1], QStringLiteral("200"));
-    EXPECT_EQ(cards[2], QStringLiteral("89.7%"));  // (7 * 90 + 87.24) / 8 = 89.655
+    EXPECT_EQ(cards[2], QStringLiteral("89.7%"));   // (7 * 90 + 87.24) / 8 = 89.655
     EXPECT_EQ(cards[3], QStringLiteral("3m 40s"));  // 70 + 150.5 s
 }
 
@@ -113,8 +111,8 @@ TEST_F(HomePageTest, RefreshedAtEveryShowingNotBefore)
     EXPECT_EQ(card_values(app())[0], QStringLiteral("0"));  // nothing re-read yet
     app().show_page(QStringLiteral("free"));
     app().show_page(QStringLiteral("home"));
-    EXPECT_EQ(card_values(app()), (QStringList{QStringLiteral("1"), QStringLiteral("120"),
-                                               QStringLiteral("95.0%"), QStringLiteral("30s")}));
+    EXPECT_EQ(card_values(app()), (QStringList{QStringLiteral("1"), QStringLiteral("120"), QStringLiteral("95.0%"),
+                                               QStringLiteral("30s")}));
     EXPECT_EQ(table_lines(app()).size(), 2u);
 }
 

@@ -31,21 +31,27 @@ protected:
     }
 };
 
-QList<ItemId> ids(const std::vector<ItemId>& v) { return QList<ItemId>(v.begin(), v.end()); }
+QList<ItemId> ids(const std::vector<ItemId>& v)
+{
+    return QList<ItemId>(v.begin(), v.end());
+}
 
 }  // namespace
 
 TEST(Canvas, ItemsByTag)
 {
     Canvas c;
-    const ItemId ground = c.create_rectangle(0, 240, 400, 300, {.fill = QStringLiteral("#0a1628"), .outline = {}, .tags = {QStringLiteral("ground")}});
+    const ItemId ground = c.create_rectangle(
+        0, 240, 400, 300, {.fill = QStringLiteral("#0a1628"), .outline = {}, .tags = {QStringLiteral("ground")}});
     const ItemId w1 = c.create_text(50, 50, QStringLiteral("chat"), {.tags = {QStringLiteral("word")}});
-    const ItemId both = c.create_oval(10, 10, 20, 20, {.tags = {QStringLiteral("word"), QStringLiteral("particle"), QStringLiteral("word")}});
+    const ItemId both = c.create_oval(
+        10, 10, 20, 20, {.tags = {QStringLiteral("word"), QStringLiteral("particle"), QStringLiteral("word")}});
     const ItemId w2 = c.create_line(0, 0, 10, 10, {.tags = {QStringLiteral("word")}});
 
     EXPECT_EQ(ids(c.find_withtag("word")), QList<ItemId>({w1, both, w2})) << "display order";
     EXPECT_EQ(ids(c.find_withtag("particle")), QList<ItemId>({both}));
-    EXPECT_EQ(c.gettags(both), QStringList({QStringLiteral("word"), QStringLiteral("particle")})) << "a repeated tag counts once";
+    EXPECT_EQ(c.gettags(both), QStringList({QStringLiteral("word"), QStringLiteral("particle")}))
+        << "a repeated tag counts once";
     EXPECT_EQ(ids(c.find_withtag(ground)), QList<ItemId>({ground}));
     EXPECT_EQ(ids(c.find_all()), QList<ItemId>({ground, w1, both, w2}));
     EXPECT_TRUE(c.find_withtag("nothing").empty());
@@ -89,7 +95,8 @@ TEST(Canvas, ManyDeletionsKeepIdsTagsAndOrderConsistent)
     Canvas c;
     std::vector<ItemId> kept;
     for (int i = 0; i < 500; ++i) {
-        const ItemId id = c.create_text(i, 2 * i, QString::number(i), {.tags = {i % 2 ? QStringLiteral("odd") : QStringLiteral("even")}});
+        const ItemId id = c.create_text(i, 2 * i, QString::number(i),
+                                        {.tags = {i % 2 ? QStringLiteral("odd") : QStringLiteral("even")}});
         if (i % 2 == 0)
             kept.push_back(id);
     }
@@ -166,7 +173,10 @@ TEST(Canvas, TextBoundingBoxFollowsTheAnchor)
     const qreal w = fm.horizontalAdvance(QStringLiteral("Bonjour"));
     const qreal h = fm.height();
 
-    struct Case { Anchor anchor; QPointF top_left; };
+    struct Case {
+        Anchor anchor;
+        QPointF top_left;
+    };
     const Case cases[] = {
         {Anchor::NW, {100, 50}},
         {Anchor::Center, {100 - w / 2, 50 - h / 2}},
@@ -199,7 +209,8 @@ TEST(Canvas, TextWrapsAtWordsWithinItsWidth)
     font.setPixelSize(20);
     const QFontMetricsF fm(font);
     const qreal limit = fm.horizontalAdvance(QStringLiteral("aaaa bbbb")) + 1;
-    const ItemId id = c.create_text(0, 0, QStringLiteral("aaaa bbbb cccc"), {.font = font, .anchor = Anchor::NW, .width = limit});
+    const ItemId id =
+        c.create_text(0, 0, QStringLiteral("aaaa bbbb cccc"), {.font = font, .anchor = Anchor::NW, .width = limit});
     EXPECT_NEAR(c.bbox(id).height(), fm.height() + fm.lineSpacing(), 1e-9) << "two lines";
     EXPECT_LE(c.bbox(id).width(), limit);
     c.set_text(id, QStringLiteral("ab\ncd\nef"));
@@ -285,7 +296,8 @@ TEST(Canvas, AChangeRepaintsOnlyItsAreaAndChangesCoalesce)
     c.set_background(Qt::black);
     std::vector<ItemId> chars;
     for (int i = 0; i < 40; ++i)
-        chars.push_back(c.create_text(14 + 12 * i, 16, QStringLiteral("a"), {.fill = QStringLiteral("#8892a4"), .anchor = Anchor::NW}));
+        chars.push_back(c.create_text(14 + 12 * i, 16, QStringLiteral("a"),
+                                      {.fill = QStringLiteral("#8892a4"), .anchor = Anchor::NW}));
     c.create_rectangle(0, 500, 800, 600, {.fill = "#0a1628"});
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
@@ -334,13 +346,19 @@ TEST(Canvas, RendersASampleOfEveryItemKind)
     bold.setBold(true);
     c.create_rectangle(0, 200, 420, 260, {.fill = "#0a1628", .outline = {}});
     c.create_line(0, 200, 420, 200, {.fill = "#e94560", .width = 2, .dash = {8, 4}});
-    c.create_text(410, 210, QStringLiteral("DANGER"), {.fill = QStringLiteral("#e94560"), .font = QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold), .anchor = Anchor::E});
+    c.create_text(410, 210, QStringLiteral("DANGER"),
+                  {.fill = QStringLiteral("#e94560"),
+                   .font = QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold),
+                   .anchor = Anchor::E});
     c.create_oval(20, 20, 120, 80, {.fill = "#e8f2fc", .outline = "#5a8ab0", .width = 3});
     c.create_arc(140, 20, 200, 80, {.start = 0, .extent = 180, .fill = "#e94560", .outline = {}});
-    c.create_arc(210, 20, 270, 80, {.start = 200, .extent = 140, .style = ArcStyle::Arc, .outline = "#facc15", .width = 3});
+    c.create_arc(210, 20, 270, 80,
+                 {.start = 200, .extent = 140, .style = ArcStyle::Arc, .outline = "#facc15", .width = 3});
     c.create_polygon({{300, 80}, {330, 20}, {360, 80}}, {.fill = "#1a7a1a", .outline = "#0d4d0d"});
-    c.create_line({{20, 150}, {80, 100}, {140, 170}, {200, 110}}, {.fill = "#53d8fb", .width = 3, .capstyle = Qt::RoundCap, .smooth = true});
-    c.create_text(220, 140, QStringLiteral("Clavora é ★"), {.fill = QStringLiteral("#eaeaea"), .font = bold, .anchor = Anchor::W});
+    c.create_line({{20, 150}, {80, 100}, {140, 170}, {200, 110}},
+                  {.fill = "#53d8fb", .width = 3, .capstyle = Qt::RoundCap, .smooth = true});
+    c.create_text(220, 140, QStringLiteral("Clavora é ★"),
+                  {.fill = QStringLiteral("#eaeaea"), .font = bold, .anchor = Anchor::W});
     QImage img(30, 30, QImage::Format_ARGB32);
     img.fill(QColor("#f5a623"));
     c.create_image(380, 140, img);

@@ -34,8 +34,7 @@ struct Fixture {
     {
         window.resize(300, 200);
         std::vector<FlatButton::Option> options{
-            {"text", "Lancer !"},
-            {"command", QVariant::fromValue(FlatButton::Command([this] { ++runs; }))}};
+            {"text", "Lancer !"}, {"command", QVariant::fromValue(FlatButton::Command([this] { ++runs; }))}};
         options.insert(options.end(), extra.begin(), extra.end());
         button = new FlatButton(&window, options);
         button->setGeometry(50, 50, 120, 40);
@@ -203,8 +202,13 @@ TEST(FlatButton, LeftAnchorKeepsTheTextAtPadxFromTheLeftEdge)
 {
     QWidget window;
     window.resize(400, 60);
-    auto* b = new FlatButton(&window, {{"text", "  🏠  Accueil"}, {"anchor", "w"}, {"padx", 15}, {"pady", 10},
-                                        {"bg", "#000000"}, {"fg", "#ffffff"}, {"font", "DejaVu Sans 12"}});
+    auto* b = new FlatButton(&window, {{"text", "  🏠  Accueil"},
+                                       {"anchor", "w"},
+                                       {"padx", 15},
+                                       {"pady", 10},
+                                       {"bg", "#000000"},
+                                       {"fg", "#ffffff"},
+                                       {"font", "DejaVu Sans 12"}});
     b->setGeometry(0, 0, 400, b->sizeHint().height());  // stretched to the full width
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
