@@ -1,6 +1,7 @@
 #include "ui/cascade/game_over_panel.h"
 
 #include "core/i18n.h"
+#include "core/number_format.h"
 #include "ui/cascade/cascade_widgets.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
@@ -30,7 +31,7 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
 
     if (figures) {
         values_ = {QString::number(figures->score), QString::number(figures->caught), QString::number(figures->missed),
-                   QString::number(figures->accuracy, 'f', 1) + QLatin1Char('%'),
+                   format_one_decimal(figures->accuracy) + QLatin1Char('%'),
                    app.format_duration(figures->elapsed)};
         const struct {
             const char* icon;

@@ -11,6 +11,8 @@
 
 #include "../shell/shell_test_support.h"
 
+#include "support/comma_locale.h"
+
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QTest>
@@ -264,6 +266,9 @@ TEST_F(CascadeGameTest, StopShowsThePanelWithoutFigures)
 
 TEST_F(CascadeGameTest, FiguresOfAGameOverCountKeysAndTime)
 {
+    // On a French or German desktop the accuracy keeps its decimal point.
+    const clavora::test::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "fr_FR.UTF-8 / de_DE.UTF-8 missing: run scripts/install-deps.sh";
     start("ab", 5);
     key("ab");  // caught: 2 x 10 x 5
     key("x");
