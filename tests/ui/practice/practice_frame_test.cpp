@@ -5,6 +5,7 @@
 #include "ui/practice/practice_frame.h"
 
 #include "support/console_capture.h"
+#include "support/message_boxes.h"
 
 #include "core/config.h"
 #include "core/database.h"
@@ -198,18 +199,7 @@ protected:
     // of every message box opened meanwhile (each closed when seen).
     QStringList message_boxes_of(const std::function<void()>& action, int ms = 300)
     {
-        QStringList seen;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&seen] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << box->windowTitle() + u'|' + box->text();
-                box->accept();
-            }
-        });
-        probe.start(20);
-        action();
-        QTest::qWait(ms);
-        return seen;
+        return clavora::testing::message_boxes_during(action, ms);
     }
 
     QString config_file() const { return app_->config_mgr->config_path(); }
@@ -223,19 +213,7 @@ protected:
     // it), or an empty text when none opened.
     QString message_box_of(const std::function<void()>& action)
     {
-        QString seen;
-        QTimer probe;
-        probe.setSingleShot(true);
-        QObject::connect(&probe, &QTimer::timeout, [&seen] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen = box->windowTitle() + u'|' + box->text();
-                box->accept();
-            }
-        });
-        probe.start(50);
-        action();
-        QTest::qWait(80);
-        return seen;
+        return clavora::testing::message_boxes_during(action, 80).value(0);
     }
 
     std::vector<FlatButton*> result_buttons() const

@@ -3,6 +3,7 @@
 #include "shell_test_support.h"
 
 #include "support/console_capture.h"
+#include "support/message_boxes.h"
 #include <QApplication>
 #include <QListWidget>
 #include <QCheckBox>
@@ -78,17 +79,7 @@ void write_file(const QString& path, const QByteArray& bytes)
 // `ms`, each closed when seen.
 QStringList message_boxes_during(int ms)
 {
-    QStringList seen;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&seen] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen << box->windowTitle() + u'|' + box->text();
-            box->accept();
-        }
-    });
-    probe.start(20);
-    QTest::qWait(ms);
-    return seen;
+    return clavora::testing::message_boxes_during({}, ms);
 }
 
 }  // namespace
