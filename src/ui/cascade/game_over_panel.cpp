@@ -31,8 +31,7 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
 
     if (figures) {
         values_ = {QString::number(figures->score), QString::number(figures->caught), QString::number(figures->missed),
-                   format_one_decimal(figures->accuracy) + QLatin1Char('%'),
-                   app.format_duration(figures->elapsed)};
+                   format_one_decimal(figures->accuracy) + QLatin1Char('%'), app.format_duration(figures->elapsed)};
         const struct {
             const char* icon;
             QString title;

@@ -63,6 +63,12 @@ QString breakable(const QString& text)
     return out;
 }
 
+const LessonProgress* progress_of(const QHash<QString, LessonProgress>& all, const Lesson& lesson)
+{
+    const auto it = all.constFind(lesson.filename);
+    return it == all.constEnd() ? nullptr : &*it;
+}
+
 const char* progress_mark(const LessonProgress* progress)
 {
     if (progress && progress->completed)
@@ -113,10 +119,10 @@ void LessonSelector::build_ui_()
     practice_lay->setSpacing(0);
     practice_ = new PracticeFrame(practice_pane_, app_, QStringLiteral("lesson"));
     practice_lay->addWidget(practice_);
-    // The list follows the lesson in the practice_ pane, and a finished attempt
+    // The list follows the lesson in the practice pane, and a finished attempt
     // shows in the marks and the information at once.
     connect(practice_, &PracticeFrame::lesson_loaded, this, &LessonSelector::select_lesson_);
-    connect(practice_, &PracticeFrame::attempt_finished, this, &LessonSelector::refresh);
+    connect(practice_, &PracticeFrame::attempt_finished, this, &LessonSelector::refresh_marks_);
     practice_->set_next_lesson([this](const QString& filename) -> std::optional<Lesson> {
         const auto it =
             std::find_if(lessons.begin(), lessons.end(), [&](const Lesson& l) { return l.filename == filename; });
@@ -126,7 +132,7 @@ void LessonSelector::build_ui_()
     });
     paned_->addWidget(practice_pane_);
 
-    // The list keeps its width when the window grows; the practice_ frame takes the rest.
+    // The list keeps its width when the window grows; the practice frame takes the rest.
     paned_->setStretchFactor(0, 0);
     paned_->setStretchFactor(1, 1);
     paned_->setSizes({LEFT_PANE_WIDTH, 100000});
@@ -238,22 +244,13 @@ void LessonSelector::refresh()
     }
     lessons = app_.lesson_mgr->get_all();
 
-    QHash<QString, LessonProgress> progress;
-    try {
-        progress = app_.db->get_all_lesson_progress();
-    } catch (const std::exception& e) {
-        // The list is still worth showing; the marks are simply unknown.
-        std::fprintf(stderr, "[lessons] progress unreadable: %s\n", e.what());
-    }
+    const QHash<QString, LessonProgress> progress = read_progress_();
 
     {
         const QSignalBlocker quiet(listbox_);
-        for (const Lesson& lesson : lessons) {
-            const auto it = progress.constFind(lesson.filename);
-            const LessonProgress* p = it == progress.constEnd() ? nullptr : &*it;
-            listbox_->addItem(row_label(progress_mark(p), lesson.name));
-        }
-        // The lesson in the practice_ pane stays selected (then the one
+        for (const Lesson& lesson : lessons)
+            listbox_->addItem(row_label(progress_mark(progress_of(progress, lesson)), lesson.name));
+        // The lesson in the practice pane stays selected (then the one
         // selected before, then the first).
         if (!lessons.empty())
             listbox_->setCurrentRow(std::max(0, row_of_(kept)));
@@ -265,6 +262,27 @@ void LessonSelector::refresh()
         clear_info_();
         return;
     }
+    on_select_();
+}
+
+QHash<QString, LessonProgress> LessonSelector::read_progress_() const
+{
+    try {
+        return app_.db->get_all_lesson_progress();
+    } catch (const std::exception& e) {
+        // The list is still worth showing; the marks are simply unknown.
+        std::fprintf(stderr, "[lessons] progress unreadable: %s\n", e.what());
+        return {};
+    }
+}
+
+void LessonSelector::refresh_marks_()
+{
+    // A finished attempt changes the progress only: the lessons stay as listed.
+    const QHash<QString, LessonProgress> progress = read_progress_();
+    for (std::size_t i = 0; i < lessons.size(); ++i)
+        if (QListWidgetItem* item = listbox_->item(int(i)))
+            item->setText(row_label(progress_mark(progress_of(progress, lessons[i])), lessons[i].name));
     on_select_();
 }
 
@@ -327,7 +345,7 @@ void LessonSelector::toggle_panel(bool hide)
 {
     const bool shown = panel_shown();
     if (hide && shown) {
-        // Taking the pane out of the split leaves the whole width to the practice_ frame.
+        // Taking the pane out of the split leaves the whole width to the practice frame.
         left_pane_->hide();
         left_pane_->setParent(this);
     } else if (!hide && !shown) {
@@ -386,7 +404,7 @@ bool LessonSelector::eventFilter(QObject* watched, QEvent* event)
             launch_selected_();
             return true;
         }
-        // Typing goes to the exercise once a lesson is in the practice_ pane;
+        // Typing goes to the exercise once a lesson is in the practice pane;
         // the arrows and page keys still move through the list.
         const QString text = key->text();
         const bool typing = !text.isEmpty() && (text.at(0).isPrint() || key->key() == Qt::Key_Backspace);

@@ -8,8 +8,11 @@
 // the practice frame selected across refreshes and visits, and a finished
 // attempt refreshes the marks at once.
 
+#include "core/database.h"
 #include "core/lessons/lesson.h"
 #include "ui/shell/page.h"
+
+#include <QHash>
 
 #include <optional>
 #include <vector>
@@ -82,6 +85,10 @@ private:
     // Hands the selected lesson to the Cascade page and shows it.
     void launch_cascade_();
     void clear_info_();
+    // The active profile's progress by lesson file; empty when unreadable.
+    QHash<QString, LessonProgress> read_progress_() const;
+    // Marks and information again after a finished attempt.
+    void refresh_marks_();
     // Row of the lesson stored as `filename`, -1 when it is not listed.
     int row_of_(const QString& filename) const;
     void select_lesson_(const QString& filename);

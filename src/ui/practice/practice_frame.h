@@ -283,6 +283,8 @@ private:
     int options_full_width_ = 0;  // the check boxes side by side
     int result_full_width_ = 0;   // the result figures and buttons in one row each
     bool compact_ = false;
+    bool options_stacked_ = false;
+    int result_narrow_ = -1;  // the result panel's arrangement; -1 before it is fitted
     bool fitting_ = false;
     bool syncing_scroll_ = false;
 

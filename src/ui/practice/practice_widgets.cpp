@@ -401,13 +401,19 @@ void PracticeFrame::fit_to_room_()
         compact_ = compact;
         apply_compact_(tool_buttons_, compact);
     }
-    auto* options_row = static_cast<QBoxLayout*>(options_->layout());
     const bool stacked = width() < options_full_width_;
-    options_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    options_row->setSpacing(stacked ? 2 : 20);
-    const bool narrow_result = width() < result_full_width_;
-    apply_compact_(result_buttons_, narrow_result);
-    arrange_result_cells_(narrow_result);
+    if (stacked != options_stacked_) {
+        options_stacked_ = stacked;
+        auto* options_row = static_cast<QBoxLayout*>(options_->layout());
+        options_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        options_row->setSpacing(stacked ? 2 : 20);
+    }
+    const int narrow_result = width() < result_full_width_ ? 1 : 0;
+    if (narrow_result != result_narrow_) {  // -1: a panel just built
+        result_narrow_ = narrow_result;
+        apply_compact_(result_buttons_, narrow_result);
+        arrange_result_cells_(narrow_result);
+    }
 
     // Down: what the learner asked for, then give way while the result panel
     // is open and the page is taller than its place.

@@ -148,6 +148,7 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     brow->addStretch(1);
     panel->addWidget(buttons);
     // Both rows at full length, with the panel's margins.
+    result_narrow_ = -1;
     result_full_width_ = std::max(cells_row->sizeHint().width(), buttons->sizeHint().width()) + 60;
 
     result_holder_->show();
