@@ -249,8 +249,8 @@ TEST_F(VirtualKeyboardTest, NextKeyOutlineMovesAndClears)
     // Only a shifted label on AZERTY: nothing outlined, the old outline gone.
     vkb_->highlight_next(QStringLiteral("1"));
     EXPECT_EQ(outline("é"), rest);
-    EXPECT_TRUE(std::none_of(canvas().find_all().begin(), canvas().find_all().end(),
-                             [&](ItemId id) { return item(id).width == 2; }));
+    const std::vector<ItemId> all = canvas().find_all();
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [&](ItemId id) { return item(id).width == 2; }));
 
     vkb_->highlight_next(QStringLiteral(" "));
     EXPECT_EQ(outline(" "), accent);
