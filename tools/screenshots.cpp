@@ -2,6 +2,7 @@
 // and with a temporary HOME (the real application folder is never touched).
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
+#include "core/i18n.h"
 #include "core/practice/exercise.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
@@ -9,6 +10,12 @@
 #include "ui/widgets/input_entry.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/settings/practice_config_dialog.h"
+#include "ui/settings/settings_page.h"
+
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +132,32 @@ int main(int argc, char** argv)
         for (const char* key : clavora::PAGE_KEYS) {
             app.show_page(QString::fromLatin1(key));
             shot(index++, QString::fromLatin1(key));
+        }
+
+        // The settings page scrolled to its end, the exercise appearance
+        // dialog and the question before clearing the progress.
+        app.show_page(QStringLiteral("settings"));
+        if (auto* settings = app.page<clavora::SettingsPage>(QStringLiteral("settings"))) {
+            QScrollBar* bar = settings->scroll_area()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            shot(index++, QStringLiteral("settings_end"));
+            bar->setValue(0);
+            clavora::PracticeConfigDialog dialog(&app, app);
+            dialog.show();
+            ok = save(dialog, out,
+                      QStringLiteral("%1_%2_exercise_dialog").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
+                 && ok;
+            QMessageBox question(QMessageBox::Warning, clavora::_("Confirmation"),
+                                 QStringLiteral("⚠️  ")
+                                     + clavora::_("Voulez-vous vraiment effacer TOUTES les données de progression ?\n\n"
+                                                  "Cette action est irréversible."),
+                                 QMessageBox::NoButton, &app);
+            question.addButton(clavora::_("Oui"), QMessageBox::YesRole);
+            question.addButton(clavora::_("Non"), QMessageBox::NoRole);
+            question.show();
+            ok = save(question, out,
+                      QStringLiteral("%1_%2_clear_question").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
+                 && ok;
         }
 
         // The lessons page mid-lesson: the second lesson launched, a few keys

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace clavora {
@@ -207,12 +208,30 @@ void set_language(const QString& code)
 void set_language(const QString& code, const QString& locale_dir)
 {
     g_current_language = code.isEmpty() ? QString::fromLatin1(SYSTEM) : code;
+    const bool system = g_current_language == QLatin1String(SYSTEM);
     std::unique_ptr<MoCatalog> catalog;
-    const QString path = find_catalogue(g_current_language, locale_dir);
+    // Only the nine codes name a folder: a code read from the settings file
+    // never reaches outside the locale folder.
+    const bool known = system || std::any_of(LANGUAGES.begin(), LANGUAGES.end(), [](const LanguageInfo& l) {
+                           return g_current_language == QLatin1String(l.code);
+                       });
+    const QString path = known ? find_catalogue(g_current_language, locale_dir) : QString();
+    QString error;
+    if (!known)
+        error = QStringLiteral("unknown language code \"%1\"").arg(g_current_language);
+    else if (path.isEmpty() && !system)
+        error = QStringLiteral("no catalogue %1").arg(catalogue_path(locale_dir, g_current_language));
     if (!path.isEmpty()) {
         catalog = std::make_unique<MoCatalog>();
-        if (!catalog->load_file(path))
+        if (!catalog->load_file(path, &error)) {
             catalog.reset();  // unreadable: French texts
+            error = path + QStringLiteral(": ") + error;
+        }
+    }
+    // A catalogue that should be there and is not: the texts stay French.
+    if (!catalog && !error.isEmpty()) {
+        std::printf("[i18n] %s; French texts\n", error.toUtf8().constData());
+        std::fflush(stdout);
     }
     g_catalog = std::move(catalog);  // replaces the previous translation in one step
 }

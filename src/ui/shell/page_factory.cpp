@@ -6,6 +6,7 @@
 #include "ui/lessons/lesson_selector.h"
 #include "ui/shell/placeholder_page.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/settings/settings_page.h"
 
 namespace clavora {
 
@@ -37,6 +38,8 @@ Page* make_page(const QString& key, QWidget* main_area, ClavoraApp& app)
         page = new LessonSelector(main_area, app);
     else if (key == u"free")
         page = new PracticeFrame(main_area, app, QStringLiteral("free"));
+    else if (key == u"settings")
+        page = new SettingsPage(main_area, app);
     else
         page = new PlaceholderPage(main_area, app, page_title(key));
     page->hide();
