@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QRgb>
 #include <QString>
 
 #include <array>
@@ -24,7 +23,8 @@ struct GifFrame {
 struct GifSpec {
     int width = 4;
     int height = 4;
-    std::array<QRgb, 4> palette{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    // 0xAARRGGBB, as QRgb writes colours: red, green, blue, white.
+    std::array<std::uint32_t, 4> palette{0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
     int transparent = -1;  // palette index drawn transparent, -1 for none
     std::vector<GifFrame> frames;
 };
@@ -85,10 +85,10 @@ inline QByteArray make_gif(const GifSpec& spec)
     out.append(char(0x91));  // global palette of 4 colours
     out.append(char(0));
     out.append(char(0));
-    for (QRgb c : spec.palette) {
-        out.append(char(qRed(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qBlue(c)));
+    for (std::uint32_t c : spec.palette) {
+        out.append(char((c >> 16) & 0xff));
+        out.append(char((c >> 8) & 0xff));
+        out.append(char(c & 0xff));
     }
     out.append(QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19));  // loop for ever
     for (const GifFrame& f : spec.frames) {

@@ -1,5 +1,7 @@
 #include "ui/animation/gif_player.h"
 
+#include "core/animation/gif_blocks.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -15,12 +17,14 @@ bool GifPlayer::fail_(const QString& why)
 {
     error_ = why;
     reader_.reset();
+    blocks_.reset();
     return false;
 }
 
 bool GifPlayer::start_reader_()
 {
     reader_ = std::make_unique<QImageReader>(path_, QByteArrayLiteral("gif"));
+    blocks_ = std::make_unique<GifBlocks>(path_);
     // Nothing bigger than the frames we accept is ever allocated.
     reader_->setAllocationLimit(int(MAX_FRAME_PIXELS * 4 / (1024 * 1024)) + 1);
     if (!reader_->canRead()) {
@@ -69,9 +73,13 @@ bool GifPlayer::read_frame_(Frame& out)
     if (image.size() != scaled_size_)
         image = image.scaled(scaled_size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     out.pixmap = QPixmap::fromImage(std::move(image));
-    const int delay = reader_->nextImageDelay();
-    out.has_delay = delay >= 0;
-    out.delay = out.has_delay ? delay : DEFAULT_DELAY_MS;
+    // The delay as the file writes it; the decoder's own when the walk of the
+    // blocks lost its way.
+    const std::optional<int> written = blocks_->next_image_delay();
+    if (written)
+        out.delay = *written == GifBlocks::NO_DELAY ? DEFAULT_DELAY_MS : *written;
+    else
+        out.delay = std::max(0, reader_->nextImageDelay());
     if (out.delay != 0)
         all_zero_ = false;
 
@@ -123,7 +131,12 @@ bool GifPlayer::advance()
     if (!reader_ && !start_reader_())
         return false;
     if (!reader_->canRead()) {
-        // The end of the file: the loop is known.
+        // The end of the pictures: the loop is known. A file that goes on
+        // without a readable picture, or stops short of its end, is told.
+        if (blocks_->next_image_delay())
+            error_ = QStringLiteral("picture %1 cannot be read").arg(next + 1);
+        else if (!blocks_->complete())
+            error_ = QStringLiteral("the file is cut short after %1 pictures").arg(next);
         complete_ = true;
         total_ = next;
         return advance();

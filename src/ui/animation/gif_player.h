@@ -20,6 +20,8 @@ class QImageReader;
 
 namespace clavora {
 
+class GifBlocks;
+
 class GifPlayer {
 public:
     // A frame larger than this (as the file declares it) is not decoded.
@@ -57,7 +59,6 @@ private:
     struct Frame {
         QPixmap pixmap;
         int delay = 0;
-        bool has_delay = false;
     };
     bool start_reader_();
     bool read_frame_(Frame& out);
@@ -67,6 +68,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<QImageReader> reader_;
+    std::unique_ptr<GifBlocks> blocks_;  // the delays, read beside the pictures
     QSize source_size_;
     QSize scaled_size_;
     Frame current_;
