@@ -2,7 +2,7 @@
 
 #include "core/i18n.h"
 #include "core/practice/keyboard_layouts.h"
-#include "ui/settings/animation_choice.h"
+#include "ui/animation/animation_catalogue.h"
 #include "ui/settings/wheel_scroll_area.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/save_setting.h"
@@ -26,8 +26,6 @@
 namespace clavora {
 
 namespace {
-
-constexpr const char* DEFAULT_ANIMATION = "Feu d'artifice";
 
 // The settings the check boxes hold, in the order they are written.
 constexpr const char* OPTION_KEYS[] = {"key_sound", "show_vkb", "highlight_next_key", "cascade_anim_each_answer",
@@ -343,7 +341,7 @@ void SettingsPage::fill_animation_selector_(const QString& folder)
 {
     // The drawn animations and the GIF files of the folder; the shown label
     // stays as it was.
-    anim_choices_ = animation_choices(folder);
+    anim_choices_ = get_animation_list(folder);
     const QString shown = anim_combo_->currentText();
     {
         const QSignalBlocker quiet(anim_combo_);
@@ -422,7 +420,7 @@ void SettingsPage::save_options()
 
 void SettingsPage::test_animation()
 {
-    play_animation(app_, chosen_animation(), anim_dir());
+    launch_animation(&app_, app_, chosen_animation(), anim_dir());
 }
 
 void SettingsPage::browse_anim_dir()

@@ -58,6 +58,8 @@ public:
     void set_active_profile(int uid, const QString& uname);
     // Saves the settings and closes the window, which ends the program.
     void on_close();
+    // The profile question of the last interface build has not run yet.
+    bool profile_question_pending() const { return profile_question_pending_; }
 
     // ---- settings page operations (ui/settings/settings_page.h) ----
     // Stores the layout; the sidebar and every page with a keyboard follow.
@@ -136,6 +138,7 @@ private:
     void report_damaged_settings_();
 
     bool fullscreen_ = false;
+    bool profile_question_pending_ = false;
     QWidget* central_ = nullptr;
     QShortcut* escape_shortcut_ = nullptr;
 };

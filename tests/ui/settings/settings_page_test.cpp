@@ -15,6 +15,7 @@
 #include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/practice/virtual_keyboard.h"
+#include "ui/animation/animation_window.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/wheel_scroll_area.h"
 #include "ui/widgets/canvas.h"
@@ -176,6 +177,36 @@ TEST_F(SettingsPageTest, EveryOptionIsSavedAtOnceAndTheFolderWithThem)
     // The first toggle wrote every option, the folder trimmed and the animation.
     EXPECT_EQ(stored(home_)["custom_anim_dir"], "/tmp/gifs");
     EXPECT_TRUE(stored(home_).contains("congrats_anim"));
+}
+
+TEST_F(SettingsPageTest, AnimationChoiceFolderAndTest)
+{
+    const QString gifs = home_.path() + QStringLiteral("/gifs");
+    write_file(gifs + QStringLiteral("/bravo.gif"), "GIF89a");
+    // A stored animation that is gone shows the first label.
+    start(R"({"congrats_anim": "[GIF] parti.gif"})");
+    QComboBox* combo = page()->anim_combo();
+    EXPECT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(page()->chosen_animation(), QStringLiteral("Feu d'artifice"));
+
+    // The folder chooser stores the folder at once and its GIFs join the list.
+    answer_modals([&] { click(button("settings_browse_anim_dir")); },
+                  [&](QWidget* modal) { clavora::testing::choose_path(modal, gifs); });
+    EXPECT_EQ(stored(home_)["custom_anim_dir"], QDir::toNativeSeparators(gifs).toStdString());
+    ASSERT_EQ(combo->count(), 6);
+    EXPECT_EQ(combo->itemText(5), QStringLiteral("[GIF] bravo.gif"));
+
+    choose(combo, QStringLiteral("Chat amoureux"));
+    EXPECT_EQ(stored(home_)["congrats_anim"], "Chat amoureux");
+
+    // Testing plays the chosen animation over the window and stores nothing more.
+    const Json before = stored(home_);
+    click(button("settings_test_animation"));
+    auto* overlay = app_->findChild<AnimationWindow*>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->anim_name(), QStringLiteral("Chat amoureux"));
+    EXPECT_EQ(stored(home_), before);
 }
 
 TEST_F(SettingsPageTest, ApplyingAFontChangesFamiliesEverywhereButNoSize)
