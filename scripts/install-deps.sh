@@ -9,13 +9,15 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-charts-dev libgl-dev
+  # Qt Charts' CMake package is found only with the OpenGL module's.
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libsqlite3-dev libsqlitecpp-dev
   nlohmann-json3-dev
   gettext
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
+  # The PDF report's face (Helvetica's metrics), and the tools its tests check it with.
   fonts-liberation2 poppler-utils qpdf
   locales
 )

@@ -40,8 +40,8 @@ inline ToolRun qpdf_check(const QString& path)
 // The text of every page, as pdftotext extracts it (UTF-8).
 inline QString pdf_text(const QString& path)
 {
-    return run_tool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                                  QStringLiteral("-")})
+    return run_tool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")})
         .output;
 }
 

@@ -18,16 +18,16 @@ namespace {
 // Advance widths of Helvetica (thousandths of an em) for the WinAnsi codes 32
 // to 126 and 160 to 255, which agree with Latin-1; 0 elsewhere.
 constexpr std::array<std::uint16_t, 95> WIDTHS_ASCII{
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556,
-    556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667, 611, 778,
-    722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278,
-    278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333,  278, 278, 556, 556, 556,
+    556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667,
+    611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667,  611, 722, 667, 944, 667,
+    667, 611, 278, 278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278,  556, 556, 222, 222, 500,
+    222, 833, 556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500,  500, 334, 260, 334, 584};
 constexpr std::array<std::uint16_t, 96> WIDTHS_LATIN1{
-    278, 333, 556, 556, 556, 556, 260, 556, 333, 737, 370, 556, 584, 333, 737, 333, 400, 584, 333, 333,
+    278, 333, 556, 556, 556, 556, 260, 556, 333, 737, 370, 556, 584, 333, 737, 333, 400, 584, 333,  333,
     333, 556, 537, 278, 333, 333, 365, 556, 834, 834, 834, 611, 667, 667, 667, 667, 667, 667, 1000, 722,
-    667, 667, 667, 667, 278, 278, 278, 278, 722, 722, 778, 778, 778, 778, 778, 584, 778, 722, 722, 722,
-    722, 667, 667, 611, 556, 556, 556, 556, 556, 556, 889, 500, 556, 556, 556, 556, 278, 278, 278, 278,
+    667, 667, 667, 667, 278, 278, 278, 278, 722, 722, 778, 778, 778, 778, 778, 584, 778, 722, 722,  722,
+    722, 667, 667, 611, 556, 556, 556, 556, 556, 556, 889, 500, 556, 556, 556, 556, 278, 278, 278,  278,
     556, 556, 556, 556, 556, 556, 556, 584, 611, 556, 556, 556, 556, 500, 556, 500};
 constexpr int QUESTION_WIDTH = 556;
 
@@ -148,17 +148,20 @@ QString show_line(const QString& text)
 
 QString text_block_stream(const ReportData& data)
 {
-    QStringList lines{QStringLiteral("BT"), QStringLiteral("/F1 15 Tf"),
-                      QStringLiteral("%1 %2 Td").arg(MARGIN).arg(TEXT_TOP), QStringLiteral("18 TL"),
+    QStringList lines{QStringLiteral("BT"),
+                      QStringLiteral("/F1 15 Tf"),
+                      QStringLiteral("%1 %2 Td").arg(MARGIN).arg(TEXT_TOP),
+                      QStringLiteral("18 TL"),
                       show_line(QStringLiteral("Clavora -- ") + _("Rapport de progression")),
-                      QStringLiteral("/F1 10 Tf"), QStringLiteral("13 TL")};
+                      QStringLiteral("/F1 10 Tf"),
+                      QStringLiteral("13 TL")};
     if (!data.person_name.isEmpty())
         for (const QString& line : wrap_helvetica(data.person_name, 10, IMAGE_W, MAX_NAME_LINES))
             lines << show_line(line);
     lines << show_line(_("Date") + QStringLiteral(" : ")
                        + data.generated_at.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-    lines << QString() << QStringLiteral("/F1 12 Tf") << show_line(_("Résumé global"))
-          << QStringLiteral("/F1 10 Tf") << QStringLiteral("13 TL");
+    lines << QString() << QStringLiteral("/F1 12 Tf") << show_line(_("Résumé global")) << QStringLiteral("/F1 10 Tf")
+          << QStringLiteral("13 TL");
 
     const GlobalStats& s = data.stats;
     const std::array<std::pair<QString, QString>, 4> items{{
@@ -187,8 +190,8 @@ QString history_header()
 QString history_row(const ChartRow& row)
 {
     return cp_left(QStringLiteral("  ") + ljust(cp_left(row.date, 18), 18) + u' '
-                       + ljust(cp_left(row.lesson_name, 20), 22) + u' ' + rjust(QString::number(row.cpm), 5)
-                       + u' ' + rjust(format_one_decimal(row.accuracy), 9) + u'%' + u' '
+                       + ljust(cp_left(row.lesson_name, 20), 22) + u' ' + rjust(QString::number(row.cpm), 5) + u' '
+                       + rjust(format_one_decimal(row.accuracy), 9) + u'%' + u' '
                        + rjust(fmt_dur(row.duration_seconds), 8),
                    90);
 }
@@ -201,8 +204,7 @@ QString footer_text()
 
 // One page's part of the history table: its title and header at `top`, the
 // given rows, and the footer when `with_footer`.
-QString table_stream(int top, const std::vector<ChartRow>& rows, std::size_t from, std::size_t to,
-                     bool with_footer)
+QString table_stream(int top, const std::vector<ChartRow>& rows, std::size_t from, std::size_t to, bool with_footer)
 {
     QStringList lines{QStringLiteral("BT"),
                       QStringLiteral("/F1 12 Tf"),
@@ -229,8 +231,7 @@ QByteArray stream_body(const QByteArray& bytes)
 QByteArray image_body(const PdfImage& image)
 {
     return "<</Type/XObject/Subtype/Image/Width " + QByteArray::number(image.width) + "/Height "
-           + QByteArray::number(image.height)
-           + "/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/DCTDecode/Length "
+           + QByteArray::number(image.height) + "/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/DCTDecode/Length "
            + QByteArray::number(image.jpeg.size()) + ">>\nstream\n" + image.jpeg + "\nendstream";
 }
 
@@ -262,8 +263,8 @@ QByteArray assemble(const std::vector<QByteArray>& bodies)
     out += "xref\n0 " + total + "\n0000000000 65535 f \n";
     for (qsizetype offset : offsets)
         out += QByteArray::number(qlonglong(offset)).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<</Size " + total + "/Root 1 0 R>>\nstartxref\n" + QByteArray::number(qlonglong(xref))
-           + "\n%%EOF\n";
+    out +=
+        "trailer\n<</Size " + total + "/Root 1 0 R>>\nstartxref\n" + QByteArray::number(qlonglong(xref)) + "\n%%EOF\n";
     return out;
 }
 
@@ -285,8 +286,8 @@ QByteArray build_minimal_pdf(const ReportData& data, const std::vector<PdfImage>
         const int number = 7 + int(i);
         const int h = int(qint64(IMAGE_W) * images[i].height / images[i].width);
         const int y = top - h;
-        placements << QStringLiteral("q %1 0 0 %2 %3 %4 cm /Im%5 Do Q").arg(IMAGE_W).arg(h).arg(MARGIN).arg(y).arg(
-            number);
+        placements
+            << QStringLiteral("q %1 0 0 %2 %3 %4 cm /Im%5 Do Q").arg(IMAGE_W).arg(h).arg(MARGIN).arg(y).arg(number);
         if (!xobjects.isEmpty())
             xobjects += ' ';
         xobjects += "/Im" + QByteArray::number(number) + ' ' + ref(number);

@@ -1,5 +1,6 @@
 #include "ui/reports/chart_image.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <QGraphicsLayout>
 #endif
 
 #include <algorithm>
@@ -64,10 +66,19 @@ QColor color_of(const QString& hex)
     return c;
 }
 
+// Encoded in memory, then written unbuffered so that a full disk shows as a
+// short count (QImage::save to a file can miss it and leave half a PNG).
 void save_png(const QImage& image, const QString& outpath)
 {
-    if (!image.save(outpath, "PNG"))
-        throw std::runtime_error("cannot write " + QDir::toNativeSeparators(outpath).toStdString());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error("cannot encode the PNG image");
+    QFile file(outpath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        || file.write(buffer.data()) != buffer.size())
+        throw std::runtime_error("cannot write " + QDir::toNativeSeparators(outpath).toStdString() + ": "
+                                 + file.errorString().toStdString());
 }
 
 #ifdef CLAVORA_HAVE_QTCHARTS
@@ -99,6 +110,15 @@ QFont chart_font(qreal points, bool bold = false)
 #endif
 
 }  // namespace
+
+bool plot_library_available()
+{
+#ifdef CLAVORA_HAVE_QTCHARTS
+    return true;
+#else
+    return false;
+#endif
+}
 
 double chart_value(const ChartRow& row, const QString& key)
 {

@@ -30,6 +30,9 @@ struct ChartPainters {
     bool plot_library = true;
 };
 
+// True when this build has Qt Charts (the first painter).
+bool plot_library_available();
+
 // The row's value for `key` as a number; 0 for an unknown key.
 double chart_value(const ChartRow& row, const QString& key);
 

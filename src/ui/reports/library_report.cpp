@@ -4,13 +4,13 @@
 #include "core/i18n.h"
 #include "core/reports/report_file.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <iostream>
@@ -105,11 +105,11 @@ public:
         QTextLayout layout(text, style.font, &writer_);
         QTextCharFormat colour;
         colour.setForeground(style.color);
-        QList<QTextLayout::FormatRange> formats{{0, qsizetype(text.size()), colour}};
+        QList<QTextLayout::FormatRange> formats{{0, int(text.size()), colour}};
         if (bold > 0) {
             QTextCharFormat strong = colour;
             strong.setFontWeight(QFont::Bold);
-            formats.append({0, bold, strong});
+            formats.append({0, int(bold), strong});
         }
         layout.setFormats(formats);
         const double h = lay_out(layout);
@@ -186,8 +186,8 @@ private:
         return h;
     }
 
-    void draw_row(const std::vector<double>& widths, const QStringList& cells, const QFont& font,
-                  const QColor& fg, const QColor& bg, const TableStyle& style, double h)
+    void draw_row(const std::vector<double>& widths, const QStringList& cells, const QFont& font, const QColor& fg,
+                  const QColor& bg, const TableStyle& style, double h)
     {
         const QFont device_font = font_for(font);
         const QFontMetricsF metrics(device_font);
@@ -247,8 +247,7 @@ void lay_out_report(Flow& flow, const ReportData& data, const ReportCharts& char
     summary.body_bgs = {TINT};
     summary.pad_v = pt(7);
     flow.paragraph(_("Résumé global"), h2, 0, 2 * flow.table_row_height(summary));
-    flow.table(std::vector<double>(4, cm(4)),
-               {_("Sessions"), _("Meilleur CPM"), _("Précision moy."), _("Temps total")},
+    flow.table(std::vector<double>(4, cm(4)), {_("Sessions"), _("Meilleur CPM"), _("Précision moy."), _("Temps total")},
                {{QString::number(s.sessions), QString::number(s.best_cpm), report_percent(s.avg_accuracy),
                  fmt_dur(s.total_seconds)}},
                summary);
@@ -275,8 +274,8 @@ void lay_out_report(Flow& flow, const ReportData& data, const ReportCharts& char
         history.pad_v = pt(5);
         std::vector<QStringList> rows;
         for (const ChartRow& row : newest_sessions(data, LIBRARY_HISTORY_ROWS))
-            rows.push_back({row.date, row.lesson_name.left(26), QString::number(row.cpm),
-                            report_percent(row.accuracy), fmt_dur(row.duration_seconds)});
+            rows.push_back({row.date, row.lesson_name.left(26), QString::number(row.cpm), report_percent(row.accuracy),
+                            fmt_dur(row.duration_seconds)});
         flow.paragraph(_("Historique des sessions"), h2, 0, 2 * flow.table_row_height(history));
         flow.table({cm(3.5), cm(5.5), cm(2), cm(2.5), cm(2)},
                    {_("Date"), _("Leçon"), QStringLiteral("CPM"), _("Précision"), _("Durée")}, rows, history);
@@ -295,13 +294,13 @@ void lay_out_report(Flow& flow, const ReportData& data, const ReportCharts& char
 
 void write_library_pdf(const QString& path, const ReportData& data, const ReportCharts& charts)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw_report_file_error(path, file.errorString());
-
+    // The document is made in memory and written in one go: QPdfWriter does
+    // not see a short write to a file (a disk that fills up), and the whole
+    // report is a few hundred kilobytes.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(RESOLUTION);
         if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                               QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter)))
@@ -316,8 +315,7 @@ void write_library_pdf(const QString& path, const ReportData& data, const Report
         if (!painter.end())
             throw std::runtime_error("the PDF document could not be finished");
     }
-    if (!file.commit())
-        throw_report_file_error(path, file.errorString());
+    save_report_file(path, buffer.data());
 }
 
 }  // namespace clavora

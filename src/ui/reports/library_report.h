@@ -21,7 +21,7 @@ struct ReportCharts {
 inline constexpr int LIBRARY_HISTORY_ROWS = 30;
 inline constexpr const char* PDF_LIBRARY_NAME = "QPdfWriter";
 
-// Writes the report to `path` through a temporary file in the same folder.
+// Writes the report to `path` (report_file.h: all or nothing).
 // Throws std::runtime_error: with report_file_error() when the file cannot be
 // written, with another message when Qt cannot paint the document.
 void write_library_pdf(const QString& path, const ReportData& data, const ReportCharts& charts);

@@ -25,7 +25,8 @@ PdfNameDialog::PdfNameDialog(QWidget* parent, ClavoraApp& app) : QDialog(parent)
     column->setContentsMargins(24, 18, 24, 18);
     column->setSpacing(0);
 
-    auto* heading = make_label(this, _("Exporter les statistiques en PDF"), app.ui_font(13, true), app.colors["text"], bg);
+    auto* heading =
+        make_label(this, _("Exporter les statistiques en PDF"), app.ui_font(13, true), app.colors["text"], bg);
     column->addWidget(heading);
     column->addSpacing(4);
     auto* caption =
@@ -47,15 +48,15 @@ PdfNameDialog::PdfNameDialog(QWidget* parent, ClavoraApp& app) : QDialog(parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch(1);
-    export_button_ = new FlatButton(this, {{QStringLiteral("text"), _("Exporter")},
-                                           {QStringLiteral("font"), QVariant::fromValue(app.ui_font(11, true))},
-                                           {QStringLiteral("bg"), colour_option(app.colors["accent"])},
-                                           {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
-                                           {QStringLiteral("activebackground"),
-                                            colour_option(app.colors["accent"].darker(120))},
-                                           {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
-                                           {QStringLiteral("padx"), 14},
-                                           {QStringLiteral("pady"), 6}});
+    export_button_ =
+        new FlatButton(this, {{QStringLiteral("text"), _("Exporter")},
+                              {QStringLiteral("font"), QVariant::fromValue(app.ui_font(11, true))},
+                              {QStringLiteral("bg"), colour_option(app.colors["accent"])},
+                              {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
+                              {QStringLiteral("activebackground"), colour_option(app.colors["accent"].darker(120))},
+                              {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
+                              {QStringLiteral("padx"), 14},
+                              {QStringLiteral("pady"), 6}});
     cancel_button_ = new FlatButton(this, {{QStringLiteral("text"), _("Annuler")},
                                            {QStringLiteral("font"), QVariant::fromValue(app.ui_font(11))},
                                            {QStringLiteral("bg"), colour_option(app.colors["surface2"])},

@@ -82,8 +82,7 @@ ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptio
     const std::optional<QString> name = PdfNameDialog::ask(page, app);
     if (!name)
         return ExportOutcome::Cancelled;
-    const QString path =
-        ask_pdf_path(page, QStringLiteral("Clavora_stats_%1.pdf").arg(today_text(options)), _("PDF"));
+    const QString path = ask_pdf_path(page, QStringLiteral("Clavora_stats_%1.pdf").arg(today_text(options)), _("PDF"));
     if (path.isEmpty())
         return ExportOutcome::Cancelled;
     try {
@@ -98,8 +97,7 @@ ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptio
     return ExportOutcome::Saved;
 }
 
-ExportOutcome export_profile_pdf(ClavoraApp& app, int user_id, const QString& user_name,
-                                 const ReportOptions& options)
+ExportOutcome export_profile_pdf(ClavoraApp& app, int user_id, const QString& user_name, const ReportOptions& options)
 {
     CurrentProfileSwitch as_profile(*app.db, user_id, user_name);
     const QString proposed =

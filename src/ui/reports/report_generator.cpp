@@ -58,8 +58,7 @@ void pdf_library(const QString& path, const ReportData& data, ChartPainters pain
     if (!data.sessions.empty()) {
         charts.speed = temporary.keep(make_chart_image(
             data.sessions,
-            {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR), 500, 200, {}, {}},
-            painters));
+            {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR), 500, 200, {}, {}}, painters));
         charts.accuracy = temporary.keep(make_chart_image(
             data.sessions,
             {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR), 500, 200, 0.0, 100.0},
@@ -83,8 +82,7 @@ void pdf_minimal(const QString& path, const ReportData& data, ChartPainters pain
     write_minimal_pdf(path, data, jpeg_images({speed, accuracy}));
 }
 
-void generate_pdf(const Database& db, const QString& path, const QString& person_name,
-                  const ReportOptions& options)
+void generate_pdf(const Database& db, const QString& path, const QString& person_name, const ReportOptions& options)
 {
     std::cout << "[PDF] _generate_pdf called: " << path.toStdString() << std::endl;
     const QDateTime now = options.clock ? options.clock() : QDateTime::currentDateTime();
@@ -97,7 +95,8 @@ void generate_pdf(const Database& db, const QString& path, const QString& person
             std::cout << "[PDF] _pdf_library done" << std::endl;
             return;
         } catch (const std::exception& e) {
-            std::cout << "[PDF] " << PDF_LIBRARY_NAME << " failed (" << QString::fromUtf8(e.what()).replace(u'\n', u' ').toStdString()
+            std::cout << "[PDF] " << PDF_LIBRARY_NAME << " failed ("
+                      << QString::fromUtf8(e.what()).replace(u'\n', u' ').toStdString()
                       << "); the minimal writer is used" << std::endl;
         }
     } else {

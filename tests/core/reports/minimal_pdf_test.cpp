@@ -114,7 +114,8 @@ std::vector<TextLine> text_lines(const QByteArray& stream)
             leading = m2.captured(1).toInt();
         else if (auto m3 = tj.match(line); m3.hasMatch()) {
             QString text = m3.captured(1);
-            text.replace(QStringLiteral("\\("), QStringLiteral("(")).replace(QStringLiteral("\\)"), QStringLiteral(")"));
+            text.replace(QStringLiteral("\\("), QStringLiteral("("))
+                .replace(QStringLiteral("\\)"), QStringLiteral(")"));
             lines.push_back({y, text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"))});
             if (!m3.captured(2).isEmpty())
                 y -= leading;
@@ -145,7 +146,9 @@ TEST(MinimalPdf, EscapingAndLatin1Encoding)
         QByteArray bytes;  // of the escaped text
     };
     const Case cases[] = {
-        {"Léa (CM2)", "Léa \\(CM2\\)", QByteArray("L\xE9" "a \\(CM2\\)")},
+        {"Léa (CM2)", "Léa \\(CM2\\)",
+         QByteArray("L\xE9"
+                    "a \\(CM2\\)")},
         {"a\\b", "a\\\\b", "a\\\\b"},
         {"\\(", "\\\\\\(", "\\\\\\("},
         {"Жора", "Жора", "????"},
@@ -168,7 +171,8 @@ TEST(MinimalPdf, NamesWrapToTheTextWidth)
     EXPECT_DOUBLE_EQ(helvetica_width(QStringLiteral("Wi"), 10), (944 + 222) / 100.0);
     EXPECT_EQ(wrap_helvetica(QStringLiteral("Léa"), 10, 515, 3), QStringList{QStringLiteral("Léa")});
 
-    const QString long_name = QStringLiteral("Marie-Charlotte Alexandrine de la Tour d'Auvergne-Lauraguais ").repeated(6);
+    const QString long_name =
+        QStringLiteral("Marie-Charlotte Alexandrine de la Tour d'Auvergne-Lauraguais ").repeated(6);
     const QStringList lines = wrap_helvetica(long_name, 10, 515, 3);
     ASSERT_EQ(lines.size(), 3);
     for (const QString& line : lines)
@@ -323,8 +327,8 @@ TEST(MinimalPdf, NothingOverlapsAndTheTableGoesOnToASecondPage)
             for (const auto& l : table1)
                 rows_seen += l.text.contains(row_text);
             if (two_pages) {
-                EXPECT_EQ(objects.at(2), "<</Type/Pages/Kids[3 0 R " + QByteArray::number(placement + 1)
-                                             + " 0 R]/Count 2>>");
+                EXPECT_EQ(objects.at(2),
+                          "<</Type/Pages/Kids[3 0 R " + QByteArray::number(placement + 1) + " 0 R]/Count 2>>");
                 EXPECT_FALSE(objects.at(placement + 1).contains("/XObject"));
                 const auto table2 = text_lines(stream_of(objects.at(placement + 2)));
                 EXPECT_EQ(table2.front().y, 790);

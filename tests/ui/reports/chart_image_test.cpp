@@ -40,8 +40,8 @@ bool near(const QColor& a, const QColor& b, int tolerance = 40)
 TEST(ChartImage, DrawnChartPlacesValuesBetweenTheGivenLimits)
 {
     // Accuracy of the library report, limits 0 and 100: 100 lies at y = 28, 0 at y = 164.
-    const ChartSpec spec{QStringLiteral("accuracy"), QStringLiteral("Précision (%)"), QStringLiteral("#53d8fb"),
-                         500, 200, 0.0, 100.0};
+    const ChartSpec spec{
+        QStringLiteral("accuracy"), QStringLiteral("Précision (%)"), QStringLiteral("#53d8fb"), 500, 200, 0.0, 100.0};
     const QString path = QDir::temp().filePath(QStringLiteral("clavora_drawn_test.png"));
     chart_drawn_file(rows_with({100, 0}), spec, path);
     const QImage image(path);
@@ -59,23 +59,26 @@ TEST(ChartImage, DrawnChartPlacesValuesBetweenTheGivenLimits)
 TEST(ChartImage, DrawnChartOfTwoEqualValues)
 {
     // vmin 135, vmax 166: the flat line lies at y = 28 + trunc(136 × (1 − 15/31)) = 98.
-    const ChartSpec spec{QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 500, 200,
-                         {}, {}};
+    const ChartSpec spec{
+        QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 500, 200, {}, {}};
     const QString path = QDir::temp().filePath(QStringLiteral("clavora_drawn_test2.png"));
     chart_drawn_file(rows_with({150, 150}), spec, path);
     const QImage image(path);
     QFile::remove(path);
     const QColor green = QColor::fromString(QStringLiteral("#22c55e"));
-    EXPECT_TRUE(near(image.pixelColor(266, 98), green));
-    EXPECT_FALSE(near(image.pixelColor(266, 92), green));
+    // The 2 px line covers rows 97 and 98; the average (150 too) is drawn over row 98.
+    EXPECT_EQ(image.pixelColor(266, 97), green);
+    EXPECT_EQ(image.pixelColor(266, 98), QColor(245, 166, 35));
+    EXPECT_EQ(image.pixelColor(266, 93), QColor(22, 33, 62)) << "above the line: background";
+    EXPECT_NE(image.pixelColor(266, 104), QColor(22, 33, 62)) << "below the line: the tinted area";
     EXPECT_FALSE(near(image.pixelColor(266, 104), green));
 }
 
 TEST(ChartImage, OneRowGivesNoImageAndNoFile)
 {
     const QStringList before = chart_files();
-    const ChartSpec spec{QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180,
-                         {}, {}};
+    const ChartSpec spec{
+        QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180, {}, {}};
     EXPECT_FALSE(make_chart_image(rows_with({120}), spec).has_value());
     EXPECT_FALSE(make_chart_image({}, spec).has_value());
     EXPECT_EQ(chart_files(), before);
@@ -84,18 +87,15 @@ TEST(ChartImage, OneRowGivesNoImageAndNoFile)
 TEST(ChartImage, EachPainterMakesAFileOfItsSize)
 {
     const auto rows = rows_with({120, 135, 128, 150});
-    const ChartSpec spec{QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180,
-                         {}, {}};
+    const ChartSpec spec{
+        QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180, {}, {}};
     struct Case {
         ChartPainters painters;
         QSize size;
     };
-#ifdef CLAVORA_HAVE_QTCHARTS
     // Qt Charts draws the 640 × 240 figure at twice that many pixels.
-    const Case cases[] = {{{true}, QSize(1280, 480)}, {{false}, QSize(480, 180)}};
-#else
-    const Case cases[] = {{{true}, QSize(480, 180)}, {{false}, QSize(480, 180)}};
-#endif
+    const QSize plotted = plot_library_available() ? QSize(1280, 480) : QSize(480, 180);
+    const Case cases[] = {{{true}, plotted}, {{false}, QSize(480, 180)}};
     for (const Case& c : cases) {
         TemporaryFiles temporary;
         const auto path = temporary.keep(make_chart_image(rows, spec, c.painters));
@@ -109,24 +109,22 @@ TEST(ChartImage, BothPaintersFailingLeaveNoFileAndTwoLines)
 {
     const QStringList before = chart_files();
     // A colour no painter can read.
-    const ChartSpec spec{QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#zz0000"), 480, 180,
-                         {}, {}};
+    const ChartSpec spec{
+        QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#zz0000"), 480, 180, {}, {}};
     testing::capture_stdout();
     const auto path = make_chart_image(rows_with({1, 2, 3}), spec);
     const QString out = QString::fromStdString(testing::captured_stdout());
     EXPECT_FALSE(path.has_value());
     EXPECT_EQ(chart_files(), before);
-#ifdef CLAVORA_HAVE_QTCHARTS
-    EXPECT_TRUE(out.contains(QStringLiteral("[PDF] Qt Charts: ")));
-#endif
+    EXPECT_EQ(out.contains(QStringLiteral("[PDF] Qt Charts: ")), plot_library_available());
     EXPECT_TRUE(out.contains(QStringLiteral("[PDF] QImage: ")));
 }
 
 TEST(ChartImage, TemporaryFilesAreDeletedWhenTheHolderGoes)
 {
     const auto rows = rows_with({120, 135});
-    const ChartSpec spec{QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180,
-                         {}, {}};
+    const ChartSpec spec{
+        QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180, {}, {}};
     QString kept;
     try {
         TemporaryFiles temporary;

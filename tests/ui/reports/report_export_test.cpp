@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -24,6 +25,18 @@ namespace clavora {
 namespace {
 
 using testing::ShellTest;
+
+// Key presses carrying each character of `text` (QTest::keyClicks only knows
+// ASCII; a learner types "é" too).
+void type_text(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 // Answers each window a flow opens, as a learner would, and notes what it saw.
 class Learner {
@@ -62,7 +75,7 @@ private:
                 return;
             }
             dialog->entry()->clear();
-            QTest::keyClicks(dialog->entry(), *name);
+            type_text(dialog->entry(), *name);
             if (click_export)
                 QTest::mouseClick(dialog->export_button(), Qt::LeftButton);
             else
@@ -75,12 +88,12 @@ private:
                 return;
             }
             chooser->selectFile(path);
-            chooser->accept();
+            static_cast<QDialog*>(chooser)->accept();  // QFileDialog::accept, as the Save button calls it
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxes << box->windowTitle() + u'|' + box->text();
             box->accept();
         } else {
-            others << modal->metaObject()->className();
+            others << QString::fromLatin1(modal->metaObject()->className());
             if (auto* other = qobject_cast<QDialog*>(modal))
                 other->reject();
         }
@@ -169,8 +182,8 @@ TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
     learner.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
     EXPECT_EQ(outcome, ExportOutcome::Failed);
     ASSERT_EQ(learner.boxes.size(), 1);
-    EXPECT_TRUE(learner.boxes[0].startsWith(QStringLiteral("Erreur|Impossible de generer le PDF :\n") + learner.path
-                                            + u'\n'))
+    EXPECT_TRUE(
+        learner.boxes[0].startsWith(QStringLiteral("Erreur|Impossible de generer le PDF :\n") + learner.path + u'\n'))
         << learner.boxes[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("missing"))));
 }

@@ -35,10 +35,12 @@ class ReportGeneratorTest : public ::testing::Test {
 protected:
     ReportGeneratorTest() : db_(dir_.path()) {}
 
-    // `n` sessions for the current profile, lesson names "<prefix> i", i from 1.
+    // `n` more sessions for the current profile, lesson names "<prefix> i"
+    // numbered on from the profile's count, seven hours apart.
     void record(int n, const QString& prefix = QStringLiteral("Leçon numéro"))
     {
-        for (int i = 1; i <= n; ++i) {
+        const int first = db_.get_global_stats().sessions + 1;
+        for (int i = first; i < first + n; ++i) {
             db_.set_clock([i] { return QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(3600LL * 7 * i); });
             db_.save_session(prefix + u' ' + QString::number(i), QStringLiteral("l.txt"), 100 + 3 * i, 20 + i,
                              90 + (i % 4) * 2.5, 1, 40 + i, 200, QStringLiteral("AZERTY"));
@@ -79,26 +81,28 @@ TEST_F(ReportGeneratorTest, BothWritersMakeValidReportsOfEverySize)
             const QString text = testing::pdf_text(path);
             EXPECT_TRUE(text.contains(QStringLiteral("Rapport de progression"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Zoé Martin")));
-            EXPECT_TRUE(text.contains(library ? QStringLiteral("05/03/2024 a 10:07") : QStringLiteral("05/03/2024 10:07")));
+            EXPECT_TRUE(
+                text.contains(library ? QStringLiteral("05/03/2024 a 10:07") : QStringLiteral("05/03/2024 10:07")));
             for (const QString& figure : {QString::number(stats.sessions), QString::number(stats.best_cpm),
                                           report_percent(stats.avg_accuracy), fmt_dur(stats.total_seconds)})
                 EXPECT_TRUE(text.contains(figure)) << figure.toStdString();
-            if (sessions > 0)
+            if (sessions > 0) {
                 EXPECT_TRUE(text.contains(QStringLiteral("Leçon numéro %1").arg(sessions)));
+            }
             EXPECT_EQ(text.contains(QStringLiteral("Historique des sessions")), library ? sessions > 0 : true);
             EXPECT_TRUE(text.contains(QStringLiteral("Généré par Clavora")));
             // The minimal writer's history: the 22 newest sessions only.
-            if (!library && sessions == 23)
+            if (!library && sessions == 23) {
                 EXPECT_FALSE(text.contains(QStringLiteral("Leçon numéro 1 ")));
+            }
 
             EXPECT_TRUE(out.contains(QStringLiteral("[PDF] _generate_pdf called: ") + path));
             EXPECT_EQ(out.contains(QStringLiteral("[PDF] _pdf_library done")), library);
-            if (library && sessions >= 2)
-                EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[PDF\\] sessions=%1, cpm_img=\\S+\\.png, acc_img=\\S+\\.png")
-                                                   .arg(std::min(sessions, 50)))
-                                .match(out)
-                                .hasMatch())
-                    << out.toStdString();
+            if (library && sessions >= 2) {
+                const QRegularExpression charts(
+                    QStringLiteral("\\[PDF\\] sessions=%1, cpm_img=\\S+\\.png, acc_img=\\S+\\.png").arg(sessions));
+                EXPECT_TRUE(charts.match(out).hasMatch()) << out.toStdString();
+            }
             EXPECT_EQ(chart_files(), charts_before) << "temporary charts are deleted";
         }
     }
@@ -181,7 +185,8 @@ TEST_F(ReportGeneratorTest, ALibraryReportTooBigForTheDiskFallsBackToTheMinimalO
     EXPECT_TRUE(out.contains(QStringLiteral("[PDF] QPdfWriter failed (") + path)) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("the minimal writer is used")));
     EXPECT_TRUE(out.contains(QStringLiteral("[PDF] _pdf_minimal done")));
-    EXPECT_EQ(testing::qpdf_check(path).exit_code, 0);
+    const auto check = testing::qpdf_check(path);
+    EXPECT_EQ(check.exit_code, 0) << QFileInfo(path).size() << " bytes: " << check.output.toStdString();
     EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("small.pdf*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("small.pdf")});
 }
