@@ -242,6 +242,11 @@ void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartSpec& spe
         s->attachAxis(y_axis);
     }
 
+    // The view is never shown: lay the chart out at the figure's size now.
+    view.setSceneRect(0, 0, w, h);
+    chart->setGeometry(QRectF(0, 0, w, h));
+    chart->layout()->activate();
+
     QImage image(QSize(w, h) * PLOT_PIXEL_RATIO, QImage::Format_RGB32);
     if (image.isNull())
         throw std::runtime_error("cannot allocate the image");
@@ -251,9 +256,9 @@ void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartSpec& spe
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        view.render(&painter, QRectF(0, 0, w, h));
+        chart->scene()->render(&painter, QRectF(0, 0, w, h), QRectF(0, 0, w, h));
         // The average's value, right-aligned at the end of its line.
-        const QPointF at = view.mapFromScene(chart->mapToPosition(QPointF(n - 1, avg * 1.02), average));
+        const QPointF at = chart->mapToScene(chart->mapToPosition(QPointF(n - 1, avg * 1.02), average));
         painter.setFont(chart_font(8));
         painter.setPen(average_color);
         const QString text = QStringLiteral("moy: ") + whole(avg);
