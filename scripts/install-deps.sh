@@ -9,7 +9,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-charts-dev libgl-dev
+  # Qt Charts' CMake package is found only with the OpenGL module's.
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libsqlite3-dev libsqlitecpp-dev
   nlohmann-json3-dev
   gettext
@@ -17,6 +18,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
   xkb-data libxkbcommon-dev libxcb1-dev
+  # The PDF report's face (Helvetica's metrics), and the tools its tests check it with.
+  fonts-liberation2 poppler-utils qpdf
   locales
 )
 # Locales whose decimal separator is a comma: numbers must not follow them.
