@@ -3,6 +3,7 @@
 // failure leaves the file exactly as it was.
 
 #include "core/database.h"
+#include "core/key_stats_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -121,6 +122,7 @@ void Database::migrate_(SQLite::Database& db) const
     add_user_id_column(db, "lesson_progress");
     if (!has_pair_constraint(db))
         rebuild_lesson_progress(db);
+    create_key_tables(db);
 
     // An existing profile 1, or a profile already so named, is never overwritten.
     SQLite::Statement insert(db, "INSERT OR IGNORE INTO users (id, name, created) VALUES (?, ?, ?)");
