@@ -3,6 +3,8 @@
 // lesson files) drawn at random, each with a chance that grows with the weak
 // keys and slow pairs it holds.
 
+#include "core/key_stats_store.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,10 +14,6 @@
 
 namespace clavora {
 
-struct KeySummary;
-struct KeyFigures;
-struct PairFigures;
-struct SessionKeyStats;
 
 // What a drill works on, with a weight each (larger: more of it).
 struct DrillTargets {
