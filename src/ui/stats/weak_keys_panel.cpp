@@ -118,6 +118,8 @@ void WeakKeysPanel::build_()
     details_->setAlignment(Qt::AlignCenter);
     details_->setFont(font_of(family, 10));
     details_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; padding: 6px; }").arg(text, surface));
+    details_->setWordWrap(true);
+    details_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     b->addWidget(details_);
 
     speed_line_ = new QLabel(body_);
@@ -162,6 +164,7 @@ void WeakKeysPanel::build_()
     drill_btn_->set_command([this] { start_drill(); });
     b->addWidget(drill_btn_, 0, Qt::AlignLeft);
     v->addWidget(body_);
+    v->addStretch(1);
     style_mode_buttons_();
 }
 

@@ -62,7 +62,9 @@ protected:
             ex.on_key(typed, typed);
         }
         clavora::testing::captured_stdout();
-        app_->db->save_session(*ex.session_values(QStringLiteral("AZERTY")), ex.key_stats());
+        const std::optional<SessionValues> v = ex.session_values(QStringLiteral("AZERTY"));
+        ASSERT_TRUE(v.has_value()) << "an attempt of more than 2 s";
+        app_->db->save_session(*v, ex.key_stats());
     }
 
     WeakKeysPanel& panel()
@@ -168,7 +170,7 @@ TEST_F(WeakKeysTest, DrillOpensInFreePracticeAndEndsWithBeforeAndAfter)
 
 TEST_F(WeakKeysTest, ImportOfADamagedFileIsToldAndChangesNothing)
 {
-    session(QStringLiteral("abc abc"), QString(), QString());
+    session(QStringLiteral("abc abc abc abc"), QString(), QString());  // 2.8 s: stored
     ProgressTransferBar bar(nullptr, *app_, [] { return std::optional<ProgressTransferBar::Profile>(); });
     const QString bad = home_.filePath(QStringLiteral("bad.json"));
     QFile f(bad);
