@@ -78,7 +78,7 @@ QString bench_database()
                 r.wrong = {{letters[(i + 1) % letters.size()], r.errors}};
             k.keys.push_back(r);
         }
-        for (int p = 0; p < 40; ++p)
+        for (int p = 0; p < 26; ++p)  // 26 distinct pairs
             k.bigrams.push_back({letters[std::size_t(p) % 26], letters[std::size_t(p * 7) % 26], 2, ms(rng) * 2});
         k.consistency_cv = 0.3;
         k.interval_mean_ms = 220;

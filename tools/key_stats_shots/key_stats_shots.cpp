@@ -12,6 +12,7 @@
 #include "ui/practice/virtual_keyboard.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/stats/key_heat_map.h"
+#include "ui/stats/stats_view.h"
 #include "ui/stats/weak_keys_panel.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/flat_button.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -145,6 +147,21 @@ int main(int argc, char** argv)
         ok = save(window, out, QStringLiteral("weak_keys_%1x%2").arg(size.width()).arg(size.height())) && ok;
     }
     window.hide();
+
+    // The statistics page itself, scrolled to its keys, and the profiles page.
+    for (const QSize& size : sizes) {
+        app.resize(size);
+        app.show();
+        app.show_page(QStringLiteral("stats"));
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        if (auto* stats = app.page<StatsView>(QStringLiteral("stats")); stats && stats->key_panel()) {
+            settle();
+            stats->scroll_area()->verticalScrollBar()->setValue(stats->key_panel()->y());
+        }
+        ok = save(app, out, QStringLiteral("stats_page_keys_%1").arg(tag)) && ok;
+        app.show_page(QStringLiteral("profiles"));
+        ok = save(app, out, QStringLiteral("profiles_page_%1").arg(tag)) && ok;
+    }
 
     // The drill, in the main window's free page.
     app.config_mgr->set(QStringLiteral("keyboard_layout"), std::string("AZERTY"));

@@ -72,11 +72,13 @@ void ProgressTransferBar::ask_import_json_()
 
 void ProgressTransferBar::ask_export_csv_()
 {
-    const std::optional<Profile> p = selected_ ? selected_() : std::nullopt;
-    if (!p) {
+    if (!selected_) {
         QMessageBox::warning(window(), _("Aucun profil choisi"), _("Choisissez d'abord un profil dans la liste."));
         return;
     }
+    const std::optional<Profile> p = selected_();
+    if (!p)
+        return;  // the page has told the learner to choose one
     const QString proposed = QDir::home().filePath(
         QStringLiteral("Clavora_%1_%2.csv").arg(p->name, QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     const QString path =

@@ -23,7 +23,7 @@ public:
         QString name;
     };
     // Gives the profile whose sessions the CSV export writes (the one selected
-    // on the page), or nothing.
+    // on the page), or nothing after telling the learner to choose one.
     using SelectedProfile = std::function<std::optional<Profile>()>;
 
     ProgressTransferBar(QWidget* parent, ClavoraApp& app, SelectedProfile selected);
