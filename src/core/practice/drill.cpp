@@ -28,6 +28,17 @@ bool is_edge_punct(char32_t c)
     return !is_letter(c) && !QChar::isDigit(c) && c != U'\'' && c != U'-' && c != U'’';
 }
 
+// A word a learner would type in a sentence: letters, with apostrophes and
+// hyphens inside, at least two characters, not one letter repeated (the key
+// drills of the first lessons) and no code (digits, brackets, quotes).
+bool is_word(const std::u32string& w)
+{
+    if (w.size() < 2 || std::all_of(w.begin(), w.end(), [&](char32_t c) { return c == w[0]; }))
+        return false;
+    return std::all_of(w.begin(), w.end(), [](char32_t c) { return is_letter(c) || !is_edge_punct(c); })
+           && !std::any_of(w.begin(), w.end(), [](char32_t c) { return QChar::isDigit(c); });
+}
+
 }  // namespace
 
 DrillTargets drill_targets(const KeySummary& summary, int max_keys, int max_pairs)
@@ -63,7 +74,7 @@ std::vector<std::u32string> drill_words(const QStringList& texts)
             while (b > a && is_edge_punct(s[b - 1]))
                 --b;
             std::u32string w = s.substr(a, b - a);
-            if (std::any_of(w.begin(), w.end(), is_letter) && seen.insert(w).second)
+            if (is_word(w) && seen.insert(w).second)
                 out.push_back(std::move(w));
             i = j;
         }

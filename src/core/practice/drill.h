@@ -38,7 +38,8 @@ struct DrillTargets {
 DrillTargets drill_targets(const KeySummary& summary, int max_keys = 6, int max_pairs = 6);
 
 // The distinct words of some texts: runs between white space, without the
-// punctuation around them, holding at least one letter, in order of first
+// punctuation around them, made of letters (apostrophes and hyphens inside),
+// at least two characters and not one letter repeated, in order of first
 // appearance.
 std::vector<std::u32string> drill_words(const QStringList& texts);
 

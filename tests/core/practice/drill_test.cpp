@@ -35,11 +35,11 @@ const QString VOCABULARY = QStringLiteral(
 
 }  // namespace
 
-TEST(DrillWords, DistinctWordsWithoutThePunctuationAround)
+TEST(DrillWords, DistinctWordsWithoutThePunctuationAroundKeyDrillsOrCode)
 {
     const std::vector<std::u32string> w =
         drill_words({QStringLiteral("« Bonjour, l'ami ! » 42 -- c'est-à-dire : bonjour."),
-                     QStringLiteral("Bonjour\tpeut-être (ami)")});
+                     QStringLiteral("Bonjour\tpeut-être (ami) a zz printf(\"Hello x2 ff")});
     std::vector<QString> got;
     for (const auto& s : w)
         got.push_back(QString::fromStdU32String(s));
