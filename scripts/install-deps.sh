@@ -16,6 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
+  xkb-data libxkbcommon-dev libxcb1-dev
   locales
 )
 # Only for developers: the checks of the installed files and of the Debian
