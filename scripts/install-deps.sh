@@ -22,6 +22,11 @@ PACKAGES=(
   fonts-liberation2 poppler-utils qpdf
   locales
 )
+# Only for developers: the checks of the installed files and of the Debian
+# package (the install test, scripts/package.sh). Running Clavora needs none of
+# them: the package's own dependencies say what it needs.
+PACKAGING_TOOLS=(desktop-file-utils appstream lintian strace dpkg-dev file)
+PACKAGES+=("${PACKAGING_TOOLS[@]}")
 # Locales whose decimal separator is a comma: numbers must not follow them.
 TEST_LOCALES=(fr_FR de_DE)
 

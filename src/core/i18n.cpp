@@ -1,5 +1,6 @@
 #include "core/i18n.h"
 
+#include "core/app_paths.h"
 #include "core/mo_catalog.h"
 
 #include <QCoreApplication>
@@ -181,7 +182,7 @@ QString get_locale_dir()
     QStringList bases;
     if (QCoreApplication::instance()) {
         const QString app_dir = QCoreApplication::applicationDirPath();
-        bases << app_dir << QDir(app_dir).filePath(QStringLiteral("../share/clavora"));
+        bases << app_dir << installed_resource_dir(app_dir);
     }
 #ifdef CLAVORA_BUILD_LOCALE_DIR
     const QString build_locale = QStringLiteral(CLAVORA_BUILD_LOCALE_DIR);

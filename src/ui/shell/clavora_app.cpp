@@ -1,5 +1,6 @@
 #include "ui/shell/clavora_app.h"
 
+#include "core/app_paths.h"
 #include "core/config.h"
 #include "core/database.h"
 #include "core/durations.h"
@@ -53,7 +54,7 @@ ClavoraApp::ClavoraApp()
 {
     // 1. The window class: WM_CLASS on X11, the desktop entry on Wayland.
     QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
-    QGuiApplication::setDesktopFileName(QStringLiteral("clavora"));
+    QGuiApplication::setDesktopFileName(application_id());
 
     // 2-5. Services; any failure propagates and stops the start-up. The
     // language of the environment comes first, so that a failure to make the
