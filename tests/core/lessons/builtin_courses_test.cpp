@@ -1,0 +1,98 @@
+#include "core/lessons/builtin_courses.h"
+#include "core/lessons/lesson.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+namespace clavora {
+namespace {
+
+QString utf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+Lesson parse(const BuiltinCourse& course, const BuiltinLesson& lesson)
+{
+    return Lesson::from_content(QStringLiteral("/lessons/") + course_subfolder(course) + u'/' + utf8(lesson.filename),
+                                utf8(lesson.content));
+}
+
+TEST(BuiltinCourses, OneCoursePerInterfaceLanguageFrenchFirst)
+{
+    const QStringList codes{QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("it"),
+                            QStringLiteral("es"), QStringLiteral("de"), QStringLiteral("nl"),
+                            QStringLiteral("lb"), QStringLiteral("oc"), QStringLiteral("co")};
+    ASSERT_EQ(BUILTIN_COURSES.size(), std::size_t(codes.size()));
+    for (std::size_t i = 0; i < BUILTIN_COURSES.size(); ++i) {
+        EXPECT_EQ(utf8(BUILTIN_COURSES[i].code), codes[qsizetype(i)]);
+        EXPECT_EQ(find_builtin_course(codes[qsizetype(i)]), &BUILTIN_COURSES[i]);
+    }
+    EXPECT_EQ(BUILTIN_COURSES[0].lessons, &BUILTIN_LESSONS);  // the French ten, untouched
+    EXPECT_TRUE(course_subfolder(BUILTIN_COURSES[0]).isEmpty());
+    EXPECT_EQ(course_subfolder(*find_builtin_course(QStringLiteral("de"))), QStringLiteral("de"));
+    EXPECT_EQ(find_builtin_course(QStringLiteral("system")), nullptr);
+}
+
+// Every course file: the French header lines, one empty line, a body; file
+// names that never meet across courses (progress is kept per file name).
+TEST(BuiltinCourses, FilesHaveTheLessonHeaderAndTheirOwnNames)
+{
+    QSet<QString> seen;
+    for (const BuiltinCourse& course : BUILTIN_COURSES) {
+        const bool french = course_subfolder(course).isEmpty();
+        const QRegularExpression file_name(french ? QStringLiteral("^\\d\\d_[a-z_]+\\.txt$")
+                                                  : QStringLiteral("^%1_\\d\\d_[a-z_]+\\.txt$").arg(utf8(course.code)));
+        for (std::size_t i = 0; i < course.lessons->size(); ++i) {
+            const BuiltinLesson& builtin = (*course.lessons)[i];
+            const int number = int(i) + 1;
+            SCOPED_TRACE(builtin.filename);
+            const QString name = utf8(builtin.filename);
+            EXPECT_TRUE(file_name.match(name).hasMatch());
+            EXPECT_FALSE(seen.contains(name));
+            seen.insert(name);
+            EXPECT_TRUE(is_builtin_lesson_file(name));
+            if (!french) {
+                EXPECT_TRUE(
+                    name.startsWith(QStringLiteral("%1_%2_").arg(utf8(course.code)).arg(number, 2, 10, QChar(u'0'))));
+            }
+
+            const QString content = utf8(builtin.content);
+            ASSERT_TRUE(content.endsWith(u'\n'));
+            EXPECT_FALSE(content.contains(u'\r'));
+            const QStringList lines = content.split(u'\n');
+            ASSERT_GE(lines.size(), 6);
+            const Lesson lesson = parse(course, builtin);
+            EXPECT_EQ(lines[0], QStringLiteral("# Leçon %1 - %2").arg(number).arg(lesson.name));
+            EXPECT_EQ(lines[1], QStringLiteral("# Ordre suggéré : %1").arg(number));
+            EXPECT_EQ(lines[2], QStringLiteral("# Description : %1").arg(lesson.description));
+            EXPECT_EQ(lines[3], QString());
+            EXPECT_FALSE(lines[4].trimmed().isEmpty());
+            EXPECT_EQ(lesson.order, number);
+            EXPECT_FALSE(lesson.name.isEmpty());
+            EXPECT_FALSE(lesson.description.isEmpty());
+            EXPECT_FALSE(lesson.text.isEmpty());
+            for (const QString& line : lines)
+                EXPECT_FALSE(line.endsWith(u' ') || line.endsWith(u'\t'))
+                    << "a space at the end of a line: " << line.toStdString();
+        }
+    }
+    EXPECT_FALSE(is_builtin_lesson_file(QStringLiteral("notes.txt")));
+}
+
+TEST(BuiltinCourses, NoTwoLessonsOfACourseAreTheSameText)
+{
+    for (const BuiltinCourse& course : BUILTIN_COURSES) {
+        SCOPED_TRACE(course.code);
+        QSet<QString> texts;
+        for (const BuiltinLesson& builtin : *course.lessons)
+            texts.insert(parse(course, builtin).text);
+        EXPECT_EQ(texts.size(), qsizetype(course.lessons->size()));
+    }
+}
+
+}  // namespace
+}  // namespace clavora
