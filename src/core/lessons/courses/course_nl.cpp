@@ -111,17 +111,16 @@ const std::array<BuiltinLesson, 10> COURSE_NL{{
      "# Ordre suggéré : 10\n"
      "# Description : Speciale tekens in code\n"
      "\n"
-     "int main() {\n"
-     "printf(\"Hallo, wereld!\\n\");\n"
-     "return 0;\n"
+     "function gemiddelde(waarden) {\n"
+     "return waarden.reduce((a, b) => a + b, 0) / waarden.length;\n"
      "}\n"
      "\n"
-     "def gemiddelde(waarden):\n"
-     "return sum(waarden) / len(waarden)\n"
+     "console.log('Hallo, wereld!');\n"
+     "if (a && !b) { x %= 2; }\n"
      "\n"
      "SELECT naam FROM klanten WHERE leeftijd >= 18;\n"
-     "git commit -m \"fix: lege lijst afvangen (#42)\"\n"
-     "prijzen[i] = {\"netto\": 10, \"btw\": 0.21} | {\"totaal\": 12};\n"},
+     "git commit -m 'fix: lege lijst afvangen (#42)'\n"
+     "const totaal = prijzen[i] * (1 + btw) || 0;\n"},
 }};
 
 }  // namespace clavora
