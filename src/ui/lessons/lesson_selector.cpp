@@ -260,8 +260,12 @@ QComboBox* LessonSelector::build_course_box_(QWidget* parent)
     box->setObjectName(QStringLiteral("lessons_course"));
     box->setFont(app_.ui_font(10));
     box->setCursor(Qt::PointingHandCursor);
+    // A light triangle for the arrow: the style's own is dark on this background.
     box->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; padding: 4px 8px; }"
-                                      "QComboBox::drop-down { border: none; width: 18px; }"
+                                      "QComboBox::drop-down { border: none; width: 22px; }"
+                                      "QComboBox::down-arrow { image: none; width: 0px; height: 0px;"
+                                      " border-left: 5px solid %1; border-right: 5px solid %1;"
+                                      " border-top: 6px solid %2; }"
                                       "QComboBox QAbstractItemView { background: %1; color: %2;"
                                       " selection-background-color: %3; selection-color: white; border: none; }")
                            .arg(app_.colors.hex("surface2"), app_.colors.hex("text"), app_.colors.hex("accent")));
