@@ -25,10 +25,10 @@ const std::array<BuiltinLesson, 10> COURSE_ES{{
      "aa ss dd ff gg hh jj kk ll ññ\n"
      "asdfg hjklñ ñlkjh gfdsa\n"
      "la sala las alas\n"
-     "da la falda a la hada\n"
-     "la hada halla la salsa\n"
+     "haga la salsa\n"
+     "halla las hadas\n"
      "la sal daña la falda\n"
-     "jala las sagas\n"},
+     "las salsas saladas\n"},
     {"es_03_fila_superior.txt",
      "# Leçon 3 - Fila superior\n"
      "# Ordre suggéré : 3\n"
