@@ -27,7 +27,7 @@ const std::array<BuiltinLesson, 10> COURSE_IT{{
      "la sala là\n"
      "dà la salsa alla sala\n"
      "ha la falda\n"
-     "falla là ah\n"},
+     "fa la salsa\n"},
     {"it_03_riga_superiore.txt",
      "# Leçon 3 - Riga superiore\n"
      "# Ordre suggéré : 3\n"
