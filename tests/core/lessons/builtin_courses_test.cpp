@@ -1,11 +1,14 @@
 #include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson.h"
+#include "support/xkb_symbols.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 namespace clavora {
 namespace {
@@ -93,6 +96,83 @@ TEST(BuiltinCourses, NoTwoLessonsOfACourseAreTheSameText)
         EXPECT_EQ(texts.size(), qsizetype(course.lessons->size()));
     }
 }
+
+// The same layouts as xkeyboard-config describes them, the description every
+// Linux desktop types with: an independent check of what each course asks of
+// its keyboard.
+struct XkbName {
+    const char* layout;
+    const char* file;
+    const char* variant;
+};
+constexpr XkbName XKB_NAMES[] = {
+    {"AZERTY", "fr", ""},
+    {"QWERTY", "us", ""},
+    {"QWERTZ", "de", ""},
+    {"QWERTZ-CH-FR", "ch", "fr"},
+    {"QWERTY-ES", "es", ""},
+    {"QWERTY-IT", "it", ""},
+    {"QWERTY-US-INTL", "us", "intl"},
+};
+
+class CourseOnLinuxKeyboard : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override
+    {
+        const XkbName* name = nullptr;
+        for (const XkbName& n : XKB_NAMES)
+            if (qstrcmp(n.layout, course().layout) == 0)
+                name = &n;
+        ASSERT_NE(name, nullptr) << course().layout;
+        keyboard = test::XkbLayout::load(utf8(name->file), utf8(name->variant));
+        if (!keyboard)
+            GTEST_SKIP() << "no xkeyboard-config description of " << name->file << " on this system";
+    }
+    const BuiltinCourse& course() const { return BUILTIN_COURSES[GetParam()]; }
+
+    std::optional<test::XkbLayout> keyboard;
+};
+
+// The characters of `text` outside `allowed`, each once; line ends are typed as spaces.
+QString outside(const QString& text, const QSet<char32_t>& allowed)
+{
+    QString out;
+    for (const char32_t ch : text.toUcs4()) {
+        const QString shown = QString::fromUcs4(&ch, 1);
+        if (ch != U'\n' && !allowed.contains(ch) && !out.contains(shown))
+            out += shown;
+    }
+    return out;
+}
+
+TEST_P(CourseOnLinuxKeyboard, EveryCharacterCanBeTyped)
+{
+    const QSet<char32_t> typeable = keyboard->typeable();
+    for (const BuiltinLesson& builtin : *course().lessons) {
+        SCOPED_TRACE(builtin.filename);
+        EXPECT_EQ(outside(parse(course(), builtin).text, typeable), QString()) << course().layout;
+    }
+}
+
+TEST_P(CourseOnLinuxKeyboard, FirstLessonsStayOnTheHomeRow)
+{
+    QSet<char32_t> home = keyboard->home_row();
+    home.insert(U' ');
+    const QSet<char32_t> index_keys{U'f', U'g', U'h', U'j', U' '};
+    EXPECT_TRUE(home.contains(index_keys)) << course().layout;
+    EXPECT_EQ(outside(parse(course(), (*course().lessons)[0]).text, index_keys), QString());
+    // The French ten are kept as they have always been delivered; their second
+    // lesson drills the QWERTY home row (asdf jkl;), which AZERTY does not have.
+    if (!course_subfolder(course()).isEmpty()) {
+        EXPECT_EQ(outside(parse(course(), (*course().lessons)[1]).text, home), QString()) << course().layout;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltinCourses, CourseOnLinuxKeyboard,
+                         ::testing::Range(std::size_t(0), BUILTIN_COURSES.size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(BUILTIN_COURSES[info.param].code);
+                         });
 
 }  // namespace
 }  // namespace clavora
