@@ -1,5 +1,6 @@
 #include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson.h"
+#include "core/practice/keyboard_layouts.h"
 #include "support/xkb_symbols.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,66 @@ TEST(BuiltinCourses, NoTwoLessonsOfACourseAreTheSameText)
         EXPECT_EQ(texts.size(), qsizetype(course.lessons->size()));
     }
 }
+
+// What a course asks of its keyboard, read from the layout table: every
+// character typeable (with Shift, AltGr or a dead key), and the first two
+// lessons on the home row alone.
+class CourseOnItsLayout : public ::testing::TestWithParam<std::size_t> {
+protected:
+    const BuiltinCourse& course() const { return BUILTIN_COURSES[GetParam()]; }
+    const LayoutEntry& layout() const
+    {
+        const LayoutEntry* entry = find_layout(utf8(course().layout));
+        EXPECT_NE(entry, nullptr) << course().layout;
+        return entry ? *entry : LAYOUTS.front();
+    }
+    // The keys `ch` takes; a line end is typed as a space.
+    std::vector<KeyPosition> keys_of(char32_t ch) const { return key_sequence(layout(), ch == U'\n' ? U' ' : ch); }
+};
+
+constexpr int HOME_ROW = 2;
+
+TEST_P(CourseOnItsLayout, EveryCharacterCanBeTypedOnTheLayout)
+{
+    ASSERT_NE(find_layout(utf8(course().layout)), nullptr) << course().layout;
+    for (const BuiltinLesson& builtin : *course().lessons) {
+        SCOPED_TRACE(builtin.filename);
+        QString untypeable;
+        for (const char32_t ch : parse(course(), builtin).text.toUcs4())
+            if (keys_of(ch).empty() && !untypeable.contains(QString::fromUcs4(&ch, 1)))
+                untypeable += QString::fromUcs4(&ch, 1);
+        EXPECT_EQ(untypeable, QString()) << course().layout;
+    }
+}
+
+TEST_P(CourseOnItsLayout, FirstLessonsStayOnTheHomeRow)
+{
+    // The French ten are kept as they have always been delivered; their second
+    // lesson drills the QWERTY home row (asdf jkl;), which AZERTY does not have.
+    const std::size_t home_lessons = course_subfolder(course()).isEmpty() ? 1 : 2;
+    for (std::size_t i = 0; i < home_lessons; ++i) {
+        const BuiltinLesson& builtin = (*course().lessons)[i];
+        SCOPED_TRACE(builtin.filename);
+        QString off_row;
+        for (const char32_t ch : parse(course(), builtin).text.toUcs4()) {
+            if (ch == U' ' || ch == U'\n')
+                continue;
+            const std::vector<KeyPosition> keys = keys_of(ch);
+            // One key of the home row, no modifier, no dead key; the first
+            // lesson only the four keys of the index fingers.
+            const bool ok = keys.size() == 1 && keys[0].row == HOME_ROW
+                            && (i > 0 || ch == U'f' || ch == U'g' || ch == U'h' || ch == U'j');
+            if (!ok && !off_row.contains(QString::fromUcs4(&ch, 1)))
+                off_row += QString::fromUcs4(&ch, 1);
+        }
+        EXPECT_EQ(off_row, QString()) << course().layout;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltinCourses, CourseOnItsLayout, ::testing::Range(std::size_t(0), BUILTIN_COURSES.size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(BUILTIN_COURSES[info.param].code);
+                         });
 
 // The same layouts as xkeyboard-config describes them, the description every
 // Linux desktop types with: an independent check of what each course asks of
