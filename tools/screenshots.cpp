@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,20 @@ void settle()
         QApplication::processEvents();
         QTest::qWait(20);
     }
+}
+
+// One key typing `text` on `target`: QTest spells only ASCII keys; any other
+// character arrives as the key event a layout with that character sends.
+void type_key(QWidget* target, const QString& text)
+{
+    if (text.size() == 1 && text[0].unicode() < 0x80) {
+        QTest::keyClicks(target, text);
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 bool save(QWidget& window, const QDir& out, const QString& name)
@@ -214,12 +229,12 @@ int main(int argc, char** argv)
             lessons->practice()->set_clock([now] { return *now; });
             for (const QChar c : keys) {
                 *now += 0.25;
-                QTest::keyClicks(lessons->practice()->input_entry(), QString(c));
+                type_key(lessons->practice()->input_entry(), QString(c));
             }
             shot(index++, QStringLiteral("lessons_mid_lesson"));
             for (std::size_t i = lessons->practice()->exercise().current_pos(); i < text.size(); ++i) {
                 *now += 0.25;
-                QTest::keyClicks(lessons->practice()->input_entry(), QString::fromUcs4(&text[i], 1));
+                type_key(lessons->practice()->input_entry(), QString::fromUcs4(&text[i], 1));
             }
             shot(index++, QStringLiteral("lessons_result"));
         }
@@ -233,7 +248,7 @@ int main(int argc, char** argv)
             shot(index++, QStringLiteral("free_half_typed"));
             const std::u32string text = free->exercise().text();
             for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
-                QTest::keyClicks(free->input_entry(), QString::fromUcs4(&text[i], 1));
+                type_key(free->input_entry(), QString::fromUcs4(&text[i], 1));
             shot(index++, QStringLiteral("free_result"));
         }
 

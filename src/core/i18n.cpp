@@ -19,6 +19,7 @@ namespace {
 // The installed translation: null means the identity (French texts).
 std::unique_ptr<const MoCatalog> g_catalog;
 QString g_current_language = QString::fromLatin1(SYSTEM);
+QString g_interface_language = QStringLiteral("fr");
 
 const char* const ENV_VARS[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
@@ -235,11 +236,24 @@ void set_language(const QString& code, const QString& locale_dir)
         std::fflush(stdout);
     }
     g_catalog = std::move(catalog);  // replaces the previous translation in one step
+    // The catalogue's folder names its language: ".../de_DE/LC_MESSAGES/clavora.mo".
+    g_interface_language = QStringLiteral("fr");
+    if (g_catalog) {
+        const QString folder = code_part(QFileInfo(QFileInfo(path).path()).dir().dirName());
+        for (const LanguageInfo& language : LANGUAGES)
+            if (folder == QLatin1String(language.code))
+                g_interface_language = folder;
+    }
 }
 
 QString current_language()
 {
     return g_current_language;
+}
+
+QString interface_language()
+{
+    return g_interface_language;
 }
 
 void set_ui_languages_source(UiLanguagesSource source)
