@@ -17,8 +17,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
+<<<<<<< HEAD
   # The PDF report's face (Helvetica's metrics), and the tools its tests check it with.
   fonts-liberation2 poppler-utils qpdf
+=======
+  xkb-data libxkbcommon-dev libxcb1-dev
+>>>>>>> main
   locales
 )
 # Locales whose decimal separator is a comma: numbers must not follow them.

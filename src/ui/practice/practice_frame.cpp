@@ -9,6 +9,7 @@
 #include "core/practice/exercise.h"
 #include "core/i18n.h"
 #include "core/lessons/lesson.h"
+#include "ui/animation/animation_catalogue.h"
 #include "ui/widgets/canvas.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
@@ -88,6 +89,9 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
     congrats_timer_->setSingleShot(true);
     connect(congrats_timer_, &QTimer::timeout, this,
             [this] { emit animation_requested(app_.settings().congrats_anim(), app_.settings().custom_anim_dir()); });
+    // The congratulation opens over the whole main window.
+    connect(this, &PracticeFrame::animation_requested, this,
+            [this](const QString& name, const QString& dir) { launch_animation(this, app_, name, dir); });
 
     load_exercise_colors_();
     build_ui_();
