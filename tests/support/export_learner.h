@@ -88,7 +88,12 @@ private:
                 chooser->reject();
                 return;
             }
-            chooser->selectFile(path);
+            // Typed into the name field, as a learner would: selectFile() on a
+            // folder that does not exist is not always taken up at once.
+            if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            else
+                chooser->selectFile(path);
             static_cast<QDialog*>(chooser)->accept();  // QFileDialog::accept, as the Save button calls it
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxes << box->windowTitle() + u'|' + box->text();
