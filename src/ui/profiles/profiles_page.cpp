@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "ui/profiles/profile_dialog.h"
 #include "ui/profiles/scoped_profile_switch.h"
+#include "ui/reports/report_export.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
@@ -357,12 +358,11 @@ void ProfilesPage::export_pdf_()
         export_pdf_for_user_(*user);
 }
 
-bool ProfilesPage::export_pdf_for_user_(const UserRow& /*user*/)
+bool ProfilesPage::export_pdf_for_user_(const UserRow& user)
 {
-    // The report generator plugs in here. Until then no report is written, so
-    // the learner who asked for one keeps the data.
-    inform_(_("Exporter en PDF"), _("Le rapport PDF n'est pas encore disponible."));
-    return false;
+    // A report that could not be written stops the erasing that asked for it:
+    // the learner keeps the data. A chooser closed without a file goes on.
+    return export_profile_pdf(app_, user.id, user.name) != ExportOutcome::Failed;
 }
 
 void ProfilesPage::clear_data_()

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/i18n.h"
+#include "ui/profiles/scoped_profile_switch.h"
 #include "ui/reports/pdf_name_dialog.h"
 #include "ui/shell/clavora_app.h"
 
@@ -13,25 +14,6 @@
 namespace clavora {
 
 namespace {
-
-// Makes a profile the database's current one and puts the previous one back
-// when it goes out of scope, also when an error is on its way out.
-class CurrentProfileSwitch {
-public:
-    CurrentProfileSwitch(Database& db, int user_id, const QString& user_name)
-        : db_(db), old_id_(db.current_user_id()), old_name_(db.current_user_name())
-    {
-        db_.set_current_user(user_id, user_name);
-    }
-    ~CurrentProfileSwitch() { db_.set_current_user(old_id_, old_name_); }
-    CurrentProfileSwitch(const CurrentProfileSwitch&) = delete;
-    CurrentProfileSwitch& operator=(const CurrentProfileSwitch&) = delete;
-
-private:
-    Database& db_;
-    int old_id_;
-    QString old_name_;
-};
 
 QString today_text(const ReportOptions& options)
 {
@@ -99,7 +81,7 @@ ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptio
 
 ExportOutcome export_profile_pdf(ClavoraApp& app, int user_id, const QString& user_name, const ReportOptions& options)
 {
-    CurrentProfileSwitch as_profile(*app.db, user_id, user_name);
+    ScopedProfileSwitch as_profile(*app.db, user_id, user_name);
     const QString proposed =
         QStringLiteral("Clavora_") + file_name_safe(user_name) + u'_' + today_text(options) + QStringLiteral(".pdf");
     const QString path = ask_pdf_path(&app, proposed, QStringLiteral("PDF"));

@@ -7,6 +7,7 @@
 #include "core/number_format.h"
 #include "core/stats/chart_geometry.h"
 #include "ui/profiles/profile_dialog.h"
+#include "ui/reports/report_export.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/canvas.h"
@@ -385,10 +386,7 @@ void StatsView::change_profile_()
 
 void StatsView::export_pdf_()
 {
-    // The report generator plugs in here.
-    QMessageBox box(QMessageBox::Information, _("Exporter en PDF"), _("Le rapport PDF n'est pas encore disponible."),
-                    QMessageBox::Ok, this);
-    box.exec();
+    export_stats_pdf(this, app_);
 }
 
 }  // namespace clavora

@@ -5,6 +5,7 @@
 #include "ui/shell/shell_test_support.h"
 
 #include "support/answer_boxes.h"
+#include "support/export_learner.h"
 
 #include "core/database.h"
 #include "ui/profiles/profiles_page.h"
@@ -14,6 +15,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -300,11 +302,50 @@ TEST_F(ProfilesPageTest, AnswerYesToExportKeepsTheDataWhileNoReportCanBeWritten)
     record_for(bob, 1);
     page();
     select(QStringLiteral("Bob"));
-    const QStringList boxes = press("profiles_delete", {QMessageBox::Yes});
+    clavora::testing::ExportLearner learner;
+    learner.answers = {QMessageBox::Yes};
+    learner.path = home_.path() + QStringLiteral("/missing/bob.pdf");
+    auto* b = page().findChild<FlatButton*>(QStringLiteral("profiles_delete"));
+    learner.run([&] { QTest::mouseClick(b, Qt::LeftButton); });
+    const QStringList boxes = learner.boxes;
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Exporter en PDF|"))) << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Erreur|") + learner.path)) << boxes[1].toStdString();
     EXPECT_EQ(count("users", bob), 1);
     EXPECT_EQ(count("sessions", bob), 1);
+    EXPECT_EQ(app().db->current_user_id(), 1);
+}
+
+TEST_F(ProfilesPageTest, ExportingAProfileWritesItsReportUnderItsName)
+{
+    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    record_for(bob, 2);
+    page();
+    select(QStringLiteral("Bob"));
+    clavora::testing::ExportLearner learner;
+    learner.path = home_.path() + QStringLiteral("/bob.pdf");
+    auto* b = page().findChild<FlatButton*>(QStringLiteral("profiles_export"));
+    ASSERT_NE(b, nullptr);
+    learner.run([&] { QTest::mouseClick(b, Qt::LeftButton); });
+    EXPECT_EQ(learner.proposed_file.left(12), QStringLiteral("Clavora_Bob_"));
+    EXPECT_EQ(learner.boxes, QStringList{QStringLiteral("Export reussi|PDF enregistre :\n") + learner.path});
+    EXPECT_GT(QFileInfo(learner.path).size(), 0);
+    EXPECT_EQ(app().db->current_user_id(), 1);
+}
+
+TEST_F(ProfilesPageTest, AReportThatCannotBeWrittenKeepsTheDataItWasAskedFor)
+{
+    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    record_for(bob, 2);
+    page();
+    select(QStringLiteral("Bob"));
+    clavora::testing::ExportLearner learner;
+    learner.answers = {QMessageBox::Yes};
+    learner.path = home_.path() + QStringLiteral("/missing/bob.pdf");
+    auto* b = page().findChild<FlatButton*>(QStringLiteral("profiles_clear"));
+    learner.run([&] { QTest::mouseClick(b, Qt::LeftButton); });
+    ASSERT_EQ(learner.boxes.size(), 2);
+    EXPECT_TRUE(learner.boxes[1].startsWith(QStringLiteral("Erreur|") + learner.path + u'\n'));
+    EXPECT_EQ(count("sessions", bob), 2);
     EXPECT_EQ(app().db->current_user_id(), 1);
 }
 

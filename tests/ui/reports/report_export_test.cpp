@@ -4,6 +4,7 @@
 #include "ui/reports/report_export.h"
 
 #include "ui/shell/shell_test_support.h"
+#include "support/export_learner.h"
 #include "support/pdf_tools.h"
 
 #include "core/database.h"
@@ -24,84 +25,8 @@
 namespace clavora {
 namespace {
 
+using testing::ExportLearner;
 using testing::ShellTest;
-
-// Key presses carrying each character of `text` (QTest::keyClicks only knows
-// ASCII; a learner types "é" too).
-void type_text(QWidget* widget, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-// Answers each window a flow opens, as a learner would, and notes what it saw.
-class Learner {
-public:
-    // Typed into the name window; nullopt presses Escape there.
-    std::optional<QString> name = QString();
-    bool click_export = false;  // else Return in the entry
-    // Chosen in the file chooser; empty cancels it.
-    QString path;
-
-    QString preset_name;
-    QString proposed_file;
-    QString chooser_title;
-    QStringList boxes;  // "title|text"
-    QStringList others;
-
-    void run(const std::function<void()>& flow)
-    {
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, &probe, [this] { answer(); });
-        probe.start(10);
-        flow();
-    }
-
-private:
-    void answer()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last_)
-            return;
-        last_ = modal;
-        if (auto* dialog = qobject_cast<PdfNameDialog*>(modal)) {
-            preset_name = dialog->entry()->text();
-            if (!name) {
-                QTest::keyClick(dialog->entry(), Qt::Key_Escape);
-                return;
-            }
-            dialog->entry()->clear();
-            type_text(dialog->entry(), *name);
-            if (click_export)
-                QTest::mouseClick(dialog->export_button(), Qt::LeftButton);
-            else
-                QTest::keyClick(dialog->entry(), Qt::Key_Return);
-        } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-            chooser_title = chooser->windowTitle();
-            proposed_file = chooser->selectedFiles().value(0).section(u'/', -1);
-            if (path.isEmpty()) {
-                chooser->reject();
-                return;
-            }
-            chooser->selectFile(path);
-            static_cast<QDialog*>(chooser)->accept();  // QFileDialog::accept, as the Save button calls it
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            boxes << box->windowTitle() + u'|' + box->text();
-            box->accept();
-        } else {
-            others << QString::fromLatin1(modal->metaObject()->className());
-            if (auto* other = qobject_cast<QDialog*>(modal))
-                other->reject();
-        }
-    }
-
-    // Cleared when the window goes, so a new one at the same address is seen.
-    QPointer<QWidget> last_;
-};
 
 class ReportExportTest : public ShellTest {
 protected:
@@ -137,7 +62,7 @@ TEST_F(ReportExportTest, StatisticsExportAsksTheNameThenTheFile)
     };
     for (const Case c : {Case{true, false}, Case{false, true}}) {
         SCOPED_TRACE(c.library ? "library writer" : "minimal writer");
-        Learner learner;
+        ExportLearner learner;
         learner.name = QStringLiteral("  Zoé & \"Léo\"  ");
         learner.click_export = c.click;
         learner.path = target(c.library ? QStringLiteral("lib.pdf") : QStringLiteral("min.pdf"));
@@ -158,7 +83,7 @@ TEST_F(ReportExportTest, StatisticsExportAsksTheNameThenTheFile)
 
 TEST_F(ReportExportTest, CancellingWritesNothingAndSaysNothing)
 {
-    Learner at_name;
+    ExportLearner at_name;
     at_name.name.reset();
     ExportOutcome outcome{};
     at_name.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
@@ -166,7 +91,7 @@ TEST_F(ReportExportTest, CancellingWritesNothingAndSaysNothing)
     EXPECT_TRUE(at_name.chooser_title.isEmpty()) << "no chooser after Escape";
     EXPECT_TRUE(at_name.boxes.isEmpty());
 
-    Learner at_file;  // empty path: cancels the chooser
+    ExportLearner at_file;  // empty path: cancels the chooser
     at_file.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
     EXPECT_EQ(outcome, ExportOutcome::Cancelled);
     EXPECT_FALSE(at_file.chooser_title.isEmpty());
@@ -176,7 +101,7 @@ TEST_F(ReportExportTest, CancellingWritesNothingAndSaysNothing)
 
 TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
 {
-    Learner learner;
+    ExportLearner learner;
     learner.path = target(QStringLiteral("missing/r.pdf"));
     ExportOutcome outcome{};
     learner.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
@@ -209,7 +134,7 @@ TEST_F(ReportExportTest, ProfileExportSwitchesTheProfileOnlyForItsLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        Learner learner;
+        ExportLearner learner;
         learner.path = c.path;
         ExportOutcome outcome{};
         learner.run([&] { outcome = export_profile_pdf(app(), bob, QStringLiteral("Bob/Lee"), options()); });

@@ -3,6 +3,7 @@
 #include "ui/shell/shell_test_support.h"
 
 #include "support/answer_boxes.h"
+#include "support/export_learner.h"
 
 #include "core/database.h"
 #include "core/durations.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -221,15 +223,19 @@ TEST_F(StatsViewTest, ChangingTheProfileFollowsInTheHeaderAndTheSidebar)
     QTest::qWait(10);  // the old content goes once the loop runs
 }
 
-TEST_F(StatsViewTest, TheExportButtonSaysTheReportIsNotThereYet)
+TEST_F(StatsViewTest, TheExportButtonWritesTheReport)
 {
     record(0, 120, 90);
     stats();
     auto* exporter = find<FlatButton>("stats_export");
     ASSERT_NE(exporter, nullptr);
-    const QStringList boxes = clavora::testing::answer_boxes([&] { QTest::mouseClick(exporter, Qt::LeftButton); });
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Exporter en PDF|"))) << boxes[0].toStdString();
+    clavora::testing::ExportLearner learner;
+    learner.name = QStringLiteral("Zoé");
+    learner.path = home_.path() + QStringLiteral("/stats.pdf");
+    learner.run([&] { QTest::mouseClick(exporter, Qt::LeftButton); });
+    EXPECT_EQ(learner.preset_name, QStringLiteral("Défaut"));
+    EXPECT_EQ(learner.boxes, QStringList{QStringLiteral("Export reussi|PDF enregistre :\n") + learner.path});
+    EXPECT_TRUE(QFileInfo(learner.path).size() > 0);
 }
 
 }  // namespace
