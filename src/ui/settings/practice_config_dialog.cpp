@@ -8,6 +8,7 @@
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/flat_button.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
@@ -185,6 +186,7 @@ void PracticeConfigDialog::build_font_section_(QVBoxLayout* column)
     size_spin_->setRange(EXERCISE_SIZE_MIN, EXERCISE_SIZE_MAX);
     size_spin_->setSingleStep(2);
     size_spin_->setFont(font);
+    size_spin_->setPalette(QApplication::palette());  // the toolkit's own colours, not the dialog's light text
     size_spin_->setMinimumWidth(7 * char_w + 24);
     size_spin_->setValue(std::clamp(app_.settings().exercise_font_size(), EXERCISE_SIZE_MIN, EXERCISE_SIZE_MAX));
     second->addWidget(size_spin_);

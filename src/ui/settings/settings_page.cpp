@@ -9,6 +9,7 @@
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -225,6 +226,7 @@ void SettingsPage::build_font_section_(QVBoxLayout* column)
     size_spin_->setFont(app_.ui_font(11));
     size_spin_->setValue(std::clamp(app_.settings().font_size(), SETTINGS_FONT_SIZE_MIN, SETTINGS_FONT_SIZE_MAX));
     size_spin_->setFocusPolicy(Qt::StrongFocus);
+    size_spin_->setPalette(QApplication::palette());  // the toolkit's own colours, not the page's light text
     row->addWidget(size_spin_);
     row->addSpacing(15);
     auto* apply = make_button_(host, _("Appliquer"), 10, app_.colors["accent"], Qt::white, 10, 4);
