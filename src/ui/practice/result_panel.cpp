@@ -86,7 +86,13 @@ QWidget* PracticeFrame::build_speed_chart_(QWidget* parent)
 
 QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
 {
-    const std::vector<DrillComparison> rows = compare_drill(*drill_, exercise_->key_stats());
+    // The five weakest keys and three slowest pairs at most, so the table
+    // keeps its lines legible in a short window.
+    std::vector<DrillComparison> rows;
+    int keys = 0, pairs = 0;
+    for (const DrillComparison& c : compare_drill(*drill_, exercise_->key_stats()))
+        if (c.pair ? pairs++ < 3 : keys++ < 5)
+            rows.push_back(c);
     if (rows.empty())
         return nullptr;
     const QString family = app_.current_font;
@@ -94,6 +100,7 @@ QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("drill_comparison"));
     box->setStyleSheet(QStringLiteral("QFrame#drill_comparison { background: %1; }").arg(surface2));
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);  // never squeezed into overlapping lines
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(14, 8, 14, 8);
     grid->setHorizontalSpacing(18);

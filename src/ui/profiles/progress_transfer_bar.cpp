@@ -6,11 +6,11 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
+#include "ui/widgets/flow_layout.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -20,9 +20,9 @@ ProgressTransferBar::ProgressTransferBar(QWidget* parent, ClavoraApp& app, Selec
     : QWidget(parent), app_(app), selected_(std::move(selected))
 {
     const QString family = app_.current_font;
-    auto* row = new QHBoxLayout(this);
+    // The buttons wrap to a second line in a narrow window.
+    auto* row = new FlowLayout(this, 8, 8);
     row->setContentsMargins(0, 5, 0, 5);
-    row->setSpacing(8);
     auto* caption = new QLabel(_("Progression :"), this);
     caption->setFont(font_of(family, 11));
     caption->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
@@ -46,7 +46,6 @@ ProgressTransferBar::ProgressTransferBar(QWidget* parent, ClavoraApp& app, Selec
                                 "ajoutées deux fois."));
     export_csv_btn_ = button(QStringLiteral("📑"), _("Sessions en CSV"),
                              _("Les sessions du profil choisi, en tableau pour un tableur."));
-    row->addStretch(1);
     export_json_btn_->set_command([this] { ask_export_json_(); });
     import_json_btn_->set_command([this] { ask_import_json_(); });
     export_csv_btn_->set_command([this] { ask_export_csv_(); });
