@@ -215,8 +215,11 @@ void ProfilesPage::build_right_(QWidget* parent)
     new_name_->setFont(app_.ui_font(11));
     new_name_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 5px; }")
                                  .arg(app_.colors.hex("surface2"), app_.colors.hex("text")));
-    new_name_->setFixedWidth(QFontMetrics(new_name_->font()).horizontalAdvance(u'0') * 22 + 10);
-    new_lay->addWidget(new_name_);
+    // 22 characters wide where there is room, narrower on a small window.
+    const int char_w = QFontMetrics(new_name_->font()).horizontalAdvance(u'0');
+    new_name_->setMinimumWidth(char_w * 8 + 10);
+    new_name_->setMaximumWidth(char_w * 22 + 10);
+    new_lay->addWidget(new_name_, 1);
     new_lay->addSpacing(8);
     auto* create = new FlatButton(new_row, {{opt("text"), _("Creer et activer")},
                                             {opt("font"), QVariant::fromValue(app_.ui_font(11))},

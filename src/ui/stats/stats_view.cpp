@@ -68,15 +68,20 @@ StatsView::StatsView(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
     scroll_->setObjectName(QStringLiteral("stats_scroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->setStyleSheet(
-        QStringLiteral("QScrollArea { background: %1; border: none; }"
-                       "QScrollBar:vertical, QScrollBar:horizontal { background: %1; width: 12px; height: 12px; }"
-                       "QScrollBar::handle { background: %2; min-height: 24px; min-width: 24px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0px; width: 0px; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-            .arg(app.colors.hex("bg"), app.colors.hex("surface2")));
+    // Only the scroll bars get a style sheet: one on the scroll area would
+    // reach every label of the content and reset its padding.
+    paint_widget(scroll_, bg);
+    paint_widget(scroll_->viewport(), bg);
+    const QString bar_style = QStringLiteral(
+                                  "QScrollBar { background: %1; width: 12px; height: 12px; margin: 0px; }"
+                                  "QScrollBar::handle { background: %2; min-height: 24px; min-width: 24px; }"
+                                  "QScrollBar::add-line, QScrollBar::sub-line { height: 0px; width: 0px; }"
+                                  "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+                                  .arg(app.colors.hex("bg"), app.colors.hex("surface2"));
+    scroll_->verticalScrollBar()->setStyleSheet(bar_style);
+    scroll_->horizontalScrollBar()->setStyleSheet(bar_style);
     // The content keeps its natural size in the top-left corner of the view.
     auto* holder = make_frame(scroll_, bg);
     auto* holder_lay = new QVBoxLayout(holder);
@@ -119,13 +124,19 @@ void StatsView::refresh()
 
     const std::vector<ChartRow> sessions = app_.db->get_sessions_for_chart(CHART_SESSIONS);
     if (sessions.empty()) {
-        auto* empty = make_label(content_,
+        // The padding comes from a layout: a label's own padding does not
+        // survive its first showing here.
+        auto* box = make_frame(content_, app_.colors["bg"]);
+        auto* box_lay = new QVBoxLayout(box);
+        box_lay->setContentsMargins(40, 60, 40, 60);
+        auto* empty = make_label(box,
                                  _("Aucune donnée de progression pour l'instant.\nComplétez des leçons pour voir vos "
                                    "graphiques !"),
-                                 app_.ui_font(13), app_.colors["text_dim"], app_.colors["bg"], 40, 60);
+                                 app_.ui_font(13), app_.colors["text_dim"], app_.colors["bg"]);
         empty->setObjectName(QStringLiteral("stats_empty"));
         empty->setAlignment(Qt::AlignCenter);
-        column->addWidget(empty);
+        box_lay->addWidget(empty);
+        column->addWidget(box);
         content_->show();
         return;
     }
