@@ -176,6 +176,24 @@ void AnimationWindow::close_overlay()
     deleteLater();
 }
 
+void AnimationWindow::play_to(int frame)
+{
+    if (!running_)
+        return;
+    for (const auto& [id, fn] : after_ids_)
+        killTimer(id);
+    after_ids_.clear();
+    if (drawn_) {
+        while (drawn_->counter() < frame && drawn_->step(*canvas_)) {
+        }
+        drawn_step_();
+    } else if (gif_) {
+        for (int i = 0; i < frame; ++i)
+            gif_->advance();
+        gif_step_();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Animations
 
