@@ -16,6 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
+  xkb-data libxkbcommon-dev libxcb1-dev
   locales
 )
 # Locales whose decimal separator is a comma: numbers must not follow them.

@@ -13,6 +13,7 @@
 #include "ui/practice/practice_frame.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -62,6 +63,37 @@ void record_sample_sessions(clavora::Database& db)
     for (const Sample& s : samples)
         db.save_session(QString::fromUtf8(s.lesson), QStringLiteral("sample.txt"), s.cpm, s.cpm / 5, s.accuracy, 3,
                         s.seconds, int(s.seconds * s.cpm / 60), QStringLiteral("AZERTY"));
+}
+
+// Fifty sessions over seven weeks for the statistics page, with a speed that
+// climbs and an accuracy that wavers, and two more learners for the profiles page.
+void record_history(clavora::Database& db)
+{
+    const QDateTime start(QDate(2026, 10, 1), QTime(18, 30));
+    static const char* const lessons[] = {"Rangée de base — index", "Rangée de base complète", "Rangée du haut",
+                                          "Rangée du bas", "Chiffres et symboles"};
+    for (int i = 0; i < 47; ++i) {
+        db.set_clock([start, i] { return start.addSecs(i * 3600LL * 23 + (i % 3) * 1200); });
+        const int cpm = 95 + i * 2 + (i * 37 % 23) - 11;
+        const double accuracy = 88.0 + (i * 53 % 100) / 10.0 - (i % 7 == 3 ? 9.5 : 0.0);
+        db.save_session(QString::fromUtf8(lessons[i % 5]), QStringLiteral("sample%1.txt").arg(i % 5), cpm, cpm / 5,
+                        std::min(accuracy, 99.5), i % 6, 60.0 + i * 7 % 240, cpm * 2, QStringLiteral("AZERTY"));
+    }
+    db.set_clock({});
+    const struct {
+        const char* name;
+        int sessions;
+        int cpm;
+    } learners[] = {{"Camille", 12, 160}, {"Yanis", 4, 85}};
+    for (const auto& learner : learners) {
+        const int id = db.create_user(QString::fromUtf8(learner.name));
+        db.set_current_user(id, QString::fromUtf8(learner.name));
+        for (int i = 0; i < learner.sessions; ++i)
+            db.save_session(QString::fromUtf8(lessons[i % 5]), QStringLiteral("sample%1.txt").arg(i % 5),
+                            learner.cpm + i * 3, (learner.cpm + i * 3) / 5, 90.0 + i % 8, 2, 95.0, 300,
+                            QStringLiteral("QWERTY"));
+    }
+    db.set_current_user(clavora::Database::DEFAULT_USER_ID, QString::fromUtf8(clavora::Database::DEFAULT_USER_NAME));
 }
 
 // Types the word the Cascade game aims at, whole or its first `letters`.
@@ -145,6 +177,12 @@ int main(int argc, char** argv)
     app.show();
 
     bool ok = save(app, out, QStringLiteral("00_home_empty"));
+    app.show_page(QStringLiteral("stats"));
+    ok = save(app, out, QStringLiteral("00_stats_empty")) && ok;
+    app.show_page(QStringLiteral("home"));
+    // The start-up profile question has passed (one profile then).
+    (void)QTest::qWaitFor([&] { return !app.profile_question_pending(); }, 2000);
+    record_history(*app.db);
     record_sample_sessions(*app.db);
 
     // Every page at the screen sizes learners have: a small netbook, the

@@ -48,6 +48,8 @@ constexpr const char* CREATE_LESSON_PROGRESS =
     "    UNIQUE(user_id, lesson_file)\n"
     ")";
 
+constexpr const char* CREATE_SESSIONS_INDEX = "CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions (user_id)";
+
 bool has_column(SQLite::Database& db, const char* table, const char* column)
 {
     SQLite::Statement q(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
@@ -121,6 +123,10 @@ void Database::migrate_(SQLite::Database& db) const
     add_user_id_column(db, "lesson_progress");
     if (!has_pair_constraint(db))
         rebuild_lesson_progress(db);
+    // Every read of sessions is by profile, newest first: one index on the
+    // profile (its entries are ordered by row id within a profile) keeps the
+    // "last 50" and the totals proportional to the profile's own sessions.
+    db.exec(CREATE_SESSIONS_INDEX);
 
     // An existing profile 1, or a profile already so named, is never overwritten.
     SQLite::Statement insert(db, "INSERT OR IGNORE INTO users (id, name, created) VALUES (?, ?, ?)");

@@ -10,6 +10,7 @@
 #include "ui/lessons/lesson_selector.h"
 #include "ui/shell/page.h"
 #include "ui/shell/page_factory.h"
+#include "ui/profiles/profile_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -155,6 +156,7 @@ void ClavoraApp::build_ui()
     if (fullscreen_)
         sidebar->hide();
 
+    profile_question_pending_ = true;
     QTimer::singleShot(PROFILE_QUESTION_DELAY_MS, this, &ClavoraApp::ask_profile_);
 }
 
@@ -251,6 +253,7 @@ void ClavoraApp::refresh_page_on_show_()
 
 void ClavoraApp::ask_profile_()
 {
+    profile_question_pending_ = false;
     // A timer's slot: an error must not cross Qt's event code.
     std::size_t profiles = 0;
     try {
@@ -262,8 +265,18 @@ void ClavoraApp::ask_profile_()
     }
     if (profiles < 2)
         return;
-    // With several profiles the learner picks one here; the chooser dialog
-    // arrives with the profiles page, until then profile 1 stays active.
+    // With several profiles the learner picks one; closing the chooser asks
+    // whether to quit instead.
+    std::optional<ProfileChoice> choice;
+    try {
+        choice = ProfileDialog::choose(this, *this, false);
+    } catch (const std::exception& e) {
+        std::printf("[profiles] %s\n", e.what());
+        std::fflush(stdout);
+        return;
+    }
+    if (choice)
+        set_active_profile(choice->id, choice->name);
 }
 
 void ClavoraApp::on_close()

@@ -58,6 +58,8 @@ public:
     void set_active_profile(int uid, const QString& uname);
     // Saves the settings and closes the window, which ends the program.
     void on_close();
+    // The profile question of the last interface build has not run yet.
+    bool profile_question_pending() const { return profile_question_pending_; }
 
     // The page of `key`, built on first use. Pages that are not on show are
     // built only when they are first shown or asked for here, so always reach a
@@ -118,6 +120,7 @@ private:
     void report_damaged_settings_();
 
     bool fullscreen_ = false;
+    bool profile_question_pending_ = false;
     QWidget* central_ = nullptr;
     QShortcut* escape_shortcut_ = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/lessons/lesson_selector.h"
+#include "ui/profiles/profiles_page.h"
+#include "ui/stats/stats_view.h"
 #include "ui/shell/placeholder_page.h"
 #include "ui/practice/practice_frame.h"
 
@@ -35,6 +37,10 @@ Page* make_page(const QString& key, QWidget* main_area, ClavoraApp& app)
         page = new CascadeGame(main_area, app);
     else if (key == u"lessons")
         page = new LessonSelector(main_area, app);
+    else if (key == u"stats")
+        page = new StatsView(main_area, app);
+    else if (key == u"profiles")
+        page = new ProfilesPage(main_area, app);
     else if (key == u"free")
         page = new PracticeFrame(main_area, app, QStringLiteral("free"));
     else
