@@ -2,6 +2,7 @@
 // and with a temporary HOME (the real application folder is never touched).
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
+#include "core/i18n.h"
 #include "support/gif_writer.h"
 #include "ui/animation/animation_window.h"
 #include "core/practice/exercise.h"
@@ -11,10 +12,17 @@
 #include "ui/widgets/input_entry.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/settings/practice_config_dialog.h"
+#include "ui/settings/settings_page.h"
+
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +40,20 @@ void settle()
         QApplication::processEvents();
         QTest::qWait(20);
     }
+}
+
+// One key typing `text` on `target`: QTest spells only ASCII keys; any other
+// character arrives as the key event a layout with that character sends.
+void type_key(QWidget* target, const QString& text)
+{
+    if (text.size() == 1 && text[0].unicode() < 0x80) {
+        QTest::keyClicks(target, text);
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 bool save(QWidget& window, const QDir& out, const QString& name)
@@ -201,6 +223,32 @@ int main(int argc, char** argv)
             shot(index++, QString::fromLatin1(key));
         }
 
+        // The settings page scrolled to its end, the exercise appearance
+        // dialog and the question before clearing the progress.
+        app.show_page(QStringLiteral("settings"));
+        if (auto* settings = app.page<clavora::SettingsPage>(QStringLiteral("settings"))) {
+            QScrollBar* bar = settings->scroll_area()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            shot(index++, QStringLiteral("settings_end"));
+            bar->setValue(0);
+            clavora::PracticeConfigDialog dialog(&app, app);
+            dialog.show();
+            ok = save(dialog, out,
+                      QStringLiteral("%1_%2_exercise_dialog").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
+                 && ok;
+            QMessageBox question(QMessageBox::Warning, clavora::_("Confirmation"),
+                                 QStringLiteral("⚠️  ")
+                                     + clavora::_("Voulez-vous vraiment effacer TOUTES les données de progression ?\n\n"
+                                                  "Cette action est irréversible."),
+                                 QMessageBox::NoButton, &app);
+            question.addButton(clavora::_("Oui"), QMessageBox::YesRole);
+            question.addButton(clavora::_("Non"), QMessageBox::NoRole);
+            question.show();
+            ok = save(question, out,
+                      QStringLiteral("%1_%2_clear_question").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
+                 && ok;
+        }
+
         // The lessons page mid-lesson: the second lesson launched, a few keys
         // typed with one mistake; then typed to the end (the result panel).
         app.show_page(QStringLiteral("lessons"));
@@ -217,12 +265,12 @@ int main(int argc, char** argv)
             lessons->practice()->set_clock([now] { return *now; });
             for (const QChar c : keys) {
                 *now += 0.25;
-                QTest::keyClicks(lessons->practice()->input_entry(), QString(c));
+                type_key(lessons->practice()->input_entry(), QString(c));
             }
             shot(index++, QStringLiteral("lessons_mid_lesson"));
             for (std::size_t i = lessons->practice()->exercise().current_pos(); i < text.size(); ++i) {
                 *now += 0.25;
-                QTest::keyClicks(lessons->practice()->input_entry(), QString::fromUcs4(&text[i], 1));
+                type_key(lessons->practice()->input_entry(), QString::fromUcs4(&text[i], 1));
             }
             shot(index++, QStringLiteral("lessons_result"));
         }
@@ -236,7 +284,7 @@ int main(int argc, char** argv)
             shot(index++, QStringLiteral("free_half_typed"));
             const std::u32string text = free->exercise().text();
             for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
-                QTest::keyClicks(free->input_entry(), QString::fromUcs4(&text[i], 1));
+                type_key(free->input_entry(), QString::fromUcs4(&text[i], 1));
             shot(index++, QStringLiteral("free_result"));
         }
 

@@ -3,6 +3,7 @@
 // failure leaves the file exactly as it was.
 
 #include "core/database.h"
+#include "core/key_stats_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -123,6 +124,7 @@ void Database::migrate_(SQLite::Database& db) const
     add_user_id_column(db, "lesson_progress");
     if (!has_pair_constraint(db))
         rebuild_lesson_progress(db);
+    create_key_tables(db);
     // Every read of sessions is by profile, newest first: one index on the
     // profile (its entries are ordered by row id within a profile) keeps the
     // "last 50" and the totals proportional to the profile's own sessions.

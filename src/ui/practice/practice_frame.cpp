@@ -193,6 +193,7 @@ void PracticeFrame::hideEvent(QHideEvent* event)
 
 void PracticeFrame::load_lesson(const Lesson& lesson)
 {
+    drill_.reset();
     lesson_ = std::make_unique<Lesson>(lesson);
     exercise_->set_lesson(lesson.name, lesson.filename);
     lesson_title_lbl_->setText(lesson.name);
@@ -233,8 +234,16 @@ void PracticeFrame::update_layout(const QString& layout_name)
     render_text_();
 }
 
+void PracticeFrame::start_drill(const QString& text, DrillFocus focus)
+{
+    drill_ = std::move(focus);
+    lesson_title_lbl_->setText(QStringLiteral("🎯  ") + _("Exercice ciblé : vos touches faibles"));
+    set_text(text);
+}
+
 void PracticeFrame::load_default_text_()
 {
+    drill_.reset();
     lesson_title_lbl_->setText(_("Pratique libre"));
     set_text(QString::fromUtf8(DEFAULT_TEXT));
 }
@@ -327,6 +336,7 @@ void PracticeFrame::paste_text_()
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
+    drill_.reset();
     lesson_title_lbl_->setText(_("Texte collé"));
     set_text(text.trimmed());
 }

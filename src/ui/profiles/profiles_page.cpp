@@ -1,5 +1,7 @@
 #include "ui/profiles/profiles_page.h"
 
+#include "ui/profiles/progress_transfer_bar.h"
+
 #include "core/i18n.h"
 #include "core/number_format.h"
 #include "ui/profiles/profile_dialog.h"
@@ -184,6 +186,17 @@ void ProfilesPage::build_right_(QWidget* parent)
     action("profiles_clear", _("Effacer les donnees"), surface2, text, [this] { clear_data_(); });
     action("profiles_delete", _("Supprimer le profil"), app_.colors["error"], QColor(Qt::white), [this] { delete_(); });
     column->addWidget(actions);
+
+    // Moving the progress to and from files (JSON for everything, CSV for a
+    // profile's sessions).
+    auto* transfer = new ProgressTransferBar(right, app_, [this]() -> std::optional<ProgressTransferBar::Profile> {
+        if (const std::optional<UserRow> u = get_selected_())
+            return ProgressTransferBar::Profile{u->id, u->name};
+        return std::nullopt;
+    });
+    transfer->setObjectName(QStringLiteral("profiles_transfer"));
+    connect(transfer, &ProgressTransferBar::imported, this, [this] { refresh(); });
+    column->addWidget(transfer);
 
     column->addWidget(make_separator(right, surface2, bg, 0, 15));
 

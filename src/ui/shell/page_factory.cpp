@@ -8,6 +8,7 @@
 #include "ui/stats/stats_view.h"
 #include "ui/shell/placeholder_page.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/settings/settings_page.h"
 
 namespace clavora {
 
@@ -43,6 +44,8 @@ Page* make_page(const QString& key, QWidget* main_area, ClavoraApp& app)
         page = new ProfilesPage(main_area, app);
     else if (key == u"free")
         page = new PracticeFrame(main_area, app, QStringLiteral("free"));
+    else if (key == u"settings")
+        page = new SettingsPage(main_area, app);
     else
         page = new PlaceholderPage(main_area, app, page_title(key));
     page->hide();

@@ -1,5 +1,7 @@
 #include "ui/stats/stats_view.h"
 
+#include "ui/stats/weak_keys_panel.h"
+
 #include "core/durations.h"
 #include "core/i18n.h"
 #include "core/number_format.h"
@@ -105,6 +107,7 @@ void StatsView::refresh()
         content_->setParent(nullptr);
         content_->deleteLater();
     }
+    key_panel_ = nullptr;
     content_ = make_frame(scroll_->widget(), app_.colors["bg"]);
     content_->setObjectName(QStringLiteral("stats_content"));
     auto* column = new QVBoxLayout(content_);
@@ -132,9 +135,18 @@ void StatsView::refresh()
                  app_.colors.hex("accent"));
     build_chart_(column, sessions, QStringLiteral("🎯 ") + _("Précision (%) au fil des sessions"), "accuracy",
                  app_.colors.hex("success"), 100.0, 50.0);
+    build_key_section_(column);
     const std::size_t first = sessions.size() > std::size_t(TABLE_SESSIONS) ? sessions.size() - TABLE_SESSIONS : 0;
     build_table_(column, std::vector<ChartRow>(sessions.begin() + std::ptrdiff_t(first), sessions.end()));
     content_->show();
+}
+
+void StatsView::build_key_section_(QVBoxLayout* column)
+{
+    key_panel_ = new WeakKeysPanel(content_, app_);
+    key_panel_->setObjectName(QStringLiteral("stats_keys"));
+    key_panel_->refresh();
+    column->addWidget(key_panel_);
 }
 
 void StatsView::build_action_row_(QVBoxLayout* column)

@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace clavora {
 
 class Canvas;
+class WeakKeysPanel;
 struct ChartGeometry;
 
 class StatsView : public Page {
@@ -46,6 +47,8 @@ public:
     // The frame rebuilt by each refresh (tests read its widgets).
     QFrame* content() const { return content_; }
     QScrollArea* scroll_area() const { return scroll_; }
+    // The per-key section (heat map, weak keys, drill); null without sessions.
+    WeakKeysPanel* key_panel() const { return key_panel_; }
 
 private:
     void build_action_row_(QVBoxLayout* column);
@@ -54,6 +57,7 @@ private:
                       const char* value_key, const QString& colour, std::optional<double> y_max = std::nullopt,
                       std::optional<double> y_min = std::nullopt);
     void build_table_(QVBoxLayout* column, const std::vector<ChartRow>& sessions);
+    void build_key_section_(QVBoxLayout* column);
     void draw_chart_(Canvas& canvas, const ChartGeometry& g, const QString& colour);
     void add_section_title_(QVBoxLayout* column, const QString& text);
     // Opens the profile chooser (with cancel) and switches to the chosen profile.
@@ -63,6 +67,7 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     QFrame* content_ = nullptr;
+    WeakKeysPanel* key_panel_ = nullptr;
 };
 
 }  // namespace clavora
