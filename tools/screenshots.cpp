@@ -3,6 +3,8 @@
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
 #include "core/i18n.h"
+#include "support/gif_writer.h"
+#include "ui/animation/animation_window.h"
 #include "core/practice/exercise.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
@@ -26,6 +28,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -123,6 +126,39 @@ void type_target(clavora::CascadeGame& game, clavora::InputEntry& input, int let
         return;
     const QString text = game.state().words().at(std::size_t(target)).text;
     QTest::keyClicks(&input, letters < 0 ? text : text.left(letters));
+}
+
+// A small animated GIF for the overlay: a smiling ball bouncing on a
+// transparent background.
+QString write_sample_gif(const QDir& folder)
+{
+    clavora::testing::GifSpec spec;
+    spec.width = 160;
+    spec.height = 160;
+    spec.palette = {0xfffacc15u, 0xff1a1a2eu, 0xffe94560u, 0xff000000u};
+    spec.transparent = 3;
+    for (int f = 0; f < 8; ++f) {
+        clavora::testing::GifFrame frame{std::vector<std::uint8_t>(160 * 160, 3), 8, true};
+        const int cy = 100 - int(40 * std::abs(std::sin(f * 3.14159 / 8)));
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const int dx = x - 80, dy = y - cy, d2 = dx * dx + dy * dy;
+                std::uint8_t c = 3;
+                if (d2 <= 50 * 50)
+                    c = d2 >= 46 * 46 ? 1 : 0;
+                if ((dx + 18) * (dx + 18) + (dy + 12) * (dy + 12) <= 36
+                    || (dx - 18) * (dx - 18) + (dy + 12) * (dy + 12) <= 36)
+                    c = 1;  // eyes
+                if (dy > 8 && dy < 24 && d2 <= 30 * 30 && d2 >= 24 * 24)
+                    c = 2;  // smile
+                frame.pixels[std::size_t(y * 160 + x)] = c;
+            }
+        }
+        spec.frames.push_back(std::move(frame));
+    }
+    const QString path = folder.filePath(QStringLiteral("balle.gif"));
+    clavora::testing::write_bytes(path, clavora::testing::make_gif(spec));
+    return path;
 }
 
 void click_named(QWidget& parent, const char* name)
@@ -250,6 +286,31 @@ int main(int argc, char** argv)
             for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
                 type_key(free->input_entry(), QString::fromUcs4(&text[i], 1));
             shot(index++, QStringLiteral("free_result"));
+        }
+
+        // The congratulation overlay: each drawn animation part-way, and a GIF.
+        {
+            const struct {
+                const char* key;
+                const char* name;
+                int frame;
+            } anims[] = {{"Feu d'artifice", "fireworks", 40},
+                         {"Fleur qui s'ouvre", "flower", 75},
+                         {"Chat amoureux", "cat", 33},
+                         {"Tortue applaudit", "turtle", 30},
+                         {"Étoiles filantes", "stars", 60}};
+            for (const auto& a : anims) {
+                auto* overlay = new clavora::AnimationWindow(&app, app, QString::fromUtf8(a.key), 4);
+                overlay->play_to(a.frame);
+                shot(index++, QStringLiteral("congrats_%1").arg(QLatin1String(a.name)));
+                overlay->close_overlay();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            auto* overlay = new clavora::AnimationWindow(&app, app, write_sample_gif(QDir(home.path())), 4);
+            overlay->play_to(3);
+            shot(index++, QStringLiteral("congrats_gif"));
+            overlay->close_overlay();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
 
         // Cascade, replayed on a hand-driven clock: level 1 mid-game with a

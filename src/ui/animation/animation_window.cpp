@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QTimerEvent>
@@ -176,6 +177,24 @@ void AnimationWindow::close_overlay()
     deleteLater();
 }
 
+void AnimationWindow::play_to(int frame)
+{
+    if (!running_)
+        return;
+    for (const auto& [id, fn] : after_ids_)
+        killTimer(id);
+    after_ids_.clear();
+    if (drawn_) {
+        while (drawn_->counter() < frame && drawn_->step(*canvas_)) {
+        }
+        drawn_step_();
+    } else if (gif_) {
+        for (int i = 0; i < frame; ++i)
+            gif_->advance();
+        gif_step_();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Animations
 
@@ -210,6 +229,17 @@ void AnimationWindow::drawn_step_()
 
 void AnimationWindow::anim_gif_(const QString& path)
 {
+    if (!QImageReader::supportedImageFormats().contains(QByteArrayLiteral("gif"))) {
+        // Qt was installed without its GIF reader: say so, and play nothing else.
+        canvas_->create_text(W_ / 2.0, H_ / 2.0 - 30,
+                             _("Les fichiers GIF ont besoin du module d'images GIF de Qt.\n"
+                               "Installez les modules d'images de Qt 6 ou réinstallez Clavora."),
+                             {.fill = app_.colors["text_dim"],
+                              .font = app_.ui_font(12),
+                              .justify = Justify::Center,
+                              .tags = {QStringLiteral("gif_error")}});
+        return;
+    }
     gif_path_ = path;
     gif_ = std::make_unique<GifPlayer>();
     if (!gif_->open(path, W_, H_)) {

@@ -47,6 +47,9 @@ public:
     void schedule(int delay_ms, std::function<void()> fn);
     // Stops every timer and destroys the overlay (later, from the event loop).
     void close_overlay();
+    // Plays on at once to frame `frame` of the drawn animation (or `frame`
+    // GIF steps), for pictures of the overlay; the steps go on from there.
+    void play_to(int frame);
 
     const QString& anim_name() const { return anim_name_; }
     bool running() const { return running_; }
