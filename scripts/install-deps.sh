@@ -9,7 +9,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-charts-dev libgl-dev
+  # Qt Charts' CMake package is found only with the OpenGL module's.
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libsqlite3-dev libsqlitecpp-dev
   nlohmann-json3-dev
   gettext
@@ -17,8 +18,15 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
   xkb-data libxkbcommon-dev libxcb1-dev
+  # The PDF report's face (Helvetica's metrics), and the tools its tests check it with.
+  fonts-liberation2 poppler-utils qpdf
   locales
 )
+# Only for developers: the checks of the installed files and of the Debian
+# package (the install test, scripts/package.sh). Running Clavora needs none of
+# them: the package's own dependencies say what it needs.
+PACKAGING_TOOLS=(desktop-file-utils appstream lintian strace dpkg-dev file)
+PACKAGES+=("${PACKAGING_TOOLS[@]}")
 # Locales whose decimal separator is a comma: numbers must not follow them.
 TEST_LOCALES=(fr_FR de_DE)
 

@@ -2,6 +2,7 @@
 // and with a temporary HOME (the real application folder is never touched).
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
+#include "core/i18n.h"
 #include "core/practice/exercise.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
@@ -9,8 +10,15 @@
 #include "ui/widgets/input_entry.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/settings/practice_config_dialog.h"
+#include "ui/settings/settings_page.h"
+
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -29,6 +37,20 @@ void settle()
         QApplication::processEvents();
         QTest::qWait(20);
     }
+}
+
+// One key typing `text` on `target`: QTest spells only ASCII keys; any other
+// character arrives as the key event a layout with that character sends.
+void type_key(QWidget* target, const QString& text)
+{
+    if (text.size() == 1 && text[0].unicode() < 0x80) {
+        QTest::keyClicks(target, text);
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 bool save(QWidget& window, const QDir& out, const QString& name)
@@ -60,6 +82,37 @@ void record_sample_sessions(clavora::Database& db)
     for (const Sample& s : samples)
         db.save_session(QString::fromUtf8(s.lesson), QStringLiteral("sample.txt"), s.cpm, s.cpm / 5, s.accuracy, 3,
                         s.seconds, int(s.seconds * s.cpm / 60), QStringLiteral("AZERTY"));
+}
+
+// Fifty sessions over seven weeks for the statistics page, with a speed that
+// climbs and an accuracy that wavers, and two more learners for the profiles page.
+void record_history(clavora::Database& db)
+{
+    const QDateTime start(QDate(2026, 10, 1), QTime(18, 30));
+    static const char* const lessons[] = {"Rangée de base — index", "Rangée de base complète", "Rangée du haut",
+                                          "Rangée du bas", "Chiffres et symboles"};
+    for (int i = 0; i < 47; ++i) {
+        db.set_clock([start, i] { return start.addSecs(i * 3600LL * 23 + (i % 3) * 1200); });
+        const int cpm = 95 + i * 2 + (i * 37 % 23) - 11;
+        const double accuracy = 88.0 + (i * 53 % 100) / 10.0 - (i % 7 == 3 ? 9.5 : 0.0);
+        db.save_session(QString::fromUtf8(lessons[i % 5]), QStringLiteral("sample%1.txt").arg(i % 5), cpm, cpm / 5,
+                        std::min(accuracy, 99.5), i % 6, 60.0 + i * 7 % 240, cpm * 2, QStringLiteral("AZERTY"));
+    }
+    db.set_clock({});
+    const struct {
+        const char* name;
+        int sessions;
+        int cpm;
+    } learners[] = {{"Camille", 12, 160}, {"Yanis", 4, 85}};
+    for (const auto& learner : learners) {
+        const int id = db.create_user(QString::fromUtf8(learner.name));
+        db.set_current_user(id, QString::fromUtf8(learner.name));
+        for (int i = 0; i < learner.sessions; ++i)
+            db.save_session(QString::fromUtf8(lessons[i % 5]), QStringLiteral("sample%1.txt").arg(i % 5),
+                            learner.cpm + i * 3, (learner.cpm + i * 3) / 5, 90.0 + i % 8, 2, 95.0, 300,
+                            QStringLiteral("QWERTY"));
+    }
+    db.set_current_user(clavora::Database::DEFAULT_USER_ID, QString::fromUtf8(clavora::Database::DEFAULT_USER_NAME));
 }
 
 // Types the word the Cascade game aims at, whole or its first `letters`.
@@ -110,6 +163,12 @@ int main(int argc, char** argv)
     app.show();
 
     bool ok = save(app, out, QStringLiteral("00_home_empty"));
+    app.show_page(QStringLiteral("stats"));
+    ok = save(app, out, QStringLiteral("00_stats_empty")) && ok;
+    app.show_page(QStringLiteral("home"));
+    // The start-up profile question has passed (one profile then).
+    (void)QTest::qWaitFor([&] { return !app.profile_question_pending(); }, 2000);
+    record_history(*app.db);
     record_sample_sessions(*app.db);
 
     // Every page at the screen sizes learners have: a small netbook, the
@@ -128,6 +187,32 @@ int main(int argc, char** argv)
             shot(index++, QString::fromLatin1(key));
         }
 
+        // The settings page scrolled to its end, the exercise appearance
+        // dialog and the question before clearing the progress.
+        app.show_page(QStringLiteral("settings"));
+        if (auto* settings = app.page<clavora::SettingsPage>(QStringLiteral("settings"))) {
+            QScrollBar* bar = settings->scroll_area()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            shot(index++, QStringLiteral("settings_end"));
+            bar->setValue(0);
+            clavora::PracticeConfigDialog dialog(&app, app);
+            dialog.show();
+            ok = save(dialog, out,
+                      QStringLiteral("%1_%2_exercise_dialog").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
+                 && ok;
+            QMessageBox question(QMessageBox::Warning, clavora::_("Confirmation"),
+                                 QStringLiteral("⚠️  ")
+                                     + clavora::_("Voulez-vous vraiment effacer TOUTES les données de progression ?\n\n"
+                                                  "Cette action est irréversible."),
+                                 QMessageBox::NoButton, &app);
+            question.addButton(clavora::_("Oui"), QMessageBox::YesRole);
+            question.addButton(clavora::_("Non"), QMessageBox::NoRole);
+            question.show();
+            ok = save(question, out,
+                      QStringLiteral("%1_%2_clear_question").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
+                 && ok;
+        }
+
         // The lessons page mid-lesson: the second lesson launched, a few keys
         // typed with one mistake; then typed to the end (the result panel).
         app.show_page(QStringLiteral("lessons"));
@@ -144,12 +229,12 @@ int main(int argc, char** argv)
             lessons->practice()->set_clock([now] { return *now; });
             for (const QChar c : keys) {
                 *now += 0.25;
-                QTest::keyClicks(lessons->practice()->input_entry(), QString(c));
+                type_key(lessons->practice()->input_entry(), QString(c));
             }
             shot(index++, QStringLiteral("lessons_mid_lesson"));
             for (std::size_t i = lessons->practice()->exercise().current_pos(); i < text.size(); ++i) {
                 *now += 0.25;
-                QTest::keyClicks(lessons->practice()->input_entry(), QString::fromUcs4(&text[i], 1));
+                type_key(lessons->practice()->input_entry(), QString::fromUcs4(&text[i], 1));
             }
             shot(index++, QStringLiteral("lessons_result"));
         }
@@ -163,7 +248,7 @@ int main(int argc, char** argv)
             shot(index++, QStringLiteral("free_half_typed"));
             const std::u32string text = free->exercise().text();
             for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
-                QTest::keyClicks(free->input_entry(), QString::fromUcs4(&text[i], 1));
+                type_key(free->input_entry(), QString::fromUcs4(&text[i], 1));
             shot(index++, QStringLiteral("free_result"));
         }
 

@@ -11,6 +11,8 @@
 # Keys are GAP_MS apart (default 250), so the key flash of the previous key has
 # ended. A run of ROUNDS rounds starts each program afresh in every round.
 #
+# Then the game's field while a Cascade game runs (see below).
+#
 # Then a burst: a 300-character text typed with `xdotool type --delay 5` must
 # come out without an error line on the console and with the text finished,
 # which it cannot be when a key is lost, doubled or reordered. Then the CPU time
@@ -256,6 +258,39 @@ for text in short long; do
   awk -v c="$(eval echo "\$MED_clavora_$text")" -v b="$(eval echo "\$MED_bare_$text")" -v t="$text" \
     'BEGIN { printf "ratio clavora/bare median (%s): %.2f\n", t, c / b }'
 done
+
+# ---------------------------------------------------------------------------
+# While a Cascade game runs: words fall and the canvas redraws at every tick, and
+# the keys go to the game's field. Keys that match no falling word (digits: the
+# first lesson has none) turn the field red for 150 ms; each key is timed to the
+# first changed pixel of the field. The bare field's figures of the same run are
+# the floor to compare with.
+
+CASCADE_BG="0d1b2a"
+start_clavora cascade
+below=$((CANVAS[1] + CANVAS[3]))
+# The free page's toolbar: restart, paste, full screen, cascade, ...
+cascade_btn=$("$KEYLAT" runs "$SURFACE2" "${CANVAS[0]}" "$below" "${CANVAS[2]}" 300 40 4 | sed -n 4p)
+[ -n "$cascade_btn" ] || die "no Cascade button"
+# shellcheck disable=SC2086
+click $cascade_btn
+wait_for 10 has_colour "$ACCENT" || die "no Cascade start button"
+sleep 0.5
+read -r -a splash <<<"$("$KEYLAT" bbox "$ACCENT")"
+click $((splash[0] + splash[2] / 2)) $((splash[1] + splash[3] / 2))
+sleep 1
+read -r -a GAME <<<"$("$KEYLAT" bbox "$CASCADE_BG")"
+[ "${#GAME[@]}" = 4 ] || die "no Cascade canvas"
+# The field fills the bar under the canvas (8 px margins), after the keyboard sign.
+FIELD=($((GAME[0] + 60)) $((GAME[1] + GAME[3] + 12)) $((GAME[2] - 80)) 28)
+cascade_keys="1234567890"
+cascade_keys="${cascade_keys}${cascade_keys}${cascade_keys}${cascade_keys}"
+"$KEYLAT" rounds "${FIELD[@]}" "$GAP_MS" "$cascade_keys" >"$WORK/cascade.clavora"
+stop "$CLAV_PID"
+read -r n med p90 max lost <<<"$(stats "$WORK/cascade.clavora")"
+echo
+printf '%-8s %-7s %5s %9s %9s %9s %5s\n' clavora cascade "$n" "$med" "$p90" "$max" "$lost"
+awk -v c="$med" -v b="$MED_bare_short" 'BEGIN { printf "ratio clavora/bare median (cascade vs short): %.2f\n", c / b }'
 
 # ---------------------------------------------------------------------------
 # Burst

@@ -1,10 +1,14 @@
 // Clavora's entry: builds the main window and runs the event loop. A start-up
 // failure (application folder or database unusable) ends in a message box that
 // names the file and the reason, and a non-zero exit status.
+#include "core/app_paths.h"
 #include "core/i18n.h"
 #include "ui/shell/clavora_app.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -44,6 +48,25 @@ private:
     bool reporting_ = false;
 };
 
+// The installed application icon at every size it was drawn in (the PNGs of
+// share/icons/hicolor/<size>/apps/), for the window and the task bar. Empty in
+// the build tree, where the window keeps the platform's default icon.
+QIcon application_icon()
+{
+    const QDir hicolor(clavora::installed_icon_dir(QCoreApplication::applicationDirPath())
+                       + QStringLiteral("/hicolor"));
+    const QString file = QStringLiteral("/apps/") + clavora::application_id() + QStringLiteral(".png");
+    QIcon icon;
+    for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = hicolor.filePath(size) + file;
+        const int side = size.section(u'x', 0, 0).toInt();
+        // The folder names the size ("48x48"); "scalable" holds the SVG, not wanted here.
+        if (side > 0 && QFileInfo::exists(path))
+            icon.addFile(path, QSize(side, side));
+    }
+    return icon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -52,7 +75,8 @@ int main(int argc, char** argv)
     // The window class ("Clavora") is taken from the application name when the
     // first window is created.
     QCoreApplication::setApplicationName(QString::fromLatin1(clavora::APP_NAME));
-    QGuiApplication::setDesktopFileName(QStringLiteral("clavora"));
+    QGuiApplication::setDesktopFileName(clavora::application_id());
+    QApplication::setWindowIcon(application_icon());
 
     clavora::Startup startup = clavora::run_startup();
     if (!startup.app) {

@@ -53,6 +53,32 @@ QString app_folder_from_environment()
     return QDir(app_folder_for(platform, home, appdata)).absolutePath();
 }
 
+namespace {
+
+// CLAVORA_DATAROOT_FROM_BINDIR: the data folder of the install prefix seen from
+// its folder of executables, computed by the build from its install folders.
+QString installed_data_root(const QString& exe_dir)
+{
+    return QDir::cleanPath(QDir(exe_dir).filePath(QStringLiteral(CLAVORA_DATAROOT_FROM_BINDIR)));
+}
+
+}  // namespace
+
+QString application_id()
+{
+    return QStringLiteral(CLAVORA_APP_ID);
+}
+
+QString installed_resource_dir(const QString& exe_dir)
+{
+    return installed_data_root(exe_dir) + QStringLiteral("/clavora");
+}
+
+QString installed_icon_dir(const QString& exe_dir)
+{
+    return installed_data_root(exe_dir) + QStringLiteral("/icons");
+}
+
 QByteArray native_line_end_for(Platform platform)
 {
     return platform == Platform::Windows ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");

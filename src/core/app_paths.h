@@ -27,6 +27,21 @@ QString app_folder_for(Platform platform, const QString& home, const QString& ap
 // and APPDATA as they are now.
 QString app_folder_from_environment();
 
+// The application's reverse-DNS id ("example.quarnel.Clavora"): the name of its
+// desktop entry, of its AppStream metadata and of its icon.
+QString application_id();
+
+// The installed program's own files (pictures in data/, catalogues in
+// locale/) for an executable in `exe_dir`: "clavora" in the data folder of the
+// install prefix, reached from the executable's folder by the relative path
+// the build was configured with ("../share/clavora" for bin/ and share/ under
+// one prefix). In the build tree these files sit beside the executable instead.
+QString installed_resource_dir(const QString& exe_dir);
+
+// The icon themes folder of the same install prefix ("../share/icons" from bin/),
+// where the application icon lies under hicolor/.
+QString installed_icon_dir(const QString& exe_dir);
+
 // "\r\n" on Windows, "\n" elsewhere.
 const char* native_line_end();
 QByteArray native_line_end_for(Platform platform);

@@ -2,6 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/i18n.h"
+#include "core/key_stats_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -149,7 +150,17 @@ void Database::save_session(const QString& lesson_name, const QString& lesson_fi
                                keyboard_layout});
 }
 
-void Database::save_session(const SessionValues& v)
+void Database::save_session(const SessionValues& values)
+{
+    save_session_(values, nullptr);
+}
+
+void Database::save_session(const SessionValues& values, const SessionKeyStats& keys)
+{
+    save_session_(values, &keys);
+}
+
+void Database::save_session_(const SessionValues& v, const SessionKeyStats* keys)
 {
     const std::string when = utf8(now_text_());  // one time for both tables
     const int uid = current_user_id_;
@@ -173,6 +184,8 @@ void Database::save_session(const SessionValues& v)
         insert.bind(10, v.chars_typed);
         insert.bind(11, utf8(v.keyboard_layout));
         insert.exec();
+        if (keys)
+            write_session_key_data(db, db.getLastInsertRowid(), *keys);
 
         // Best values only grow; `completed` never goes back to 0.
         SQLite::Statement upsert(db,

@@ -22,6 +22,8 @@ class Database;
 
 namespace clavora {
 
+struct SessionKeyStats;
+
 // One row of `users` (a learner profile).
 struct UserRow {
     int id = 0;
@@ -109,6 +111,9 @@ public:
     void save_session(const QString& lesson_name, const QString& lesson_file, int cpm, int wpm, double accuracy,
                       int errors, double duration_seconds, int chars_typed, const QString& keyboard_layout);
     void save_session(const SessionValues& values);
+    // The same, with the attempt's per-key records written in the same
+    // transaction (key_stats_store.h).
+    void save_session(const SessionValues& values, const SessionKeyStats& keys);
 
     GlobalStats get_global_stats() const;
     GlobalStats get_global_stats_for(int user_id) const;
@@ -131,6 +136,7 @@ public:
     void delete_user(int user_id);
 
 private:
+    void save_session_(const SessionValues& values, const SessionKeyStats* keys);
     QString now_text_() const;
     QString today_text_() const;
     // Brings the schema of an open connection up to date (database_migration.cpp).

@@ -3,6 +3,7 @@
 // failure leaves the file exactly as it was.
 
 #include "core/database.h"
+#include "core/key_stats_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -47,6 +48,8 @@ constexpr const char* CREATE_LESSON_PROGRESS =
     "    completed INTEGER DEFAULT 0,\n"
     "    UNIQUE(user_id, lesson_file)\n"
     ")";
+
+constexpr const char* CREATE_SESSIONS_INDEX = "CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions (user_id)";
 
 bool has_column(SQLite::Database& db, const char* table, const char* column)
 {
@@ -121,6 +124,11 @@ void Database::migrate_(SQLite::Database& db) const
     add_user_id_column(db, "lesson_progress");
     if (!has_pair_constraint(db))
         rebuild_lesson_progress(db);
+    create_key_tables(db);
+    // Every read of sessions is by profile, newest first: one index on the
+    // profile (its entries are ordered by row id within a profile) keeps the
+    // "last 50" and the totals proportional to the profile's own sessions.
+    db.exec(CREATE_SESSIONS_INDEX);
 
     // An existing profile 1, or a profile already so named, is never overwritten.
     SQLite::Statement insert(db, "INSERT OR IGNORE INTO users (id, name, created) VALUES (?, ?, ?)");

@@ -1,5 +1,6 @@
 #include "core/i18n.h"
 
+#include "core/app_paths.h"
 #include "core/mo_catalog.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace clavora {
@@ -17,6 +19,7 @@ namespace {
 // The installed translation: null means the identity (French texts).
 std::unique_ptr<const MoCatalog> g_catalog;
 QString g_current_language = QString::fromLatin1(SYSTEM);
+QString g_interface_language = QStringLiteral("fr");
 
 const char* const ENV_VARS[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
@@ -180,7 +183,7 @@ QString get_locale_dir()
     QStringList bases;
     if (QCoreApplication::instance()) {
         const QString app_dir = QCoreApplication::applicationDirPath();
-        bases << app_dir << QDir(app_dir).filePath(QStringLiteral("../share/clavora"));
+        bases << app_dir << installed_resource_dir(app_dir);
     }
 #ifdef CLAVORA_BUILD_LOCALE_DIR
     const QString build_locale = QStringLiteral(CLAVORA_BUILD_LOCALE_DIR);
@@ -207,19 +210,50 @@ void set_language(const QString& code)
 void set_language(const QString& code, const QString& locale_dir)
 {
     g_current_language = code.isEmpty() ? QString::fromLatin1(SYSTEM) : code;
+    const bool system = g_current_language == QLatin1String(SYSTEM);
     std::unique_ptr<MoCatalog> catalog;
-    const QString path = find_catalogue(g_current_language, locale_dir);
+    // Only the nine codes name a folder: a code read from the settings file
+    // never reaches outside the locale folder.
+    const bool known = system || std::any_of(LANGUAGES.begin(), LANGUAGES.end(), [](const LanguageInfo& l) {
+                           return g_current_language == QLatin1String(l.code);
+                       });
+    const QString path = known ? find_catalogue(g_current_language, locale_dir) : QString();
+    QString error;
+    if (!known)
+        error = QStringLiteral("unknown language code \"%1\"").arg(g_current_language);
+    else if (path.isEmpty() && !system)
+        error = QStringLiteral("no catalogue %1").arg(catalogue_path(locale_dir, g_current_language));
     if (!path.isEmpty()) {
         catalog = std::make_unique<MoCatalog>();
-        if (!catalog->load_file(path))
+        if (!catalog->load_file(path, &error)) {
             catalog.reset();  // unreadable: French texts
+            error = path + QStringLiteral(": ") + error;
+        }
+    }
+    // A catalogue that should be there and is not: the texts stay French.
+    if (!catalog && !error.isEmpty()) {
+        std::printf("[i18n] %s; French texts\n", error.toUtf8().constData());
+        std::fflush(stdout);
     }
     g_catalog = std::move(catalog);  // replaces the previous translation in one step
+    // The catalogue's folder names its language: ".../de_DE/LC_MESSAGES/clavora.mo".
+    g_interface_language = QStringLiteral("fr");
+    if (g_catalog) {
+        const QString folder = code_part(QFileInfo(QFileInfo(path).path()).dir().dirName());
+        for (const LanguageInfo& language : LANGUAGES)
+            if (folder == QLatin1String(language.code))
+                g_interface_language = folder;
+    }
 }
 
 QString current_language()
 {
     return g_current_language;
+}
+
+QString interface_language()
+{
+    return g_interface_language;
 }
 
 void set_ui_languages_source(UiLanguagesSource source)

@@ -47,6 +47,9 @@ void set_language(const QString& code);
 // Same, with the locale folder given instead of searched for.
 void set_language(const QString& code, const QString& locale_dir);
 QString current_language();
+// The code of the language the interface speaks now, one of LANGUAGES: the
+// installed catalogue's, or "fr" when the French texts show.
+QString interface_language();
 
 // (code, label) pairs for the language selector: "system" first, then the nine
 // languages ordered by native name.

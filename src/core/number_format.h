@@ -1,5 +1,5 @@
 #pragma once
-// Figures shown with one decimal (accuracies).
+// Figures shown with one decimal (accuracies) or none (chart labels).
 
 #include <QString>
 
@@ -9,5 +9,8 @@ namespace clavora {
 // locale says. A value exactly halfway (96.25) rounds to even, as printf
 // does: every page shows the same figure.
 QString format_one_decimal(double value);
+
+// `value` rounded to a whole number in the same way (62.5 gives 62, 87.5 gives 88).
+QString format_no_decimal(double value);
 
 }  // namespace clavora

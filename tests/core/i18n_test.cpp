@@ -1,6 +1,7 @@
 // Interface languages: choice of catalogue from the environment or by code,
 // the translation function, the selector's entries and the locale folder.
 #include "core/i18n.h"
+#include "support/console_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -198,6 +200,43 @@ TEST_F(I18nTest, TruncatedCatalogueShowsFrenchAndReplacesThePreviousOne)
     set_language(QStringLiteral("de"), tmp_locale());
     EXPECT_FALSE(has_catalogue());
     EXPECT_EQ(_("Accueil"), QStringLiteral("Accueil"));  // neither German nor the English left over
+}
+
+// A catalogue that should be there and is missing or damaged, or a code that
+// is not one of the nine: French texts and one console line saying why.
+TEST_F(I18nTest, MissingDamagedOrUnknownCatalogueGivesFrenchAndOneConsoleLine)
+{
+    const QByteArray full = read_file(catalogue_in(built_locale_dir(), "de"));
+    put_catalogue(tmp_locale(), "de", full.left(40));
+    put_catalogue(tmp_locale(), "en", read_file(catalogue_in(built_locale_dir(), "en")));
+    // A catalogue outside the locale folder that a crafted code would reach.
+    put_catalogue(tmp_.path(), "evil", read_file(catalogue_in(built_locale_dir(), "en")));
+    struct Case {
+        const char* code;
+        const char* line_part;  // nullptr: no line at all
+    } cases[] = {
+        {"de", "clavora.mo: "},                  // damaged
+        {"it", "no catalogue "},                 // missing
+        {"xx", "unknown language code \"xx\""},  // not one of the nine
+        {"../evil", "unknown language code"},    // never a path
+        {"en", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        clavora::testing::capture_stdout();
+        set_language(QString::fromLatin1(c.code), tmp_locale());
+        const std::string out = clavora::testing::captured_stdout();
+        if (!c.line_part) {
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(_("Accueil"), QStringLiteral("Home"));
+            continue;
+        }
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(out.rfind("[i18n] ", 0), 0u) << out;
+        EXPECT_NE(out.find(c.line_part), std::string::npos) << out;
+        EXPECT_FALSE(has_catalogue());
+        EXPECT_EQ(_("Accueil"), QStringLiteral("Accueil"));
+    }
 }
 
 TEST_F(I18nTest, BigEndianCatalogueIsUsed)

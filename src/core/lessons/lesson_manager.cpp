@@ -2,6 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/i18n.h"
+#include "core/lessons/builtin_courses.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,62 @@ QString decode_import(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
+using KeyedLesson = std::pair<std::u32string, Lesson>;
+
+// Parses every "*.txt" lesson of `folder` (exact case) into `keyed`, with its
+// name as sort key; unreadable files are left out.
+void list_folder(const QString& folder, std::vector<KeyedLesson>& keyed)
+{
+    namespace fs = std::filesystem;
+    const QDir dir(folder);
+    // The system's own names, so that a name that is not UTF-8 can still be
+    // opened; it is shown with the replacement character.
+    std::error_code ec;
+    for (fs::directory_iterator it(native_path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        const QString name = decoded_file_name(path.filename());
+        if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive))
+            continue;
+        const QString shown = dir.filePath(name);
+        std::error_code size_ec;
+        if (fs::is_regular_file(fs::status(path, size_ec))
+            && fs::file_size(path, size_ec) > std::uintmax_t(MAX_LESSON_BYTES) && !size_ec) {
+            std::cout << "[lessons] skipped " << name.toStdString() << ": larger than "
+                      << MAX_LESSON_BYTES / (1024 * 1024) << " MB" << std::endl;
+            continue;
+        }
+        try {
+            Lesson lesson = Lesson::from_content(shown, decode_lesson_bytes(read_lesson_file(path, shown)));
+            std::u32string key = code_points(lesson.name);
+            keyed.emplace_back(std::move(key), std::move(lesson));
+        } catch (const std::exception&) {
+            // An unreadable file, a folder, a pipe or a device is left out of the list.
+        }
+    }
+}
+
+// By order, then by name in code-point order; lessons equal in both keep
+// their listing order.
+std::vector<Lesson> sorted_lessons(std::vector<KeyedLesson> keyed)
+{
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.second.order != b.second.order)
+            return a.second.order < b.second.order;
+        return a.first < b.first;
+    });
+    std::vector<Lesson> lessons;
+    lessons.reserve(keyed.size());
+    for (auto& entry : keyed)
+        lessons.push_back(std::move(entry.second));
+    return lessons;
+}
+
+bool is_french_course_file(const QString& filename)
+{
+    return std::any_of(BUILTIN_LESSONS.begin(), BUILTIN_LESSONS.end(),
+                       [&](const BuiltinLesson& b) { return filename == QLatin1String(b.filename); });
+}
+
 }  // namespace
 
 std::optional<QString> decode_windows_1252(const QByteArray& bytes)
@@ -70,43 +127,68 @@ LessonManager::LessonManager(QString lessons_dir) : lessons_dir_(std::move(lesso
 
 std::vector<Lesson> LessonManager::get_all() const
 {
-    namespace fs = std::filesystem;
-    const QDir dir(lessons_dir_);
-    std::vector<std::pair<std::u32string, Lesson>> keyed;
-    // The system's own names, so that a name that is not UTF-8 can still be
-    // opened; it is shown with the replacement character.
-    std::error_code ec;
-    for (fs::directory_iterator it(native_path(lessons_dir_), ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& path = it->path();
-        const QString name = decoded_file_name(path.filename());
-        if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive))
-            continue;
-        const QString shown = dir.filePath(name);
-        std::error_code size_ec;
-        if (fs::is_regular_file(fs::status(path, size_ec))
-            && fs::file_size(path, size_ec) > std::uintmax_t(MAX_LESSON_BYTES) && !size_ec) {
-            std::cout << "[lessons] skipped " << name.toStdString() << ": larger than "
-                      << MAX_LESSON_BYTES / (1024 * 1024) << " MB" << std::endl;
-            continue;
-        }
-        try {
-            Lesson lesson = Lesson::from_content(shown, decode_lesson_bytes(read_lesson_file(path, shown)));
+    std::vector<KeyedLesson> keyed;
+    list_folder(lessons_dir_, keyed);
+    return sorted_lessons(std::move(keyed));
+}
+
+std::vector<Lesson> LessonManager::get_course(const QString& code) const
+{
+    const BuiltinCourse* course = find_builtin_course(code);
+    if (!course || course_subfolder(*course).isEmpty())
+        return get_all();
+
+    if (const std::optional<QString> failure = install_course(code))
+        std::cout << "[lessons] " << failure->toStdString() << std::endl;
+
+    std::vector<KeyedLesson> keyed;
+    const QDir course_dir(QDir(lessons_dir_).filePath(course_subfolder(*course)));
+    list_folder(course_dir.path(), keyed);
+    // A file the folder could not take is still offered, from the program's copy.
+    for (const BuiltinLesson& builtin : *course->lessons) {
+        const QString name = QString::fromUtf8(builtin.filename);
+        const bool listed =
+            std::any_of(keyed.begin(), keyed.end(), [&](const KeyedLesson& k) { return k.second.filename == name; });
+        if (!listed) {
+            Lesson lesson = Lesson::from_content(course_dir.filePath(name), QString::fromUtf8(builtin.content));
             std::u32string key = code_points(lesson.name);
             keyed.emplace_back(std::move(key), std::move(lesson));
-        } catch (const std::exception&) {
-            // An unreadable file, a folder, a pipe or a device is left out of the list.
         }
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.second.order != b.second.order)
-            return a.second.order < b.second.order;
-        return a.first < b.first;
-    });
-    std::vector<Lesson> lessons;
-    lessons.reserve(keyed.size());
-    for (auto& entry : keyed)
-        lessons.push_back(std::move(entry.second));
-    return lessons;
+    std::vector<KeyedLesson> imports;
+    list_folder(lessons_dir_, imports);
+    for (KeyedLesson& entry : imports)
+        if (!is_french_course_file(entry.second.filename))
+            keyed.push_back(std::move(entry));
+    return sorted_lessons(std::move(keyed));
+}
+
+std::optional<QString> LessonManager::install_course(const QString& code) const
+{
+    const BuiltinCourse* course = find_builtin_course(code);
+    if (!course)
+        return std::nullopt;
+    const QDir dir(QDir(lessons_dir_).filePath(course_subfolder(*course)));
+    try {
+        make_folder(dir.path());
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    std::optional<QString> failure;
+    for (const BuiltinLesson& lesson : *course->lessons) {
+        const QString path = dir.filePath(QString::fromUtf8(lesson.filename));
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;  // the learner's file, edited or not, stays as it is
+        try {
+            // The rename under the final name refuses to replace a file that
+            // appeared meanwhile.
+            create_file_quickly(path, to_native_text(QString::fromUtf8(lesson.content)));
+        } catch (const std::exception& e) {
+            if (!failure)
+                failure = QString::fromUtf8(e.what());
+        }
+    }
+    return failure;
 }
 
 QString LessonManager::import_txt(const QString& filepath) const
@@ -130,7 +212,11 @@ QString LessonManager::import_txt(const QString& filepath) const
     const QString ext = QStringLiteral(".txt");
     const QDir dir(lessons_dir_);
     QString dest_name = base + ext;
-    for (int n = 1; QFileInfo::exists(dir.filePath(dest_name)); ++n)
+    // A name of a course lesson stays free too: progress is kept per file name.
+    const auto taken = [&](const QString& name) {
+        return QFileInfo::exists(dir.filePath(name)) || (is_builtin_lesson_file(name) && !is_french_course_file(name));
+    };
+    for (int n = 1; taken(dest_name); ++n)
         dest_name = base + u'_' + QString::number(n) + ext;
     const QString dest = dir.filePath(dest_name);
 

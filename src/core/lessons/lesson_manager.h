@@ -19,7 +19,20 @@ public:
 
     // Every "*.txt" lesson of the folder (exact case), parsed afresh, sorted by
     // order then by name in code-point order; unreadable files are skipped.
+    // These are the French course and the learner's imports.
     std::vector<Lesson> get_all() const;
+
+    // The lessons of the built-in course of the language `code` followed, in
+    // the same sorted list, by the learner's imports: get_all() for French or a
+    // code without a course. Writes the course's missing files first
+    // (install_course); a course file that cannot be written is still listed,
+    // parsed from the program's own copy.
+    std::vector<Lesson> get_course(const QString& code) const;
+
+    // Writes the files of the course of `code` that are missing from its
+    // folder, creating the folder; an existing file is never replaced. Returns
+    // the reason of the first failure, nothing when every file is in place.
+    std::optional<QString> install_course(const QString& code) const;
 
     // Copies a text file into the folder as a new lesson (UTF-8, native line
     // ends) and returns its name. Throws std::runtime_error with a message for

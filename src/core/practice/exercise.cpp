@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <string_view>
@@ -100,6 +101,13 @@ double steady_seconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::optional<int> consistency_percent(double cv)
+{
+    if (!(cv >= 0))
+        return std::nullopt;
+    return std::max(0, int(std::lround(100.0 * (1.0 - cv))));
+}
+
 QString format_accuracy(double accuracy)
 {
     return format_one_decimal(accuracy) + u'%';
@@ -176,6 +184,11 @@ void Exercise::set_text(const QString& text)
     total_keystrokes_ = 0;
     correct_count_ = 0;
     result_.reset();
+    key_stats_.reset();
+    last_key_time_.reset();
+    previous_pair_ok_ = false;
+    keys_per_second_.clear();
+    correct_per_second_.clear();
 }
 
 void Exercise::set_lesson(const QString& name, const QString& file)
@@ -210,10 +223,14 @@ KeyOutcome Exercise::on_key(const QString& character, const QString& key_name)
     if (pos >= text_.size())
         return out;
 
+    double now = 0;
     if (!running_ && !start_time_) {
-        start_time_ = now_();
+        now = now_();
+        start_time_ = now;
         running_ = true;
         out.started = true;
+    } else {
+        now = now_();
     }
 
     const char32_t expected = text_[pos];
@@ -222,6 +239,22 @@ KeyOutcome Exercise::on_key(const QString& character, const QString& key_name)
         std::cout << "ERR pos=" << pos << " exp=" << char_repr(expected).toStdString()
                   << " got=" << char_repr(*typed).toStdString() << " sym=" << key_name.toStdString()
                   << " ord=" << std::uint32_t(*typed) << std::endl;
+    }
+
+    const bool pair = previous_pair_ok_ && pos > 0;
+    key_stats_.add(expected, *typed, last_key_time_ ? now - *last_key_time_ : -1.0, pair ? text_[pos - 1] : 0);
+    last_key_time_ = now;
+    previous_pair_ok_ = correct;
+    const double since_start = now - *start_time_;
+    const auto second = std::size_t(since_start > 0 ? since_start : 0);
+    if (second < 24 * 3600) {  // a day-long attempt stops filling the chart
+        if (keys_per_second_.size() <= second) {
+            keys_per_second_.resize(second + 1, 0);
+            correct_per_second_.resize(second + 1, 0);
+        }
+        keys_per_second_[second] = std::uint16_t(std::min<int>(keys_per_second_[second] + 1, UINT16_MAX));
+        if (correct)
+            correct_per_second_[second] = std::uint16_t(std::min<int>(correct_per_second_[second] + 1, UINT16_MAX));
     }
 
     typed_.push_back(*typed);
@@ -259,6 +292,10 @@ bool Exercise::on_backspace()
     if (typed_.back() == text_[typed_.size() - 1])
         --correct_count_;
     typed_.pop_back();
+    // An erasure is a key press too: the next key is timed from it, and no
+    // pair runs across it.
+    last_key_time_ = now_();
+    previous_pair_ok_ = false;
     return true;
 }
 
@@ -269,6 +306,7 @@ void Exercise::finish_()
     const double elapsed = *end_time_ - *start_time_;
     ExerciseResult r;
     r.cpm = cpm_of(correct_count_, elapsed);
+    r.raw_cpm = cpm_of(total_keystrokes_, elapsed);
     r.wpm = r.cpm / 5;
     r.accuracy = accuracy_of(correct_count_, total_keystrokes_);
     r.elapsed = elapsed;
@@ -276,6 +314,7 @@ void Exercise::finish_()
     r.chars_typed = total_keystrokes_;
     r.wrong_left = int(typed_.size()) - correct_count_;
     r.store = has_lesson_ && elapsed > 2.0;
+    r.consistency_cv = key_stats_.consistency_cv();
     result_ = r;
 }
 
@@ -289,6 +328,7 @@ ExerciseMetrics Exercise::metrics() const
     if (start_time_) {
         m.elapsed = (end_time_ ? *end_time_ : now_()) - *start_time_;
         m.cpm = cpm_of(correct_count_, m.elapsed);
+        m.raw_cpm = cpm_of(total_keystrokes_, m.elapsed);
         m.wpm = m.cpm / 5;
     }
     return m;
@@ -326,6 +366,22 @@ std::optional<SessionValues> Exercise::session_values(const QString& keyboard_la
     v.chars_typed = result_->chars_typed;
     v.keyboard_layout = keyboard_layout;
     return v;
+}
+
+std::vector<double> Exercise::speed_series(int window) const
+{
+    window = std::max(window, 1);
+    std::vector<double> out;
+    out.reserve(correct_per_second_.size());
+    int sum = 0;
+    for (std::size_t i = 0; i < correct_per_second_.size(); ++i) {
+        sum += correct_per_second_[i];
+        if (i >= std::size_t(window))
+            sum -= correct_per_second_[i - std::size_t(window)];
+        const int span = int(std::min<std::size_t>(i + 1, std::size_t(window)));
+        out.push_back(sum * 60.0 / span);
+    }
+    return out;
 }
 
 ExerciseState Exercise::state() const

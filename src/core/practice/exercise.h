@@ -4,6 +4,7 @@
 // page owns an Exercise, feeds it keys and acts on what each key produced.
 
 #include "core/database.h"
+#include "core/practice/key_stats.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace clavora {
 
@@ -51,7 +53,8 @@ struct KeyOutcome {
 
 // Live measures shown in the metric bar.
 struct ExerciseMetrics {
-    int cpm = 0;
+    int cpm = 0;      // net: correct characters per minute
+    int raw_cpm = 0;  // every accepted key per minute
     int wpm = 0;
     double accuracy = 100.0;
     int errors = 0;
@@ -76,7 +79,8 @@ struct MetricTexts {
 
 // The result computed when the last character is typed.
 struct ExerciseResult {
-    int cpm = 0;
+    int cpm = 0;      // net
+    int raw_cpm = 0;  // every accepted key
     int wpm = 0;
     double accuracy = 100.0;
     double elapsed = 0;
@@ -84,10 +88,18 @@ struct ExerciseResult {
     int chars_typed = 0;  // total keystrokes
     int wrong_left = 0;   // records still wrong at the end
     bool store = false;   // a lesson is held and the attempt lasted more than 2 s
+    // Coefficient of variation of the intervals between keys (pauses over 2 s
+    // left out); negative when fewer than two were timed.
+    double consistency_cv = -1;
 
     // No wrong character left: the congratulation animation is due (when enabled).
     bool congratulate() const { return wrong_left == 0; }
 };
+
+// Regularity shown to the learner: 100 % for perfectly even keys, less as the
+// intervals vary (100 x (1 - coefficient of variation), at least 0); nullopt
+// when it could not be measured.
+std::optional<int> consistency_percent(double cv);
 
 // Formatting helpers of the metric bar and the result panel.
 QString format_accuracy(double accuracy);      // 97.5 -> "97.5%"
@@ -153,6 +165,15 @@ public:
     // The typed characters, one per record.
     const std::u32string& typed() const { return typed_; }
 
+    // Per-key figures of the attempt so far (every accepted key, erased ones too).
+    SessionKeyStats key_stats() const { return key_stats_.snapshot(); }
+    // Keys accepted in each whole second since the first key, and the correct ones.
+    const std::vector<std::uint16_t>& keys_per_second() const { return keys_per_second_; }
+    const std::vector<std::uint16_t>& correct_per_second() const { return correct_per_second_; }
+    // Net speed second by second (CPM), each point the correct keys of the
+    // last `window` seconds up to that one.
+    std::vector<double> speed_series(int window = 3) const;
+
     // Bytes held by the text and the records (container capacities).
     std::size_t memory_bytes() const;
 
@@ -174,6 +195,12 @@ private:
     bool has_lesson_ = false;
     QString lesson_name_;
     QString lesson_file_;
+    // Per-key figures: fixed-size, constant work per key.
+    KeyStatsAccumulator key_stats_;
+    std::optional<double> last_key_time_;  // the previous accepted key or erasure
+    bool previous_pair_ok_ = false;        // the previous event typed position pos-1 right
+    std::vector<std::uint16_t> keys_per_second_;
+    std::vector<std::uint16_t> correct_per_second_;
 };
 
 }  // namespace clavora

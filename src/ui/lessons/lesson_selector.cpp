@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/i18n.h"
+#include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson_manager.h"
 #include "core/number_format.h"
 #include "ui/cascade/cascade_game.h"
@@ -11,6 +12,7 @@
 #include "ui/practice/practice_frame.h"
 #include "ui/shell/shell_widgets.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -80,7 +82,17 @@ const char* progress_mark(const LessonProgress* progress)
 
 }  // namespace
 
-LessonSelector::LessonSelector(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
+// "Deutsch · QWERTZ": the language's own name and the keyboard of its course.
+QString course_label(const BuiltinCourse& course)
+{
+    for (const LanguageInfo& language : LANGUAGES)
+        if (qstrcmp(language.code, course.code) == 0)
+            return QString::fromUtf8(language.native_name) + QStringLiteral(" · ") + QString::fromUtf8(course.layout);
+    return QString::fromLatin1(course.code);
+}
+
+LessonSelector::LessonSelector(QWidget* main_area, ClavoraApp& app)
+    : Page(main_area, app), course_(interface_language())
 {
     build_ui_();
 }
@@ -154,6 +166,14 @@ QFrame* LessonSelector::build_left_pane_()
     auto* lay = new QVBoxLayout(pane);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
+
+    auto* course_caption = make_label(pane, _("Cours"), app_.ui_font(10), app_.colors["text_dim"], surface, 10, 5);
+    lay->addWidget(course_caption, 0, Qt::AlignLeft);
+    course_box_ = build_course_box_(pane);
+    auto* course_row = new QHBoxLayout;
+    course_row->setContentsMargins(10, 0, 10, 4);
+    course_row->addWidget(course_box_);
+    lay->addLayout(course_row);
 
     auto* caption = make_label(pane, _("Ordre suggéré"), app_.ui_font(10), app_.colors["text_dim"], surface, 10, 5);
     lay->addWidget(caption, 0, Qt::AlignLeft);
@@ -234,6 +254,51 @@ QFrame* LessonSelector::build_left_pane_()
     return pane;
 }
 
+QComboBox* LessonSelector::build_course_box_(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("lessons_course"));
+    box->setFont(app_.ui_font(10));
+    box->setCursor(Qt::PointingHandCursor);
+    // A light triangle for the arrow: the style's own is dark on this background.
+    box->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; padding: 4px 8px; }"
+                                      "QComboBox::drop-down { border: none; width: 22px; }"
+                                      "QComboBox::down-arrow { image: none; width: 0px; height: 0px;"
+                                      " border-left: 5px solid %1; border-right: 5px solid %1;"
+                                      " border-top: 6px solid %2; }"
+                                      "QComboBox QAbstractItemView { background: %1; color: %2;"
+                                      " selection-background-color: %3; selection-color: white; border: none; }")
+                           .arg(app_.colors.hex("surface2"), app_.colors.hex("text"), app_.colors.hex("accent")));
+    // The course of the interface language first, then the others in the
+    // order of the languages.
+    const BuiltinCourse* own = find_builtin_course(course_);
+    if (!own) {
+        own = &BUILTIN_COURSES.front();
+        course_ = QString::fromLatin1(own->code);
+    }
+    box->addItem(course_label(*own), QString::fromLatin1(own->code));
+    for (const BuiltinCourse& course : BUILTIN_COURSES)
+        if (&course != own)
+            box->addItem(course_label(course), QString::fromLatin1(course.code));
+    box->setCurrentIndex(0);
+    connect(box, &QComboBox::currentIndexChanged, this,
+            [this, box](int index) { set_course(box->itemData(index).toString()); });
+    return box;
+}
+
+void LessonSelector::set_course(const QString& code)
+{
+    const QString known = find_builtin_course(code) ? code : QString::fromLatin1(BUILTIN_COURSES.front().code);
+    if (const int index = course_box_->findData(known); index >= 0 && index != course_box_->currentIndex()) {
+        const QSignalBlocker quiet(course_box_);
+        course_box_->setCurrentIndex(index);
+    }
+    if (known == course_)
+        return;
+    course_ = known;
+    refresh();
+}
+
 void LessonSelector::refresh()
 {
     QString kept =
@@ -242,7 +307,7 @@ void LessonSelector::refresh()
         const QSignalBlocker quiet(listbox_);
         listbox_->clear();
     }
-    lessons = app_.lesson_mgr->get_all();
+    lessons = app_.lesson_mgr->get_course(course_);
 
     const QHash<QString, LessonProgress> progress = read_progress_();
 

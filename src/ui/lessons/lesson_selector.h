@@ -3,6 +3,10 @@
 // order with a progress mark and the selected lesson's information; on the
 // right a practice frame in which the launched lesson is typed.
 //
+// A selector above the list chooses the course shown: the built-in course of
+// the interface language first, then the courses of the other languages; the
+// learner's imports are listed with every course.
+//
 // Selecting a row only shows its information; the start button, Return or a
 // double click loads it into the practice frame. The list keeps the lesson of
 // the practice frame selected across refreshes and visits, and a finished
@@ -17,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -53,6 +58,11 @@ public:
     bool has_fullscreen_toggle() const override { return true; }
     void fullscreen_changed() override;
 
+    // The language code of the course shown, and the choice of another one
+    // (as from the selector); a code without a course shows the French one.
+    const QString& course() const { return course_; }
+    void set_course(const QString& code);
+
     // Whether the left pane is in the split now.
     bool panel_shown() const;
     // The text of row `row` of the list ("  ✅  Name"), empty past its end.
@@ -66,6 +76,7 @@ public:
     PracticeFrame* practice() const { return practice_; }
     QSplitter* paned() const { return paned_; }
     QListWidget* listbox() const { return listbox_; }
+    QComboBox* course_box() const { return course_box_; }
     QLabel* info_name() const { return info_name_; }
     QLabel* info_desc() const { return info_desc_; }
     QLabel* info_stats() const { return info_stats_; }
@@ -78,6 +89,7 @@ protected:
 private:
     void build_ui_();
     QFrame* build_left_pane_();
+    QComboBox* build_course_box_(QWidget* parent);
     // Shows the information of the selected row.
     void on_select_();
     // Loads the selected lesson into the practice frame and focuses its input.
@@ -96,6 +108,8 @@ private:
     PracticeFrame* practice_ = nullptr;
     QSplitter* paned_ = nullptr;
     QListWidget* listbox_ = nullptr;
+    QComboBox* course_box_ = nullptr;
+    QString course_;
     QLabel* info_name_ = nullptr;
     QLabel* info_desc_ = nullptr;
     QLabel* info_stats_ = nullptr;

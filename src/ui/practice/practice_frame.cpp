@@ -9,6 +9,7 @@
 #include "core/practice/exercise.h"
 #include "core/i18n.h"
 #include "core/lessons/lesson.h"
+#include "ui/animation/animation_catalogue.h"
 #include "ui/widgets/canvas.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
@@ -88,6 +89,9 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
     congrats_timer_->setSingleShot(true);
     connect(congrats_timer_, &QTimer::timeout, this,
             [this] { emit animation_requested(app_.settings().congrats_anim(), app_.settings().custom_anim_dir()); });
+    // The congratulation opens over the whole main window.
+    connect(this, &PracticeFrame::animation_requested, this,
+            [this](const QString& name, const QString& dir) { launch_animation(this, app_, name, dir); });
 
     load_exercise_colors_();
     build_ui_();
@@ -189,6 +193,7 @@ void PracticeFrame::hideEvent(QHideEvent* event)
 
 void PracticeFrame::load_lesson(const Lesson& lesson)
 {
+    drill_.reset();
     lesson_ = std::make_unique<Lesson>(lesson);
     exercise_->set_lesson(lesson.name, lesson.filename);
     lesson_title_lbl_->setText(lesson.name);
@@ -229,8 +234,16 @@ void PracticeFrame::update_layout(const QString& layout_name)
     render_text_();
 }
 
+void PracticeFrame::start_drill(const QString& text, DrillFocus focus)
+{
+    drill_ = std::move(focus);
+    lesson_title_lbl_->setText(QStringLiteral("🎯  ") + _("Exercice ciblé : vos touches faibles"));
+    set_text(text);
+}
+
 void PracticeFrame::load_default_text_()
 {
+    drill_.reset();
     lesson_title_lbl_->setText(_("Pratique libre"));
     set_text(QString::fromUtf8(DEFAULT_TEXT));
 }
@@ -323,6 +336,7 @@ void PracticeFrame::paste_text_()
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
+    drill_.reset();
     lesson_title_lbl_->setText(_("Texte collé"));
     set_text(text.trimmed());
 }

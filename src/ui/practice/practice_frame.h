@@ -9,6 +9,7 @@
 
 #include "ui/widgets/input_entry.h"  // callers give input_entry the focus
 #include "core/lessons/lesson.h"
+#include "core/practice/drill.h"
 #include "core/practice/text_layout.h"
 #include "ui/shell/page.h"
 
@@ -78,6 +79,17 @@ public:
     // it, the result panel of a finished lesson offers "Leçon suivante".
     using NextLesson = std::function<std::optional<Lesson>(const QString& filename)>;
     void set_next_lesson(NextLesson next);
+
+    // A drill on the learner's weak keys: typed as free practice under the
+    // title "Exercice ciblé"; its result panel sets the drill's figures for
+    // `focus` beside those from before. "Recommencer" keeps the drill; a
+    // lesson, a pasted text or the default text ends it.
+    void start_drill(const QString& text, DrillFocus focus);
+    bool drill_active() const { return drill_.has_value(); }
+    // The per-second speed chart of the result panel (null before a finish).
+    Canvas* speed_chart() const { return speed_chart_; }
+    // The before/after table of a finished drill (null when none is shown).
+    QWidget* drill_comparison_box() const { return drill_box_; }
 
     // ---- toggles ----
     void toggle_stats();                 // the metric bar (not stored)
@@ -226,6 +238,8 @@ private:
     // Result panel (result_panel.cpp)
     void show_result_(int cpm, int wpm, double accuracy, double elapsed);
     void hide_result_();
+    QWidget* build_speed_chart_(QWidget* parent);
+    QWidget* build_drill_comparison_(QWidget* parent);
 
     struct FontPair {
         QFont normal;
@@ -273,6 +287,9 @@ private:
     QFrame* canvas_frame_ = nullptr;
     QLabel* click_hint_ = nullptr;
     NextLesson next_lesson_;
+    std::optional<DrillFocus> drill_;
+    Canvas* speed_chart_ = nullptr;
+    QWidget* drill_box_ = nullptr;
     QFrame* keyboard_area_ = nullptr;
     QWidget* options_ = nullptr;
     std::vector<IconButton> tool_buttons_;

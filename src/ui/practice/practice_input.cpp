@@ -138,7 +138,7 @@ QString PracticeFrame::store_session_()
     if (!values)
         return {};
     try {
-        app_.db->save_session(*values);
+        app_.db->save_session(*values, exercise_->key_stats());
     } catch (const std::exception& e) {
         std::cout << "[session] " << e.what() << std::endl;
         return QString::fromUtf8(e.what());

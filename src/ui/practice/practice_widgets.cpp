@@ -441,8 +441,8 @@ void PracticeFrame::arrange_result_cells_(bool narrow)
     auto* grid = result_cells_box_ ? static_cast<QGridLayout*>(result_cells_box_->layout()) : nullptr;
     if (!grid)
         return;
-    // One row of five, or rows of three in a narrow place.
-    const int columns = narrow ? 3 : int(result_cells_.size());
+    // One row, or two in a narrow place.
+    const int columns = narrow ? (int(result_cells_.size()) + 1) / 2 : int(result_cells_.size());
     for (QWidget* cell : result_cells_)
         grid->removeWidget(cell);
     for (int i = 0; i < int(result_cells_.size()); ++i)

@@ -8,6 +8,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/shell_widgets.h"
+#include "ui/widgets/canvas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cmath>
 
 namespace clavora {
 namespace {
@@ -32,6 +34,112 @@ QString grade_text(double accuracy)
 }
 
 }  // namespace
+
+QWidget* PracticeFrame::build_speed_chart_(QWidget* parent)
+{
+    // Net speed second by second (three-second window) with its mean.
+    constexpr int W = 420, H = 84, LEFT = 40, RIGHT = 10, TOP = 16, BOTTOM = 14;
+    const QString family = app_.current_font;
+    speed_chart_ = new Canvas(parent);
+    speed_chart_->setObjectName(QStringLiteral("speed_chart"));
+    speed_chart_->setFixedSize(W, H);
+    speed_chart_->set_background(app_.colors["surface"]);
+    const QColor dim = app_.colors["text_dim"];
+    const QColor accent = app_.colors["accent"];
+    speed_chart_->create_text(LEFT, 2, _("Vitesse seconde par seconde (CPM)"),
+                              {.fill = dim, .font = font_of(family, 8), .anchor = Anchor::NW});
+    const std::vector<double> series = exercise_->speed_series();
+    if (series.size() < 2) {
+        speed_chart_->create_text(W / 2.0, H / 2.0 + 6, _("Trop court pour une courbe"),
+                                  {.fill = dim, .font = font_of(family, 9), .tags = {QStringLiteral("empty")}});
+        return speed_chart_;
+    }
+    double top = 1;
+    double sum = 0;
+    for (double v : series) {
+        top = std::max(top, v);
+        sum += v;
+    }
+    top = std::ceil(top * 1.1 / 50.0) * 50.0;
+    const double plot_w = W - LEFT - RIGHT;
+    const double plot_h = H - TOP - BOTTOM;
+    auto y_of = [&](double v) { return TOP + plot_h * (1.0 - v / top); };
+    for (double v : {0.0, top}) {
+        speed_chart_->create_line(LEFT, y_of(v), W - RIGHT, y_of(v),
+                                  {.fill = QColor(QStringLiteral("#2a3a55")), .dash = {4, 4}});
+        speed_chart_->create_text(LEFT - 4, y_of(v), QString::number(int(v)),
+                                  {.fill = dim, .font = font_of(family, 7), .anchor = Anchor::E});
+    }
+    QList<QPointF> points;
+    const double n = double(series.size() - 1);
+    for (std::size_t i = 0; i < series.size(); ++i)
+        points.append(QPointF(LEFT + plot_w * double(i) / n, y_of(series[i])));
+    speed_chart_->create_line(points, {.fill = accent, .width = 2, .tags = {QStringLiteral("speed")}});
+    const double mean = sum / double(series.size());
+    speed_chart_->create_line(LEFT, y_of(mean), W - RIGHT, y_of(mean),
+                              {.fill = app_.colors["warning"], .dash = {6, 3}, .tags = {QStringLiteral("mean")}});
+    speed_chart_->create_text(W - RIGHT, H - 2,
+                              _("{n} s").replace(QStringLiteral("{n}"), QString::number(series.size())),
+                              {.fill = dim, .font = font_of(family, 7), .anchor = Anchor::SE});
+    return speed_chart_;
+}
+
+QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
+{
+    const std::vector<DrillComparison> rows = compare_drill(*drill_, exercise_->key_stats());
+    if (rows.empty())
+        return nullptr;
+    const QString family = app_.current_font;
+    const QString surface2 = app_.colors.hex("surface2");
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("drill_comparison"));
+    box->setStyleSheet(QStringLiteral("QFrame#drill_comparison { background: %1; }").arg(surface2));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(14, 8, 14, 8);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(3);
+    auto label = [&](const QString& text, int row, int column, const QString& colour, bool bold = false) {
+        auto* l = new QLabel(text, box);
+        l->setTextFormat(Qt::PlainText);
+        l->setFont(font_of(family, bold ? 10 : 10, bold));
+        l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(colour, surface2));
+        grid->addWidget(l, row, column);
+        return l;
+    };
+    const QString dim = app_.colors.hex("text_dim");
+    const QString text = app_.colors.hex("text");
+    label(_("Avant → après l'exercice"), 0, 0, app_.colors.hex("accent2"), true);
+    label(_("Erreurs"), 0, 1, dim, true);
+    label(_("Temps moyen"), 0, 2, dim, true);
+    auto percent = [](double rate) -> QString { return QString::number(int(std::lround(rate * 100))) + u'%'; };
+    auto ms = [](double v) -> QString { return QString::number(int(std::lround(v))) + QStringLiteral(" ms"); };
+    // Green when the drill did better, red when worse.
+    auto tone = [&](double before, double after) {
+        if (after < before)
+            return app_.colors.hex("success");
+        if (after > before)
+            return app_.colors.hex("error");
+        return text;
+    };
+    int r = 1;
+    for (const DrillComparison& c : rows) {
+        const QString name = c.pair ? _("paire « {pair} »").replace(QStringLiteral("{pair}"), c.label)
+                                    : _("touche « {key} »").replace(QStringLiteral("{key}"), c.label);
+        label(name, r, 0, text);
+        if (c.after_count == 0) {
+            label(c.pair ? QStringLiteral("—") : percent(c.before_error_rate) + QStringLiteral(" → —"), r, 1, dim);
+            label(ms(c.before_ms) + QStringLiteral(" → —"), r, 2, dim);
+        } else {
+            label(c.pair ? QStringLiteral("—")
+                         : percent(c.before_error_rate) + QStringLiteral(" → ") + percent(c.after_error_rate),
+                  r, 1, c.pair ? dim : tone(c.before_error_rate, c.after_error_rate));
+            label(ms(c.before_ms) + QStringLiteral(" → ") + (c.after_ms > 0 ? ms(c.after_ms) : QStringLiteral("—")), r,
+                  2, c.after_ms > 0 ? tone(c.before_ms, c.after_ms) : dim);
+        }
+        ++r;
+    }
+    return box;
+}
 
 void PracticeFrame::hide_result_()
 {
@@ -82,13 +190,18 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
         QString value;
         QString colour;
     };
-    const std::array<Cell, 5> values{{
+    const ExerciseResult* result = exercise_->result() ? &*exercise_->result() : nullptr;
+    const std::optional<int> regular = result ? consistency_percent(result->consistency_cv) : std::nullopt;
+    const std::array<Cell, 7> values{{
         {QStringLiteral("⚡ ") + _("CPM"), QString::number(cpm), accent},
         {QStringLiteral("📝 ") + _("MPM"), QString::number(wpm), accent},
         {QStringLiteral("🎯 ") + _("Précision"), format_accuracy(accuracy),
          accuracy >= 90 ? app_.colors.hex("success") : accent},
         {QStringLiteral("❌ ") + _("Erreurs"), QString::number(exercise_->errors()), accent},
         {QStringLiteral("⏱ ") + _("Durée"), format_duration(elapsed), accent},
+        {QStringLiteral("⌨ ") + _("CPM brut"), QString::number(result ? result->raw_cpm : cpm), accent},
+        {QStringLiteral("〰 ") + _("Régularité"), regular ? QString::number(*regular) + u'%' : QStringLiteral("—"),
+         accent},
     }};
     for (const Cell& c : values) {
         auto* cell = new QFrame(result_cells_box_);
@@ -107,12 +220,24 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
         value->setFont(font_of(family, 15, true));
         value->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(c.colour, surface2));
         value->setAlignment(Qt::AlignCenter);
+        if (c.caption.endsWith(_("CPM brut")))
+            cell->setToolTip(
+                _("Toutes les touches frappées par minute, erreurs comprises ; le CPM ne compte que "
+                  "les caractères justes."));
+        if (c.caption.endsWith(_("Régularité")))
+            cell->setToolTip(
+                _("100 % quand toutes les touches viennent au même rythme ; plus les intervalles "
+                  "varient, plus le chiffre baisse."));
         v->addWidget(caption);
         v->addWidget(value);
         result_cells_.push_back(cell);
     }
     arrange_result_cells_(false);
     panel->addWidget(cells_row);
+    drill_box_ = drill_ ? build_drill_comparison_(result_frame_) : nullptr;
+    if (drill_box_)
+        panel->addWidget(drill_box_, 0, Qt::AlignHCenter);
+    panel->addWidget(build_speed_chart_(result_frame_), 0, Qt::AlignHCenter);
 
     auto* buttons = new QWidget(result_frame_);
     auto* brow = new QHBoxLayout(buttons);

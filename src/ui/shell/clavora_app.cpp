@@ -1,5 +1,6 @@
 #include "ui/shell/clavora_app.h"
 
+#include "core/app_paths.h"
 #include "core/config.h"
 #include "core/database.h"
 #include "core/durations.h"
@@ -10,6 +11,13 @@
 #include "ui/lessons/lesson_selector.h"
 #include "ui/shell/page.h"
 #include "ui/shell/page_factory.h"
+#include "ui/shell/save_setting.h"
+#include "core/practice/keyboard_layouts.h"
+#include "ui/practice/practice_frame.h"
+#include "ui/settings/font_walk.h"
+#include "ui/settings/practice_config_dialog.h"
+#include <QFileDialog>
+#include "ui/profiles/profile_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QKeySequence>
 #include <QShortcut>
@@ -26,6 +35,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace clavora {
 
@@ -44,7 +54,7 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard)
 {
     // 1. The window class: WM_CLASS on X11, the desktop entry on Wayland.
     QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
-    QGuiApplication::setDesktopFileName(QStringLiteral("clavora"));
+    QGuiApplication::setDesktopFileName(application_id());
 
     // 2-5. Services; any failure propagates and stops the start-up. The
     // language of the environment comes first, so that a failure to make the
@@ -169,6 +179,7 @@ void ClavoraApp::build_ui()
     if (fullscreen_)
         sidebar->hide();
 
+    profile_question_pending_ = true;
     QTimer::singleShot(PROFILE_QUESTION_DELAY_MS, this, &ClavoraApp::ask_profile_);
 }
 
@@ -265,6 +276,7 @@ void ClavoraApp::refresh_page_on_show_()
 
 void ClavoraApp::ask_profile_()
 {
+    profile_question_pending_ = false;
     // A timer's slot: an error must not cross Qt's event code.
     std::size_t profiles = 0;
     try {
@@ -276,8 +288,116 @@ void ClavoraApp::ask_profile_()
     }
     if (profiles < 2)
         return;
-    // With several profiles the learner picks one here; the chooser dialog
-    // arrives with the profiles page, until then profile 1 stays active.
+    // With several profiles the learner picks one; closing the chooser asks
+    // whether to quit instead.
+    std::optional<ProfileChoice> choice;
+    try {
+        choice = ProfileDialog::choose(this, *this, false);
+    } catch (const std::exception& e) {
+        std::printf("[profiles] %s\n", e.what());
+        std::fflush(stdout);
+        return;
+    }
+    if (choice)
+        set_active_profile(choice->id, choice->name);
+}
+
+void ClavoraApp::on_keyboard_change(const QString& layout_name)
+{
+    save_setting(*this, "keyboard_layout", layout_name);
+    keyboard_label->setText(QStringLiteral("⌨ ") + layout_or_default(layout_name).name_text());
+    for (Page* p : std::as_const(pages))
+        p->update_layout(layout_name);
+}
+
+void ClavoraApp::on_language_change(const QString& code)
+{
+    const bool known = code == QLatin1String(SYSTEM)
+                       || std::any_of(LANGUAGES.begin(), LANGUAGES.end(),
+                                      [&](const auto& l) { return code == QLatin1String(l.code); });
+    const QString chosen = known ? code : QString::fromLatin1(SYSTEM);
+    save_setting(*this, "language", chosen);
+    set_language(chosen);
+    reload_ui();
+}
+
+void ClavoraApp::reload_ui()
+{
+    const QString shown = current_page;
+    build_ui();
+    if (!shown.isEmpty() && shown != current_page)
+        show_page(shown);
+}
+
+void ClavoraApp::apply_appearance(const QString& family, int size)
+{
+    current_font = family;
+    current_font_size = size;
+    save_setting(*this, "font_family", family);
+    save_setting(*this, "font_size", size);
+    apply_font_family(this, family);
+}
+
+void ClavoraApp::open_exercise_config()
+{
+    // The lessons page's practice frame, else the free page; built if need be.
+    PracticeFrame* target = nullptr;
+    if (auto* lessons = page<LessonSelector>(QStringLiteral("lessons")))
+        target = lessons->practice();
+    if (!target)
+        target = page<PracticeFrame>(QStringLiteral("free"));
+    PracticeConfigDialog dialog(this, *this, target);
+    dialog.exec();
+}
+
+void ClavoraApp::confirm_clear_db()
+{
+    const QString question = QStringLiteral("⚠️  ")
+                             + _("Voulez-vous vraiment effacer TOUTES les données de progression ?\n\n"
+                                 "Cette action est irréversible.");
+    QMessageBox ask(QMessageBox::Warning, _("Confirmation"), question, QMessageBox::NoButton, this);
+    QPushButton* yes = ask.addButton(_("Oui"), QMessageBox::YesRole);
+    ask.setDefaultButton(ask.addButton(_("Non"), QMessageBox::NoRole));
+    ask.exec();
+    if (ask.clickedButton() != yes)
+        return;
+    try {
+        db->clear_all();
+    } catch (const std::exception& e) {
+        QMessageBox box(QMessageBox::Critical, _("Base de données"), QString::fromUtf8(e.what()), QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    QMessageBox::information(this, _("Base de données"), _("Données effacées avec succès."));
+    refresh_home();
+}
+
+void ClavoraApp::import_lesson()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, _("Importer une leçon"), QString(),
+        _("Fichiers texte") + QStringLiteral(" (*.txt);;") + _("Tous les fichiers") + QStringLiteral(" (*)"));
+    if (path.isEmpty())
+        return;
+    QString name;
+    try {
+        name = lesson_mgr->import_txt(path);
+    } catch (const std::exception& e) {
+        QMessageBox box(QMessageBox::Critical, _("Erreur d'import"), QString::fromUtf8(e.what()), QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, _("Import réussi"),
+                    _("Leçon «{name}» importée avec succès !").replace(QStringLiteral("{name}"), name), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);  // the name comes from the file
+    box.exec();
+    if (Page* lessons = pages.value(QStringLiteral("lessons")))
+        lessons->refresh();
 }
 
 void ClavoraApp::on_close()

@@ -61,6 +61,26 @@ public:
     void set_active_profile(int uid, const QString& uname);
     // Saves the settings and closes the window, which ends the program.
     void on_close();
+    // The profile question of the last interface build has not run yet.
+    bool profile_question_pending() const { return profile_question_pending_; }
+
+    // ---- settings page operations (ui/settings/settings_page.h) ----
+    // Stores the layout; the sidebar and every page with a keyboard follow.
+    void on_keyboard_change(const QString& layout_name);
+    // Stores and installs the language ("system" for an unknown code), then reload_ui().
+    void on_language_change(const QString& code);
+    // Rebuilds the sidebar and the pages in the installed language and shows
+    // the page that was on show.
+    void reload_ui();
+    // The interface font takes `family` (stored with `size`) on every widget
+    // that shows it; sizes on screen stay.
+    void apply_appearance(const QString& family, int size);
+    // The exercise appearance dialog, for the lessons page's practice frame.
+    void open_exercise_config();
+    // Clears the active profile's progress after a confirmation.
+    void confirm_clear_db();
+    // Asks for a text file and adds it to the lessons.
+    void import_lesson();
 
     // The page of `key`, built on first use. Pages that are not on show are
     // built only when they are first shown or asked for here, so always reach a
@@ -122,6 +142,7 @@ private:
     void report_damaged_settings_();
 
     bool fullscreen_ = false;
+    bool profile_question_pending_ = false;
     QWidget* central_ = nullptr;
     QShortcut* escape_shortcut_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ui/shell/maker_logo.h"
 
+#include "core/app_paths.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +17,7 @@ QStringList logo_search_dirs(const QString& exe_dir, const QString& cwd)
 {
     const QDir exe(exe_dir);
     return {
-        QDir::cleanPath(exe.filePath(QStringLiteral("../share/clavora/data"))),
+        installed_resource_dir(exe_dir) + QStringLiteral("/data"),
         QDir::cleanPath(exe.filePath(QStringLiteral("data"))),
         QDir::cleanPath(exe_dir),
         QDir::cleanPath(cwd),

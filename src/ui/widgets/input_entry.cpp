@@ -9,12 +9,22 @@ namespace clavora {
 
 InputEntry::InputEntry(QWidget* parent) : QLineEdit(parent)
 {
+    // Keys and committed text are handled here, never by the toolkit's editing.
+    // Read-only, the focused field starts no blink timer for its caret (which
+    // is never drawn), so nothing wakes the program while the learner pauses.
+    setReadOnly(true);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setFrame(false);
     setContextMenuPolicy(Qt::NoContextMenu);
-    // The field draws nothing; without this its blinking caret would repaint
-    // the window twice a second while the page waits for a key.
-    setUpdatesEnabled(false);
+}
+
+QVariant InputEntry::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return true;
+    if (query == Qt::ImReadOnly)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 void InputEntry::paintEvent(QPaintEvent* /*event*/) {}

@@ -15,6 +15,11 @@ class InputEntry : public QLineEdit {
 public:
     explicit InputEntry(QWidget* parent = nullptr);
 
+    // Input methods (dead keys, compose, IMEs) stay enabled although the field
+    // is read-only for the toolkit.
+    using QLineEdit::inputMethodQuery;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 signals:
     // One key press or one committed code point: its character (possibly
     // empty) and its X-style key name.

@@ -2,12 +2,14 @@
 
 #include "support/console_capture.h"
 #include "core/config.h"
+#include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -258,6 +260,78 @@ TEST_F(LessonManagerTest, ImportRefusesPipesAndOversizedSources)
         EXPECT_THROW(mgr.import_txt(in_outside(name)), std::runtime_error);
     }
     EXPECT_TRUE(QDir(lessons).isEmpty());
+}
+
+TEST_F(LessonManagerTest, CourseIsWrittenIntoItsFolderOnFirstUseAndListedWithTheImports)
+{
+    const Config cfg(tmp.filePath(QStringLiteral("app")));  // the French course
+    const QString dir = cfg.lessons_dir();
+    write(dir + QStringLiteral("/notes.txt"), "just text");
+    const LessonManager mgr(dir);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/de")));  // nothing before its first use
+
+    const std::vector<Lesson> course = mgr.get_course(QStringLiteral("de"));
+    ASSERT_EQ(course.size(), 11u);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const BuiltinLesson& builtin = COURSE_DE[std::size_t(i)];
+        EXPECT_EQ(course[std::size_t(i)].filename, QString::fromUtf8(builtin.filename));
+        EXPECT_EQ(course[std::size_t(i)].order, i + 1);
+        EXPECT_EQ(read(dir + QStringLiteral("/de/") + QString::fromUtf8(builtin.filename)),
+                  to_native_text(QString::fromUtf8(builtin.content)));
+    }
+    EXPECT_EQ(course.front().name, QStringLiteral("Grundreihe: Zeigefinger"));
+    EXPECT_EQ(course.back().filename, QStringLiteral("notes.txt"));  // the learner's import, last
+
+    // The French course and the imports stay where they were.
+    const std::vector<Lesson> french = mgr.get_course(QStringLiteral("fr"));
+    ASSERT_EQ(french.size(), 11u);
+    EXPECT_EQ(french.front().filename, QStringLiteral("01_rangee_base_index.txt"));
+    EXPECT_EQ(names(french), names(mgr.get_all()));
+    EXPECT_EQ(names(mgr.get_course(QStringLiteral("xx"))), names(french));  // no such course
+}
+
+TEST_F(LessonManagerTest, CourseNeverReplacesTheLearnersFilesAndRestoresDeletedOnes)
+{
+    const LessonManager mgr(lessons);
+    ASSERT_FALSE(mgr.install_course(QStringLiteral("es")).has_value());
+    const QString first = lessons + QStringLiteral("/es/") + QString::fromUtf8(COURSE_ES[0].filename);
+    const QString second = lessons + QStringLiteral("/es/") + QString::fromUtf8(COURSE_ES[1].filename);
+    write(first, "# Leçon 1 - Mi versión\nasdf");
+    ASSERT_TRUE(QFile::remove(second));
+
+    const std::vector<Lesson> course = mgr.get_course(QStringLiteral("es"));
+    ASSERT_EQ(course.size(), 10u);
+    EXPECT_EQ(course[0].name, QStringLiteral("Mi versión"));
+    EXPECT_EQ(read(first), QByteArray("# Leçon 1 - Mi versión\nasdf"));
+    EXPECT_EQ(read(second), to_native_text(QString::fromUtf8(COURSE_ES[1].content)));
+    EXPECT_EQ(QDir(lessons + QStringLiteral("/es")).entryList(QDir::Files).size(), 10);  // no temporary left
+}
+
+TEST_F(LessonManagerTest, CourseThatCannotBeWrittenIsStillOffered)
+{
+    write(lessons + QStringLiteral("/it"), "a file where the folder should be");
+    const LessonManager mgr(lessons);
+    EXPECT_TRUE(mgr.install_course(QStringLiteral("it")).has_value());
+    testing::capture_stdout();
+    const std::vector<Lesson> course = mgr.get_course(QStringLiteral("it"));
+    const std::string console = testing::captured_stdout();
+    ASSERT_EQ(course.size(), 10u);
+    EXPECT_EQ(course[4].filename, QString::fromUtf8(COURSE_IT[4].filename));
+    EXPECT_FALSE(course[4].text.isEmpty());
+    EXPECT_NE(console.find("[lessons]"), std::string::npos) << console;
+    EXPECT_EQ(read(lessons + QStringLiteral("/it")), QByteArray("a file where the folder should be"));
+}
+
+TEST_F(LessonManagerTest, ImportKeepsTheNamesOfCourseLessonsFree)
+{
+    // Progress is kept per file name: an import must not share one with a course lesson.
+    const QString name = QString::fromUtf8(COURSE_NL[2].filename);
+    write(outside + u'/' + name, "mijn eigen tekst");
+    const LessonManager mgr(lessons);
+    mgr.import_txt(outside + u'/' + name);
+    EXPECT_FALSE(QFileInfo::exists(lessons + u'/' + name));
+    EXPECT_TRUE(QFileInfo::exists(lessons + u'/' + file_stem(name) + QStringLiteral("_1.txt")));
 }
 
 TEST(Windows1252, EveryByteDecodesOrIsRefused)

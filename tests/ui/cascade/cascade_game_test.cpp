@@ -9,6 +9,9 @@
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "../shell/shell_test_support.h"
 
 #include "support/comma_locale.h"
@@ -150,6 +153,12 @@ TEST_F(CascadeGameTest, WrongKeyFlashesTheFieldAndKeepsProgress)
     EXPECT_EQ(page_->input_background(), app().colors["surface2"]);
     key("z");
     EXPECT_EQ(page_->input_background(), app().colors["error"]);
+    // The learner sees it: the field on screen (what the window last painted,
+    // not a fresh rendering) turns red.
+    QTest::qWait(30);
+    const QPoint centre = input()->mapTo(input()->window(), input()->rect().center());
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(input()->window()->winId()).toImage();
+    EXPECT_EQ(QColor(shown.pixel(centre)), app().colors["error"]);
     EXPECT_EQ(page_->state().words().at(0).typed, QStringLiteral("ma"));
     EXPECT_EQ(page_->hud_text(QStringLiteral("accuracy")), QStringLiteral("67%"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return page_->input_background() == app().colors["surface2"]; }, 2000));

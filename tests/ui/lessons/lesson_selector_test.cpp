@@ -7,6 +7,7 @@
 
 #include "core/database.h"
 #include "core/practice/exercise.h"
+#include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson_manager.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
@@ -17,8 +18,10 @@
 #include "ui/practice/virtual_keyboard.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -48,6 +51,12 @@ protected:
         // The application folder follows HOME; set it before the window exists.
         qputenv("HOME", home_.path().toLocal8Bit());
         qputenv("LANGUAGE", "fr");
+        start_app();
+    }
+
+    // A main window on the lessons page, in the language of LANGUAGE.
+    void start_app()
+    {
         app_ = std::make_unique<ClavoraApp>();
         // A laptop-sized window, whatever the offscreen screen measures.
         app_->setWindowState(Qt::WindowNoState);
@@ -619,6 +628,60 @@ TEST_F(LessonSelectorTest, KeyboardLayoutReachesThePracticeFrame)
 {
     page_->update_layout(QStringLiteral("DVORAK"));
     EXPECT_EQ(page_->practice()->vkb()->layout_name(), QStringLiteral("DVORAK"));
+}
+
+TEST_F(LessonSelectorTest, InterfaceLanguageCourseComesFirstAndKeepsItsOwnMarks)
+{
+    app_.reset();
+    qputenv("LANGUAGE", "de");
+    start_app();
+    qputenv("LANGUAGE", "fr");
+
+    EXPECT_EQ(page_->course(), QStringLiteral("de"));
+    QComboBox* box = page_->course_box();
+    ASSERT_EQ(box->count(), 9);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->itemData(0).toString(), QStringLiteral("de"));
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Deutsch · QWERTZ"));
+    EXPECT_EQ(box->itemData(1).toString(), QStringLiteral("fr"));  // then the others in the languages' order
+    ASSERT_EQ(page_->lessons.size(), 10u);
+    const QString first = QString::fromUtf8(COURSE_DE[0].filename);
+    EXPECT_EQ(page_->lessons[0].filename, first);
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  Grundreihe: Zeigefinger"));
+    EXPECT_TRUE(QFileInfo::exists(lessons_dir() + QStringLiteral("/de/") + first));
+
+    // The first German lesson typed through the input field is stored without error.
+    use_manual_clock();
+    page_->listbox()->setCurrentRow(0);
+    click(page_->start_button());
+    const Lesson lesson = *page_->practice()->lesson();
+    ASSERT_EQ(lesson.filename, first);
+    type_text(typed_form(lesson), 0.2);
+    const std::vector<SessionRow> sessions = app_->db->get_recent_sessions(5);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].lesson_file, first);
+    EXPECT_EQ(sessions[0].errors, 0);
+    EXPECT_DOUBLE_EQ(sessions[0].accuracy, 100.0);
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  Grundreihe: Zeigefinger"));
+
+    // Another course from the selector, with the learner's import beside it;
+    // the German mark stays with the German file.
+    QFile imported(lessons_dir() + QStringLiteral("/mine.txt"));
+    ASSERT_TRUE(imported.open(QIODevice::WriteOnly));
+    imported.write("# Leçon 3 - Meine eigene\nhallo");
+    imported.close();
+    box->setCurrentIndex(box->findData(QStringLiteral("es")));
+    EXPECT_EQ(page_->course(), QStringLiteral("es"));
+    ASSERT_EQ(page_->lessons.size(), 11u);
+    EXPECT_EQ(page_->lessons[0].filename, QString::fromUtf8(COURSE_ES[0].filename));
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  Fila guía: índices"));
+    EXPECT_EQ(page_->lessons[3].filename, QStringLiteral("mine.txt"));  // sorted in by its order
+    EXPECT_EQ(page_->listbox()->currentRow(), 0);
+
+    page_->set_course(QStringLiteral("de"));
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  Grundreihe: Zeigefinger"));
+    EXPECT_EQ(page_->listbox()->currentRow(), 0);  // the lesson of the practice pane
 }
 
 }  // namespace

@@ -297,8 +297,10 @@ TEST_F(PracticeTest, ErasedErrorStillCountsAndTheCongratulationIsRequested)
     QStringList values;
     for (auto* l : f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value")))
         values << l->text();
+    // Raw CPM counts the erased x too; the two intervals (0.5 s, then none) are far from even.
     EXPECT_EQ(values, (QStringList{QStringLiteral("120"), QStringLiteral("24"), QStringLiteral("66.7%"),
-                                   QStringLiteral("1"), QStringLiteral("1s")}));
+                                   QStringLiteral("1"), QStringLiteral("1s"), QStringLiteral("180"),
+                                   QStringLiteral("0%")}));
     EXPECT_EQ(f.result_frame()->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
               QStringLiteral("Terminé !  💪 Continuez !"));
 
@@ -522,7 +524,7 @@ TEST_F(PracticeTest, AccuracyKeepsItsDecimalPointUnderACommaLocale)
     EXPECT_EQ(metric("acc_val"), QStringLiteral("50.0%"));
     type("c");
     const auto values = f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value"));
-    ASSERT_EQ(values.size(), 5);
+    ASSERT_EQ(values.size(), 7);
     EXPECT_EQ(values[2]->text(), QStringLiteral("66.7%"));
 }
 
@@ -599,7 +601,7 @@ TEST_F(PracticeTest, AccuracyOfNinetyIsGoodEnoughForGreenButGradedBien)
     f.set_text(QStringLiteral("abcdefghij"));
     type("abcdefghix");  // 9 right out of 10
     const auto values = f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value"));
-    ASSERT_EQ(values.size(), 5);
+    ASSERT_EQ(values.size(), 7);
     EXPECT_EQ(values[2]->text(), QStringLiteral("90.0%"));
     EXPECT_TRUE(values[2]->styleSheet().contains(app_->colors.hex("success")));
     EXPECT_EQ(f.result_frame()->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),

@@ -1,0 +1,30 @@
+#include "core/reports/report_data.h"
+
+#include "core/number_format.h"
+
+#include <algorithm>
+
+namespace clavora {
+
+ReportData read_report_data(const Database& db, const QString& person_name, const QDateTime& now)
+{
+    ReportData data;
+    data.person_name = person_name.trimmed();
+    data.generated_at = now;
+    data.stats = db.get_global_stats();
+    data.sessions = db.get_sessions_for_chart(REPORT_CHART_SESSIONS);
+    return data;
+}
+
+std::vector<ChartRow> newest_sessions(const ReportData& data, int count)
+{
+    const auto n = std::min<std::size_t>(data.sessions.size(), std::size_t(std::max(count, 0)));
+    return std::vector<ChartRow>(data.sessions.rbegin(), data.sessions.rbegin() + std::ptrdiff_t(n));
+}
+
+QString report_percent(double accuracy)
+{
+    return format_one_decimal(accuracy) + QStringLiteral(" %");
+}
+
+}  // namespace clavora

@@ -1,0 +1,34 @@
+#pragma once
+// What a progress report holds, read from the database's current profile at
+// the moment the report is made, and the figures both PDF writers print.
+
+#include "core/database.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace clavora {
+
+// Sessions drawn in the report's charts, the most recent ones.
+inline constexpr int REPORT_CHART_SESSIONS = 50;
+
+struct ReportData {
+    QString person_name;  // trimmed; empty: no name line
+    QDateTime generated_at;
+    GlobalStats stats;
+    std::vector<ChartRow> sessions;  // at most REPORT_CHART_SESSIONS, oldest first
+};
+
+// Reads the current profile's figures and chart rows. Database errors are
+// passed on (std::runtime_error).
+ReportData read_report_data(const Database& db, const QString& person_name, const QDateTime& now);
+
+// The `count` most recent of the report's sessions, newest first.
+std::vector<ChartRow> newest_sessions(const ReportData& data, int count);
+
+// "95.3 %": one decimal, a space and the sign.
+QString report_percent(double accuracy);
+
+}  // namespace clavora

@@ -1,0 +1,264 @@
+#include "ui/animation/animation_window.h"
+
+#include "core/i18n.h"
+#include "ui/animation/animation_catalogue.h"
+#include "ui/animation/drawn_animations.h"
+#include "ui/animation/gif_player.h"
+#include "ui/shell/clavora_app.h"
+#include "ui/widgets/flat_button.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <cstdio>
+#include <random>
+
+namespace clavora {
+
+namespace {
+
+// The congratulation: an emoji and a text, one of four at random.
+QString congratulation(int which)
+{
+    switch (which) {
+        case 0:
+            return QStringLiteral("🎉 ") + _("Bravo !");
+        case 1:
+            return QStringLiteral("⭐ ") + _("Excellent !");
+        case 2:
+            return QStringLiteral("🏆 ") + _("Félicitations !");
+        default:
+            return QStringLiteral("👏 ") + _("Très bien !");
+    }
+}
+
+}  // namespace
+
+AnimationWindow::AnimationWindow(QWidget* parent, ClavoraApp& app, const QString& anim_name,
+                                 std::optional<std::uint32_t> seed)
+    : QFrame(parent), app_(app), anim_name_(anim_name), seed_(seed ? *seed : QRandomGenerator::global()->generate())
+{
+    setObjectName(QStringLiteral("animation_window"));
+    setFrameShape(QFrame::NoFrame);
+    const QColor bg = app_.colors["bg"];
+    // Opaque, so that the pages under it are not painted while it is open.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, bg);
+    setPalette(pal);
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);  // follows the window's size
+    }
+
+    canvas_ = new Canvas(this);
+    canvas_->setObjectName(QStringLiteral("animation_canvas"));
+    canvas_->set_background(bg);
+    canvas_->setGeometry(rect());
+    connect(canvas_, &Canvas::clicked, this, [this](QPointF, Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            close_overlay();
+    });
+    connect(canvas_, &Canvas::resized, this, [this](QSize) { place_close_button_(); });
+
+    read_size_();
+
+    std::mt19937 pick(seed_);
+    const int which = std::uniform_int_distribution<int>(0, 3)(pick);
+    message_id_ = canvas_->create_text(W_ / 2.0, 50, congratulation(which),
+                                       {.fill = app_.colors["accent2"], .font = app_.ui_font(28, true)});
+
+    close_btn_ = new FlatButton(canvas_, {{"text", QStringLiteral("✕")},
+                                          {"font", app_.ui_font(13)},
+                                          {"bg", app_.colors["surface2"]},
+                                          {"fg", app_.colors["text"]},
+                                          {"padx", 10},
+                                          {"pady", 4},
+                                          {"cursor", int(Qt::PointingHandCursor)}});
+    close_btn_->setObjectName(QStringLiteral("animation_close"));
+    close_btn_->set_command([this] { close_overlay(); });
+    place_close_button_();
+
+    show();
+    raise();
+
+    auto_close_ = new QTimer(this);
+    auto_close_->setSingleShot(true);
+    connect(auto_close_, &QTimer::timeout, this, &AnimationWindow::close_overlay);
+    auto_close_->start(AUTO_CLOSE_MS);
+
+    dispatch_(anim_name_);
+}
+
+AnimationWindow::~AnimationWindow()
+{
+    running_ = false;
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+}
+
+void AnimationWindow::read_size_()
+{
+    // The frame's size, else the host's, else the size kept so far.
+    QSize size = canvas_ ? canvas_->size() : QSize();
+    if (size.isEmpty())
+        size = this->size();
+    if (size.isEmpty() && parentWidget())
+        size = parentWidget()->size();
+    if (!size.isEmpty()) {
+        W_ = size.width();
+        H_ = size.height();
+    }
+}
+
+void AnimationWindow::place_close_button_()
+{
+    if (!close_btn_)
+        return;
+    close_btn_->adjustSize();
+    close_btn_->move(canvas_->width() - close_btn_->width() - 10, 10);
+    close_btn_->raise();
+}
+
+bool AnimationWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        canvas_->setGeometry(rect());
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Timers
+
+void AnimationWindow::schedule(int delay_ms, std::function<void()> fn)
+{
+    if (!running_)
+        return;
+    const int id = startTimer(std::max(0, delay_ms), Qt::PreciseTimer);
+    if (id != 0)
+        after_ids_.emplace(id, std::move(fn));
+}
+
+void AnimationWindow::timerEvent(QTimerEvent* event)
+{
+    const auto it = after_ids_.find(event->timerId());
+    if (it == after_ids_.end()) {
+        QFrame::timerEvent(event);
+        return;
+    }
+    killTimer(event->timerId());
+    std::function<void()> fn = std::move(it->second);
+    after_ids_.erase(it);
+    if (running_ && fn)
+        fn();
+}
+
+bool AnimationWindow::auto_close_pending() const
+{
+    return auto_close_ && auto_close_->isActive();
+}
+
+void AnimationWindow::close_overlay()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    for (const auto& [id, fn] : after_ids_)
+        killTimer(id);
+    after_ids_.clear();
+    auto_close_->stop();
+    hide();
+    deleteLater();
+}
+
+// ---------------------------------------------------------------------------
+// Animations
+
+void AnimationWindow::dispatch_(const QString& name)
+{
+    read_size_();
+    if (is_builtin_animation(name)) {
+        start_drawn_(name);
+        return;
+    }
+    const QFileInfo file(name);
+    if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) && file.isFile()) {
+        anim_gif_(name);
+        return;
+    }
+    start_drawn_(QString::fromUtf8(DEFAULT_ANIMATION));
+}
+
+void AnimationWindow::start_drawn_(const QString& key)
+{
+    drawn_ = make_drawn_animation(key, W_, H_, seed_);
+    drawn_step_();
+}
+
+void AnimationWindow::drawn_step_()
+{
+    if (!running_ || !drawn_)
+        return;
+    if (drawn_->step(*canvas_))
+        schedule(drawn_->step_delay_ms(), [this] { drawn_step_(); });
+}
+
+void AnimationWindow::anim_gif_(const QString& path)
+{
+    gif_path_ = path;
+    gif_ = std::make_unique<GifPlayer>();
+    if (!gif_->open(path, W_, H_)) {
+        const QString error = gif_->error();
+        gif_.reset();
+        gif_failed_(path, error);
+        return;
+    }
+    gif_img_id_ = canvas_->create_image(W_ / 2.0, H_ / 2.0 + 20, gif_->frame(), {.tags = {QStringLiteral("gif")}});
+    // The first frame stays for its own delay.
+    schedule(gif_->delay_ms(), [this] { gif_step_(); });
+}
+
+void AnimationWindow::gif_step_()
+{
+    if (!running_ || !gif_)
+        return;
+    if (!gif_->advance()) {
+        // A frame that could be read on an earlier loop fails now (the file
+        // changed under us): stop on the frame shown.
+        gif_failed_(gif_path_, gif_->error());
+        return;
+    }
+    if (!gif_->error().isEmpty() && !gif_error_told_) {
+        // Cut short: what could be read plays, and the console says why.
+        gif_error_told_ = true;
+        std::printf("[GIF] %s: %s\n", qPrintable(gif_path_), qPrintable(gif_->error()));
+        std::fflush(stdout);
+    }
+    canvas_->set_image(gif_img_id_, gif_->frame());
+    schedule(gif_->delay_ms(), [this] { gif_step_(); });
+}
+
+void AnimationWindow::gif_failed_(const QString& path, const QString& error)
+{
+    if (!gif_error_told_) {
+        gif_error_told_ = true;
+        std::printf("[GIF] %s: %s\n", qPrintable(path), qPrintable(error));
+        std::fflush(stdout);
+    }
+    if (gif_)  // already playing: the frame shown stays
+        return;
+    // Something is always played: the fireworks, with the reason under them.
+    canvas_->create_text(W_ / 2.0, H_ - 30, _("Erreur GIF :\n{error}").replace(QStringLiteral("{error}"), error),
+                         {.fill = app_.colors["error"],
+                          .font = app_.ui_font(11),
+                          .justify = Justify::Center,
+                          .tags = {QStringLiteral("gif_error")}});
+    start_drawn_(QString::fromUtf8(DEFAULT_ANIMATION));
+}
+
+}  // namespace clavora

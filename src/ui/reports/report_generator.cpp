@@ -1,0 +1,109 @@
+#include "ui/reports/report_generator.h"
+
+#include "core/database.h"
+#include "core/i18n.h"
+#include "core/reports/minimal_pdf.h"
+#include "ui/reports/library_report.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace clavora {
+
+namespace {
+
+constexpr const char* SPEED_COLOR = "#22c55e";
+constexpr const char* ACCURACY_COLOR = "#53d8fb";
+
+std::string shown_path(const std::optional<QString>& path)
+{
+    return path ? path->toStdString() : std::string("none");
+}
+
+// The chart images of the minimal report, re-encoded as JPEG. Any failure
+// drops them all: the report then has no images rather than half of them.
+std::vector<PdfImage> jpeg_images(const std::vector<std::optional<QString>>& paths)
+{
+    std::vector<PdfImage> images;
+    try {
+        for (const std::optional<QString>& path : paths) {
+            if (!path)
+                continue;
+            QImage image(*path);
+            if (image.isNull())
+                throw std::runtime_error("cannot read " + path->toStdString());
+            image = image.convertToFormat(QImage::Format_RGB888);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.save(&buffer, "JPEG", 85))
+                throw std::runtime_error("cannot encode " + path->toStdString() + " as JPEG");
+            images.push_back({buffer.data(), image.width(), image.height()});
+        }
+    } catch (const std::exception& e) {
+        std::cout << "[PDF] image error: " << e.what() << std::endl;
+        images.clear();
+    }
+    return images;
+}
+
+}  // namespace
+
+void pdf_library(const QString& path, const ReportData& data, ChartPainters painters)
+{
+    TemporaryFiles temporary;
+    ReportCharts charts;
+    if (!data.sessions.empty()) {
+        charts.speed = temporary.keep(make_chart_image(
+            data.sessions,
+            {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR), 500, 200, {}, {}}, painters));
+        charts.accuracy = temporary.keep(make_chart_image(
+            data.sessions,
+            {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR), 500, 200, 0.0, 100.0},
+            painters));
+        std::cout << "[PDF] sessions=" << data.sessions.size() << ", cpm_img=" << shown_path(charts.speed)
+                  << ", acc_img=" << shown_path(charts.accuracy) << std::endl;
+    }
+    write_library_pdf(path, data, charts);
+}
+
+void pdf_minimal(const QString& path, const ReportData& data, ChartPainters painters)
+{
+    TemporaryFiles temporary;
+    const auto speed = temporary.keep(make_chart_image(
+        data.sessions, {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR), 480, 180, {}, {}},
+        painters));
+    const auto accuracy = temporary.keep(make_chart_image(
+        data.sessions,
+        {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR), 480, 180, {}, {}},
+        painters));
+    write_minimal_pdf(path, data, jpeg_images({speed, accuracy}));
+}
+
+void generate_pdf(const Database& db, const QString& path, const QString& person_name, const ReportOptions& options)
+{
+    std::cout << "[PDF] _generate_pdf called: " << path.toStdString() << std::endl;
+    const QDateTime now = options.clock ? options.clock() : QDateTime::currentDateTime();
+    const ReportData data = read_report_data(db, person_name, now);
+
+    if (options.library_writer) {
+        std::cout << "[PDF] " << PDF_LIBRARY_NAME << " version: " << qVersion() << std::endl;
+        try {
+            pdf_library(path, data, options.painters);
+            std::cout << "[PDF] _pdf_library done" << std::endl;
+            return;
+        } catch (const std::exception& e) {
+            std::cout << "[PDF] " << PDF_LIBRARY_NAME << " failed ("
+                      << QString::fromUtf8(e.what()).replace(u'\n', u' ').toStdString()
+                      << "); the minimal writer is used" << std::endl;
+        }
+    } else {
+        std::cout << "[PDF] " << PDF_LIBRARY_NAME << " is switched off; the minimal writer is used" << std::endl;
+    }
+    pdf_minimal(path, data, options.painters);
+    std::cout << "[PDF] _pdf_minimal done" << std::endl;
+}
+
+}  // namespace clavora

@@ -1,0 +1,95 @@
+#include "core/animation/gif_blocks.h"
+
+#include "support/gif_writer.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace clavora {
+namespace {
+
+using testing::GifSpec;
+using testing::make_gif;
+using testing::solid_frame;
+using testing::write_bytes;
+
+struct Walk {
+    std::vector<int> delays;
+    bool complete = false;
+};
+
+Walk walk(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.gif"));
+    EXPECT_TRUE(write_bytes(path, bytes));
+    GifBlocks blocks(path);
+    Walk w;
+    while (const std::optional<int> d = blocks.next_image_delay())
+        w.delays.push_back(*d);
+    EXPECT_FALSE(blocks.next_image_delay());  // stays at the end
+    w.complete = blocks.complete();
+    EXPECT_EQ(blocks.images(), int(w.delays.size()));
+    return w;
+}
+
+GifSpec three_frames()
+{
+    GifSpec spec;
+    spec.frames = {solid_frame(spec, 0, 5), solid_frame(spec, 1, 0), solid_frame(spec, 2, 1)};
+    spec.frames.push_back(solid_frame(spec, 3, 30));
+    spec.frames.back().has_control = false;
+    return spec;
+}
+
+TEST(GifBlocks, DelaysAsTheFileWritesThem)
+{
+    const Walk w = walk(make_gif(three_frames()));
+    EXPECT_EQ(w.delays, (std::vector<int>{50, 0, 10, GifBlocks::NO_DELAY}));
+    EXPECT_TRUE(w.complete);
+}
+
+TEST(GifBlocks, OtherBlocksAndLocalColourTablesAreSteppedOver)
+{
+    QByteArray gif = make_gif(three_frames());
+    // A comment block before the first picture.
+    const qsizetype first = gif.indexOf(QByteArray("\x21\xf9", 2));
+    gif.insert(first, QByteArray("\x21\xfe\x05hello\x00", 9));
+    // The first picture carries a local colour table of 2 colours.
+    const qsizetype image = gif.indexOf('\x2c', first + 9);
+    gif[image + 9] = char(0x80);
+    gif.insert(image + 10, QByteArray("\x01\x02\x03\x04\x05\x06", 6));
+    const Walk w = walk(gif);
+    EXPECT_EQ(w.delays, (std::vector<int>{50, 0, 10, GifBlocks::NO_DELAY}));
+    EXPECT_TRUE(w.complete);
+}
+
+TEST(GifBlocks, CutShortOrDamagedFilesStopWithoutComplete)
+{
+    const QByteArray whole = make_gif(three_frames());
+    const qsizetype second = whole.indexOf('\x2c', whole.indexOf('\x2c') + 1);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::size_t images;
+    } cases[] = {
+        {"empty", QByteArray(), 0},
+        {"not a GIF", QByteArray("PNG and more words than a header"), 0},
+        {"header only", whole.left(13), 0},
+        {"cut inside the second picture", whole.left(second + 14), 1},
+        {"no trailer", whole.left(whole.size() - 1), 4},
+        {"garbage after a picture", whole.left(second) + QByteArray("\x99\x99\x99", 3), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Walk w = walk(c.bytes);
+        EXPECT_EQ(w.delays.size(), c.images);
+        EXPECT_FALSE(w.complete);
+    }
+    EXPECT_FALSE(GifBlocks(QStringLiteral("/no/such/file.gif")).next_image_delay());
+}
+
+}  // namespace
+}  // namespace clavora

@@ -1,0 +1,185 @@
+#include "ui/animation/gif_player.h"
+
+#include "support/gif_writer.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace clavora {
+namespace {
+
+using testing::GifFrame;
+using testing::GifSpec;
+using testing::make_gif;
+using testing::solid_frame;
+using testing::write_bytes;
+
+class GifPlayerTest : public ::testing::Test {
+protected:
+    QString file(const QByteArray& bytes, const char* name = "t.gif")
+    {
+        const QString path = dir_.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(write_bytes(path, bytes));
+        return path;
+    }
+    static QRgb pixel(const GifPlayer& p, int x, int y) { return p.frame().toImage().pixel(x, y); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(GifPlayerTest, FramesInOrderWithTheirOwnDelaysThenLoop)
+{
+    GifSpec spec;
+    spec.frames = {solid_frame(spec, 0, 5), solid_frame(spec, 1, 30), solid_frame(spec, 2, 0)};
+    spec.frames.push_back(solid_frame(spec, 3, 12));
+    spec.frames.back().has_control = false;  // no delay given
+    GifPlayer p;
+    ASSERT_TRUE(p.open(file(make_gif(spec)), 1000, 700)) << p.error().toStdString();
+    const struct {
+        QRgb colour;
+        int delay;
+    } expected[] = {{qRgb(255, 0, 0), 50}, {qRgb(0, 255, 0), 300}, {qRgb(0, 0, 255), 0}, {qRgb(255, 255, 255), 80}};
+    for (int loop = 0; loop < 2; ++loop) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(loop * 10 + i);
+            if (loop || i) {
+                ASSERT_TRUE(p.advance()) << p.error().toStdString();
+            }
+            EXPECT_EQ(p.index(), i);
+            EXPECT_EQ(pixel(p, 2, 2), expected[i].colour);
+            EXPECT_EQ(p.delay_ms(), expected[i].delay);
+        }
+    }
+    EXPECT_EQ(p.frame_count(), 4);
+    EXPECT_TRUE(p.frames_cached());
+    EXPECT_TRUE(p.error().isEmpty());
+}
+
+TEST_F(GifPlayerTest, AGifWhoseFramesAllSayZeroIsPacedAfterItsFirstLoop)
+{
+    GifSpec spec;
+    spec.frames = {solid_frame(spec, 0, 0), solid_frame(spec, 1, 0)};
+    GifPlayer p;
+    ASSERT_TRUE(p.open(file(make_gif(spec)), 1000, 700));
+    EXPECT_EQ(p.delay_ms(), 0);
+    ASSERT_TRUE(p.advance());
+    EXPECT_EQ(p.delay_ms(), 0);
+    ASSERT_TRUE(p.advance());  // the loop is known now
+    EXPECT_EQ(p.delay_ms(), GifPlayer::ALL_ZERO_DELAY_MS);
+}
+
+TEST_F(GifPlayerTest, ShrunkToFitKeepingItsProportionsNeverEnlarged)
+{
+    const struct {
+        int w, h, room_w, room_h;
+        QSize expected;
+    } cases[] = {
+        {4, 4, 1000, 700, {4, 4}},           // small: kept
+        {960, 600, 1000, 700, {960, 600}},   // exactly the room
+        {2000, 100, 1000, 700, {960, 48}},   // too wide: 0.48
+        {300, 1200, 1000, 700, {150, 600}},  // too tall: 0.5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w * 10000 + c.h);
+        GifSpec spec;
+        spec.width = c.w;
+        spec.height = c.h;
+        spec.frames = {solid_frame(spec, 2, 10)};
+        GifPlayer p;
+        ASSERT_TRUE(p.open(file(make_gif(spec)), c.room_w, c.room_h)) << p.error().toStdString();
+        EXPECT_EQ(p.source_size(), QSize(c.w, c.h));
+        EXPECT_EQ(p.frame().size(), c.expected);
+        EXPECT_EQ(pixel(p, c.expected.width() / 2, c.expected.height() / 2), qRgb(0, 0, 255));
+        ASSERT_TRUE(p.advance());  // one frame: itself again
+        EXPECT_EQ(p.index(), 0);
+    }
+}
+
+TEST_F(GifPlayerTest, TransparencyIsKept)
+{
+    GifSpec spec;
+    spec.width = 8;
+    spec.height = 2;
+    spec.transparent = 3;
+    GifFrame f{std::vector<std::uint8_t>(16, 3), 10, true};
+    f.pixels[0] = 0;
+    spec.frames = {f};
+    GifPlayer p;
+    ASSERT_TRUE(p.open(file(make_gif(spec)), 1000, 700));
+    const QImage img = p.frame().toImage();
+    EXPECT_TRUE(img.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(img.pixel(5, 1)), 0);
+}
+
+TEST_F(GifPlayerTest, UnusableFilesAreRefusedWithAReason)
+{
+    GifSpec good;
+    good.frames = {solid_frame(good, 0, 10), solid_frame(good, 1, 10)};
+    const QByteArray whole = make_gif(good);
+    GifSpec big;
+    big.width = big.height = 20000;
+    QByteArray huge = make_gif(big);
+    huge.chop(1);
+    huge.append("\x2c\x00\x00\x00\x00\x20\x4e\x20\x4e\x00\x02\x02\x4c\x01\x00\x3b", 16);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int room_w = 1000;
+    } cases[] = {
+        {"empty", QByteArray()},         {"noise", QByteArray(300, 'z')},
+        {"header only", whole.left(13)}, {"cut in the first frame", whole.left(whole.indexOf('\x2c') + 12)},
+        {"20000 x 20000 px", huge},      {"no room", whole, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifPlayer p;
+        EXPECT_FALSE(p.open(file(c.bytes), c.room_w, 700));
+        EXPECT_FALSE(p.error().isEmpty());
+    }
+    GifPlayer missing;
+    EXPECT_FALSE(missing.open(dir_.filePath(QStringLiteral("none.gif")), 1000, 700));
+}
+
+TEST_F(GifPlayerTest, CutShortAfterGoodFramesPlaysThoseAndSaysWhy)
+{
+    GifSpec spec;
+    spec.frames = {solid_frame(spec, 0, 10), solid_frame(spec, 1, 10), solid_frame(spec, 2, 10)};
+    const QByteArray whole = make_gif(spec);
+    // Cut inside the third image's data.
+    const qsizetype third = whole.indexOf('\x2c', whole.indexOf('\x2c', whole.indexOf('\x2c') + 1) + 1);
+    ASSERT_GT(third, 0);
+    GifPlayer p;
+    ASSERT_TRUE(p.open(file(whole.left(third + 12)), 1000, 700));
+    QList<QRgb> seen;
+    for (int i = 0; i < 6; ++i) {
+        seen << pixel(p, 1, 1);
+        ASSERT_TRUE(p.advance());
+    }
+    EXPECT_EQ(seen, (QList<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 0, 0),
+                                 qRgb(0, 255, 0)}));
+    EXPECT_FALSE(p.error().isEmpty());
+}
+
+// A GIF too long to keep in memory is decoded again on every loop, one frame
+// at a time, and plays the same.
+TEST_F(GifPlayerTest, LongGifsAreDecodedAgainOnEachLoop)
+{
+    GifSpec spec;
+    spec.width = 900;
+    spec.height = 600;  // 2.1 MB a frame
+    for (int i = 0; i < 40; ++i)
+        spec.frames.push_back(solid_frame(spec, std::uint8_t(i % 4), 4));
+    GifPlayer p;
+    ASSERT_TRUE(p.open(file(make_gif(spec)), 1920, 1080));
+    for (int step = 1; step < 90; ++step) {
+        ASSERT_TRUE(p.advance()) << p.error().toStdString();
+        ASSERT_EQ(p.index(), step % 40);
+        ASSERT_EQ(pixel(p, 450, 300), spec.palette[std::size_t(step % 4)]);
+    }
+    EXPECT_FALSE(p.frames_cached());
+    EXPECT_EQ(p.frame_count(), 40);
+}
+
+}  // namespace
+}  // namespace clavora
