@@ -376,5 +376,52 @@ int main(int argc, char** argv)
             click_named(*game, "cascade_replay");
         }
     }
+
+    // The free page on national keyboards, typed up to a character that takes
+    // AltGr or a dead key: the keyboard outlines the keys to press in order.
+    struct KeyboardShot {
+        const char* layout;
+        const char* text;
+        int typed;  // characters typed before the shot
+    };
+    const KeyboardShot keyboard_shots[] = {
+        {"QWERTZ", "Für die Übung zahlt Jörg 5 € an der Straße.", 27},
+        {"QWERTY-ES", "Mañana escribe a ana@correo.es, señor.", 20},
+        {"AZERTY-BE", "Ça coûte 10 € à Bruxelles.", 12},
+        {"AZERTY-BE", "Ça coûte 10 € à Bruxelles.", 5},
+    };
+    app.show_page(QStringLiteral("free"));
+    if (auto* free = app.page<clavora::PracticeFrame>(QStringLiteral("free"))) {
+        for (const QSize& size : sizes) {
+            app.resize(size);
+            int index = 0;
+            for (const KeyboardShot& k : keyboard_shots) {
+                free->update_layout(QString::fromUtf8(k.layout));
+                free->set_text(QString::fromUtf8(k.text));
+                const std::u32string text = free->exercise().text();
+                // Key events with their text, as the system delivers letters
+                // beyond ASCII (QTest only types ASCII).
+                for (int i = 0; i < k.typed && std::size_t(i) < text.size(); ++i) {
+                    const QString ch = QString::fromUcs4(&text[std::size_t(i)], 1);
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
+                    QApplication::sendEvent(free->input_entry(), &press);
+                    QApplication::sendEvent(free->input_entry(), &release);
+                }
+                // The flashes fade, then the outline is drawn afresh (a flash
+                // that ends repaints its key's border).
+                QTest::qWait(250);
+                free->redraw();
+                ok = save(app, out,
+                          QStringLiteral("%1x%2_keyboard_%3_%4")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(index++)
+                              .arg(QString::fromUtf8(k.layout)))
+                     && ok;
+            }
+        }
+        free->update_layout(app.settings().keyboard_layout());
+    }
     return ok ? 0 : 1;
 }

@@ -133,8 +133,10 @@ void Config::load_()
         move_damaged_aside_();
         return;
     }
-    for (const auto& [key, value] : loaded->items())
+    for (const auto& [key, value] : loaded->items()) {
         table_[key] = value;
+        stored_keys_.insert(key);
+    }
 }
 
 void Config::move_damaged_aside_()
@@ -203,15 +205,29 @@ bool Config::contains(QAnyStringView key) const
     return find_(key) != nullptr;
 }
 
-void Config::set(QAnyStringView key, const Json& value)
+bool Config::stored(QAnyStringView key) const
+{
+    return stored_keys_.count(key_string(key)) != 0;
+}
+
+void Config::put(QAnyStringView key, const Json& value)
 {
     table_[key_string(key)] = value;
+}
+
+void Config::set(QAnyStringView key, const Json& value)
+{
+    const std::string k = key_string(key);
+    table_[k] = value;
+    stored_keys_.insert(k);
     save();
 }
 
 std::optional<QString> Config::try_set(QAnyStringView key, const Json& value)
 {
-    table_[key_string(key)] = value;
+    const std::string k = key_string(key);
+    table_[k] = value;
+    stored_keys_.insert(k);
     return try_save();
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <set>
 #include <string>
 
 // QString values go in and out of JSON as UTF-8 text: cfg.set("language", code),
@@ -74,6 +75,13 @@ public:
     // in the table), nothing when the file was written.
     std::optional<QString> try_set(QAnyStringView key, const Json& value);
     bool contains(QAnyStringView key) const;
+    // Whether the learner's settings hold `key`: read from config.json, or
+    // stored since. A default alone does not count.
+    bool stored(QAnyStringView key) const;
+    // Stores the value without writing the file: the next save writes it
+    // (a choice the program makes for the learner, such as the layout found
+    // at the first start, leaves config.json as it is until then).
+    void put(QAnyStringView key, const Json& value);
 
     // Typed reads: the stored value when it has the expected kind, otherwise
     // the reader's own default (the stored value is left as it is).
@@ -112,6 +120,7 @@ private:
     QString lessons_dir_;
     QString config_path_;
     Json table_;
+    std::set<std::string> stored_keys_;  // keys read from the file or stored since
     std::optional<DamagedSettings> damaged_;
 };
 

@@ -277,6 +277,28 @@ TEST_F(ConfigTest, StaleTemporaryFilesAreRemovedAtStart)
     EXPECT_EQ(cfg.get_string("language", QString()), QStringLiteral("en"));
 }
 
+// A key counts as the learner's once read from the file or stored; a value put
+// without saving waits for the next save.
+TEST_F(ConfigTest, StoredKeysAreTheFilesAndTheSetOnes)
+{
+    seed(R"({"language": "en"})");
+    Config cfg(app());
+    EXPECT_TRUE(cfg.stored("language"));
+    EXPECT_FALSE(cfg.stored("keyboard_layout"));  // a default only
+    EXPECT_TRUE(cfg.contains("keyboard_layout"));
+
+    cfg.put("keyboard_layout", "QWERTZ");
+    EXPECT_EQ(cfg.get("keyboard_layout"), "QWERTZ");
+    EXPECT_FALSE(cfg.stored("keyboard_layout"));
+    EXPECT_EQ(read_all(config_file()), QByteArray(R"({"language": "en"})"));
+
+    cfg.set("font_size", 16);
+    EXPECT_TRUE(cfg.stored("font_size"));
+    EXPECT_TRUE(read_all(config_file()).contains("\"keyboard_layout\": \"QWERTZ\""));
+    EXPECT_EQ(Config(app()).get("keyboard_layout"), "QWERTZ");
+    EXPECT_TRUE(Config(app()).stored("keyboard_layout"));
+}
+
 TEST_F(ConfigTest, GetReturnsAnIndependentCopy)
 {
     Config cfg(app());

@@ -1,10 +1,12 @@
 #include "ui/practice/virtual_keyboard.h"
 
 #include "core/config.h"
+#include "core/i18n.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 
+#include <QFontMetricsF>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -17,6 +19,17 @@ namespace {
 const QColor REST_BORDER{0x2a, 0x3a, 0x55};
 
 constexpr qreal LABEL_SIZE = 13;
+// The AltGr character sits small in the bottom right corner, as on keycaps.
+constexpr qreal ALTGR_SIZE = 8;
+constexpr qreal ALTGR_INSET = 4;
+// Words shrink down to this size to fit their key.
+constexpr qreal MIN_WORD_SIZE = 7;
+constexpr qreal WORD_PADDING = 6;
+constexpr qreal WORD_LABEL_Y = 0.64; // centre of a word, in key heights
+// The numbers of a sequence of keys: a badge in the top left corner.
+constexpr qreal STEP_RADIUS = 7;
+constexpr qreal STEP_INSET = 1.5;
+constexpr qreal STEP_SIZE = 8;
 constexpr qreal MARK_W = 14;
 constexpr qreal MARK_H = 3;
 constexpr qreal MARK_BOTTOM_GAP = 5;
@@ -74,6 +87,56 @@ qreal tile_width(qreal units)
 bool is_caps_label(const QString& label)
 {
     return label == QLatin1String("Maj") || label == QStringLiteral("⇪");
+}
+
+QString space_bar_label()
+{
+    return QString::fromUtf8(SPACE_BAR_LABEL.data(), qsizetype(SPACE_BAR_LABEL.size()));
+}
+
+// What a key shows for its table label: the words in the interface language,
+// everything else as it is.
+QString shown_label(const QString& label)
+{
+    if (label == u"Maj")
+        return _("Maj");
+    if (label == u"Ctrl")
+        return _("Ctrl");
+    if (label == u"Alt")
+        return _("Alt");
+    if (label == u"AltGr")
+        return _("AltGr");
+    if (label == space_bar_label())
+        return QStringLiteral("  ") + _("Espace") + QStringLiteral("  ");
+    return label;
+}
+
+// Whether the AltGr character goes on the picture. Keycaps print the symbols
+// (@, €, {, µ...) but not the letters and arrows that AltGr gives on letter
+// keys (æ, ŧ, ←...); every character stays typable and outlined all the same.
+bool shows_altgr(const KeyDef& key)
+{
+    const auto base = key.label_text().toUcs4();
+    const auto altgr = key.altgr_text().toUcs4();
+    if (altgr.size() != 1)
+        return false;
+    if (base.size() != 1 || !QChar::isLetter(base[0]))
+        return true;
+    const char32_t c = altgr[0];
+    const bool arrow = c >= 0x2190 && c <= 0x21ff;
+    return c == U'µ' || (!QChar::isLetter(c) && !arrow);
+}
+
+// `font`, made smaller until `text` fits in `width` (never below MIN_WORD_SIZE).
+QFont fitted_font(const QFont& font, const QString& text, qreal width)
+{
+    QFont fitted(font);
+    qreal size = font.pointSizeF();
+    while (size > MIN_WORD_SIZE && QFontMetricsF(fitted).horizontalAdvance(text.trimmed()) > width) {
+        size -= 0.5;
+        fitted.setPointSizeF(size);
+    }
+    return fitted;
 }
 
 // The single code point of `text`, or nothing when it is not one character.
@@ -142,13 +205,15 @@ void VirtualKeyboard::build_()
     row_starts_.clear();
     key_labels_.clear();
     key_labels_upper_.clear();
+    next_tiles_.clear();
+    step_items_.clear();
 
     const LayoutEntry& entry = layout_or_default(layout_name_);
     const auto [home1, home2] = home_keys_for(layout_name_);
     const QColor key_normal = app_.colors["key_normal"];
     const QColor text = app_.colors["text"];
     const QColor accent2 = app_.colors["accent2"];
-    const QString space_label = QString::fromUtf8(SPACE_BAR_LABEL.data(), qsizetype(SPACE_BAR_LABEL.size()));
+    const QString space_label = space_bar_label();
 
     ShapeOptions tile_opts;
     tile_opts.fill = key_normal;
@@ -164,6 +229,12 @@ void VirtualKeyboard::build_()
     mark_opts.fill = accent2;
     mark_opts.outline = QColor();  // none
     mark_opts.tags = {QStringLiteral("vkb_mark")};
+    TextOptions altgr_opts;
+    altgr_opts.fill = app_.colors["text_dim"];
+    altgr_opts.font = label_font_;
+    altgr_opts.font.setPointSizeF(ALTGR_SIZE);
+    altgr_opts.anchor = Anchor::SE;
+    altgr_opts.tags = {QStringLiteral("vkb_altgr")};
 
     qreal total_w = 0;
     for (int r = 0; r < 5; ++r) {
@@ -186,8 +257,19 @@ void VirtualKeyboard::build_()
             tile.items.rect = rect;
             tile.items.tile =
                 canvas_->create_rectangle(rect.left(), rect.top(), rect.right(), rect.bottom(), tile_opts);
-            tile.items.label =
-                canvas_->create_text(rect.center().x(), rect.top() + KEY_H * 0.45, tile.label, label_opts);
+            // Words sit lower than characters, as on keycaps, leaving the top
+            // corner to the number of a key in a sequence.
+            const QString shown = shown_label(tile.label);
+            TextOptions opts = label_opts;
+            qreal label_y = rect.top() + KEY_H * 0.45;
+            if (shown != tile.label) {
+                opts.font = fitted_font(label_font_, shown, w - WORD_PADDING);
+                label_y = rect.top() + KEY_H * WORD_LABEL_Y;
+            }
+            tile.items.label = canvas_->create_text(rect.center().x(), label_y, shown, opts);
+            if (shows_altgr(key))
+                tile.items.altgr = canvas_->create_text(rect.right() - ALTGR_INSET, rect.bottom() - ALTGR_INSET + 1,
+                                                        key.altgr_text(), altgr_opts);
 
             const auto ch = single_char(tile.label);
             const char32_t lower = ch ? char32_t(QChar::toLower(*ch)) : 0;
@@ -302,7 +384,15 @@ int VirtualKeyboard::row_size(int row) const
 
 QString VirtualKeyboard::next_key() const
 {
-    return next_key_ ? from_char(*next_key_) : QString();
+    return next_tiles_.isEmpty() ? QString() : tiles_[next_tiles_.back()].click_char;
+}
+
+QVector<VirtualKeyboard::KeyItems> VirtualKeyboard::next_keys() const
+{
+    QVector<KeyItems> keys;
+    for (const int index : next_tiles_)
+        keys << tiles_[index].items;
+    return keys;
 }
 
 void VirtualKeyboard::set_key_look_(const Tile& tile, const QColor& bg, const QColor& border, const QColor& fg,
@@ -313,6 +403,8 @@ void VirtualKeyboard::set_key_look_(const Tile& tile, const QColor& bg, const QC
     canvas_->set_fill(tile.items.label, fg);
     if (tile.items.mark)
         canvas_->set_fill(tile.items.mark, mark);
+    if (tile.items.altgr)
+        canvas_->set_fill(tile.items.altgr, bg == app_.colors["key_normal"] ? app_.colors["text_dim"] : fg);
 }
 
 void VirtualKeyboard::highlight(const QString& ch, const QString& state)
@@ -333,29 +425,59 @@ void VirtualKeyboard::highlight(const QString& ch, const QString& state)
     set_key_look_(tiles_[*it], bg, bg, look->fg, mark);
 }
 
+void VirtualKeyboard::clear_next_()
+{
+    for (const int index : std::as_const(next_tiles_)) {
+        canvas_->set_outline(tiles_[index].items.tile, REST_BORDER);
+        canvas_->set_width(tiles_[index].items.tile, 1);
+    }
+    for (const int item : std::as_const(step_items_))
+        canvas_->delete_item(item);
+    next_tiles_.clear();
+    step_items_.clear();
+}
+
 void VirtualKeyboard::highlight_next(const QString& ch)
 {
-    if (next_key_) {
-        const auto it = key_labels_.constFind(*next_key_);
-        if (it != key_labels_.cend()) {
-            canvas_->set_outline(tiles_[*it].items.tile, REST_BORDER);
-            canvas_->set_width(tiles_[*it].items.tile, 1);
-        }
-    }
+    clear_next_();
     const auto c = single_char(ch);
-    next_key_ = c ? std::optional<char32_t>(char32_t(QChar::toLower(*c))) : std::nullopt;
-    if (!next_key_)
+    if (!c)
         return;
-    const auto it = key_labels_.constFind(*next_key_);
-    if (it != key_labels_.cend()) {
-        canvas_->set_outline(tiles_[*it].items.tile, app_.colors["accent"]);
-        canvas_->set_width(tiles_[*it].items.tile, 2);
+    const QColor accent = app_.colors["accent"];
+    for (const KeyPosition& key : key_sequence(layout_or_default(layout_name_), *c)) {
+        if (key.row < 0 || key.row >= row_starts_.size() || key.index < 0 || key.index >= row_size(key.row))
+            continue;
+        const int index = row_starts_[key.row] + key.index;
+        next_tiles_ << index;
+        canvas_->set_outline(tiles_[index].items.tile, accent);
+        canvas_->set_width(tiles_[index].items.tile, 2);
+    }
+    if (next_tiles_.size() < 2)
+        return;
+    // Several keys: each one shows its place in the order of pressing.
+    ShapeOptions badge;
+    badge.fill = accent;
+    badge.outline = QColor();
+    badge.tags = {QStringLiteral("vkb_step")};
+    TextOptions digit;
+    digit.fill = QColor(0x1a, 0x1a, 0x2e);
+    digit.font = label_font_;
+    digit.font.setPointSizeF(STEP_SIZE);
+    digit.font.setBold(true);
+    digit.anchor = Anchor::Center;
+    digit.tags = {QStringLiteral("vkb_step")};
+    for (int i = 0; i < next_tiles_.size(); ++i) {
+        const QRectF& rect = tiles_[next_tiles_[i]].items.rect;
+        const QPointF centre(rect.left() + STEP_INSET + STEP_RADIUS, rect.top() + STEP_INSET + STEP_RADIUS);
+        step_items_ << canvas_->create_oval(centre.x() - STEP_RADIUS, centre.y() - STEP_RADIUS,
+                                            centre.x() + STEP_RADIUS, centre.y() + STEP_RADIUS, badge);
+        step_items_ << canvas_->create_text(centre.x(), centre.y(), QString::number(i + 1), digit);
     }
 }
 
 void VirtualKeyboard::reset_all()
 {
-    next_key_.reset();
+    clear_next_();
     const QColor key_normal = app_.colors["key_normal"];
     const QColor text = app_.colors["text"];
     const QColor accent2 = app_.colors["accent2"];
@@ -404,10 +526,10 @@ void VirtualKeyboard::toggle_caps_from_key()
 {
     caps_lock_ = !caps_lock_;
     apply_caps_();
-    // The first key, in row order, whose label reads "Maj" or "⇪".
+    // The first key, in row order, whose label is "Maj" or "⇪" (its table
+    // label: the word it shows is translated).
     for (int i = 0; i < tiles_.size(); ++i) {
-        const CanvasItem* label = canvas_->item(tiles_[i].items.label);
-        if (label && is_caps_label(label->text)) {
+        if (tiles_[i].caps_key) {
             colour_caps_key_(i);
             break;
         }

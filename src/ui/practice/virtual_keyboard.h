@@ -42,9 +42,11 @@ public:
     // "wrong" or "normal". A character without a key does nothing.
     void highlight(const QString& ch, const QString& state);
 
-    // Outlines the key of `ch` as the next one and removes the previous
-    // outline; an empty text or a text longer than one character removes the
-    // outline only.
+    // Outlines the keys to press for `ch` as the next ones and removes the
+    // previous outline: one key for a plain character, else the modifier or
+    // dead key first, numbered in the order of pressing ("€" on AZERTY: AltGr
+    // then e; "ê": ^ then e). An empty text, a text longer than one character
+    // or a character the layout cannot type removes the outline only.
     void highlight_next(const QString& ch);
 
     // Every key back to its resting look, no outline. Caps display unchanged.
@@ -59,7 +61,8 @@ public:
     // ---- read access (page code and tests) ----
     const QString& layout_name() const { return layout_name_; }
     bool caps_lock() const { return caps_lock_; }
-    // The outlined key's character, empty when none.
+    // The character of the outlined base key (the last one to press), empty
+    // when none.
     QString next_key() const;
     Canvas* canvas() const { return canvas_; }
     // The natural size of the whole keyboard, before any scaling.
@@ -79,7 +82,8 @@ public:
         int tile = 0;
         int label = 0;
         int mark = 0;
-        QRectF rect;  // the tile in canvas coordinates
+        int altgr = 0;  // the small AltGr character, 0 when none
+        QRectF rect;    // the tile in canvas coordinates
     };
     // Items of the key entered under `ch` (lower-cased; " " for the space bar).
     std::optional<KeyItems> key_items(const QString& ch) const;
@@ -87,6 +91,8 @@ public:
     std::optional<KeyItems> key_at(int row, int index) const;
     // Number of keys drawn in `row` (from 0).
     int row_size(int row) const;
+    // Items of the outlined keys in the order of pressing, empty when none.
+    QVector<KeyItems> next_keys() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -102,6 +108,8 @@ private:
         bool caps_key = false;  // "Maj" or "⇪"
         int row = 0;
     };
+
+    void clear_next_();
 
     void build_();
     void apply_caps_();
@@ -121,7 +129,8 @@ private:
     QHash<char32_t, QString> key_labels_upper_;
     bool caps_lock_ = false;
     std::function<void(QString)> on_click_cb_;
-    std::optional<char32_t> next_key_;
+    QVector<int> next_tiles_;  // outlined tiles in the order of pressing
+    QVector<int> step_items_;  // their numbers (badge and digit), when more than one
     QFont label_font_;
     QSize keyboard_size_;
 };

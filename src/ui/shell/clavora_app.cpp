@@ -50,7 +50,7 @@ bool refreshes_on_show(const QString& key)
 
 }  // namespace
 
-ClavoraApp::ClavoraApp()
+ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard)
 {
     // 1. The window class: WM_CLASS on X11, the desktop entry on Wayland.
     QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
@@ -62,6 +62,7 @@ ClavoraApp::ClavoraApp()
     set_language(QString::fromLatin1(SYSTEM));
     config_mgr = std::make_unique<Config>();
     set_language(settings().language());
+    choose_first_layout_(system_keyboard);
     db = std::make_unique<Database>(config_mgr->data_dir());
     lesson_mgr = std::make_unique<LessonManager>(config_mgr->lessons_dir());
 
@@ -96,6 +97,19 @@ ClavoraApp::ClavoraApp()
     connect(escape_shortcut_, &QShortcut::activated, this, &ClavoraApp::leave_fullscreen);
     if (config_mgr->damaged())
         QTimer::singleShot(0, this, &ClavoraApp::report_damaged_settings_);
+}
+
+void ClavoraApp::choose_first_layout_(const SystemKeyboardQuery& system_keyboard)
+{
+    // Only the very first start chooses: a layout the settings hold, even one
+    // the table lacks, is the learner's and stays. Without a match the
+    // default stays.
+    const QLatin1String key("keyboard_layout");
+    if (config_mgr->stored(key) || !system_keyboard)
+        return;
+    const QString found = layout_for_system(system_keyboard());
+    if (!found.isEmpty())
+        config_mgr->put(key, found);
 }
 
 void ClavoraApp::report_damaged_settings_()

@@ -3,6 +3,7 @@
 // Pages reach everything they share through this object.
 
 #include "core/settings.h"
+#include "ui/shell/system_keyboard.h"
 #include "ui/widgets/palette.h"
 
 #include <QFont>
@@ -40,7 +41,9 @@ class ClavoraApp : public QMainWindow {
 public:
     // Runs the whole start-up; throws std::runtime_error (naming the file and the
     // reason) when the application folder or the database cannot be used.
-    ClavoraApp();
+    // `system_keyboard` tells the keyboard of the system, asked only when the
+    // settings hold no layout yet (the very first start).
+    explicit ClavoraApp(const SystemKeyboardQuery& system_keyboard = query_system_keyboard);
     ~ClavoraApp() override;
 
     // Destroys the sidebar and every page and builds them anew (start-up, and
@@ -126,6 +129,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void choose_first_layout_(const SystemKeyboardQuery& system_keyboard);
     void build_sidebar_(QWidget* parent);
     void build_logo_block_(QVBoxLayout* column);
     void fill_logo_block_(QFrame* block, QVBoxLayout* lay);

@@ -1,11 +1,13 @@
 #include "ui/practice/virtual_keyboard.h"
 
+#include "core/i18n.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -246,11 +248,19 @@ TEST_F(VirtualKeyboardTest, NextKeyOutlineMovesAndClears)
     EXPECT_EQ(outline("a"), rest);
     EXPECT_EQ(outline("é"), accent);
 
-    // Only a shifted label on AZERTY: nothing outlined, the old outline gone.
+    // A shifted label on AZERTY: Shift, then the key.
     vkb_->highlight_next(QStringLiteral("1"));
     EXPECT_EQ(outline("é"), rest);
+    EXPECT_EQ(outline("&"), accent);
+    EXPECT_EQ(vkb_->next_key(), QStringLiteral("&"));
+
+    // A character the layout cannot type: nothing outlined, the old outline gone.
+    vkb_->highlight_next(QStringLiteral("ñ"));
+    EXPECT_EQ(outline("&"), rest);
+    EXPECT_TRUE(vkb_->next_key().isEmpty());
     const std::vector<ItemId> all = canvas().find_all();
     EXPECT_TRUE(std::none_of(all.begin(), all.end(), [&](ItemId id) { return item(id).width == 2; }));
+    EXPECT_TRUE(canvas().find_withtag(QStringLiteral("vkb_step")).empty());
 
     vkb_->highlight_next(QStringLiteral(" "));
     EXPECT_EQ(outline(" "), accent);
@@ -459,4 +469,121 @@ TEST_F(VirtualKeyboardTest, ClickOnAScaledKeyTypesItAndTheKeysHideWhenTooSmallTo
     place(900, 300);
     EXPECT_TRUE(kb->keys_shown());
     EXPECT_EQ(kb->scale(), 1.0);
+}
+
+// A character typed with a modifier or a dead key outlines every key to
+// press, each numbered in the order of pressing; the next character takes the
+// outline and the numbers away.
+TEST_F(VirtualKeyboardTest, NextKeyOutlinesModifierAndDeadKeyInOrder)
+{
+    struct Case {
+        const char* layout;
+        const char* ch;
+        std::vector<std::pair<int, int>> keys;  // (row, index) in the order of pressing
+    };
+    const Case cases[] = {
+        {"AZERTY", "ê", {{1, 11}, {1, 3}}},          // ^ then e
+        {"AZERTY", "€", {{4, 4}, {1, 3}}},           // AltGr then e
+        {"AZERTY", "Ê", {{1, 11}, {3, 0}, {1, 3}}},  // ^, Shift, e
+        {"QWERTY-ES", "ñ", {{2, 10}}},               // a key of its own
+        {"QWERTY-US-INTL", "ñ", {{4, 4}, {3, 6}}},   // AltGr then n
+        {"QWERTZ", "ß", {{0, 11}}},                  // a key of its own
+        {"QWERTZ", "€", {{4, 4}, {1, 3}}},           // AltGr then e
+        {"QWERTZ", "è", {{3, 0}, {0, 12}, {1, 3}}},  // Shift and ´ (dead grave), then e
+        {"QWERTY-US-INTL", "ß", {{4, 4}, {2, 2}}},   // AltGr then s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.ch);
+        vkb_->update_layout(QString::fromUtf8(c.layout));
+        vkb_->highlight_next(QString::fromUtf8(c.ch));
+        const auto next = vkb_->next_keys();
+        ASSERT_EQ(next.size(), qsizetype(c.keys.size()));
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const auto expected = vkb_->key_at(c.keys[i].first, c.keys[i].second);
+            ASSERT_TRUE(expected.has_value());
+            EXPECT_EQ(next[qsizetype(i)].tile, expected->tile) << "key " << i + 1;
+            EXPECT_EQ(item(expected->tile).outline, colour("accent"));
+            EXPECT_EQ(item(expected->tile).width, 2);
+        }
+        // One badge and one digit per key when there are several, none for one key.
+        const auto steps = canvas().find_withtag(QStringLiteral("vkb_step"));
+        if (c.keys.size() == 1) {
+            EXPECT_TRUE(steps.empty());
+            continue;
+        }
+        ASSERT_EQ(steps.size(), 2 * c.keys.size());
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const CanvasItem& digit = item(steps[2 * i + 1]);
+            EXPECT_EQ(digit.text, QString::number(i + 1));
+            EXPECT_TRUE(next[qsizetype(i)].rect.contains(digit.coords[0]));
+        }
+
+        vkb_->highlight_next(QStringLiteral("a"));
+        EXPECT_TRUE(canvas().find_withtag(QStringLiteral("vkb_step")).empty());
+        for (const auto& k : next)
+            EXPECT_EQ(item(k.tile).width, 1);
+    }
+    vkb_->highlight_next(QStringLiteral("€"));
+    vkb_->reset_all();
+    EXPECT_TRUE(vkb_->next_keys().isEmpty());
+    EXPECT_TRUE(canvas().find_withtag(QStringLiteral("vkb_step")).empty());
+    EXPECT_EQ(item(vkb_->key_at(4, 4)->tile).outline, REST_BORDER);
+}
+
+// The AltGr character stands small in the bottom right corner of its key;
+// QWERTZ swaps z and y against QWERTY and gives ö ä ü ß keys of their own.
+TEST_F(VirtualKeyboardTest, QwertzShowsItsOwnKeysAndTheAltGrLevel)
+{
+    vkb_->update_layout(QStringLiteral("QWERTZ"));
+    EXPECT_EQ(item(vkb_->key_at(1, 6)->label).text, QStringLiteral("z"));
+    EXPECT_EQ(item(vkb_->key_at(3, 2)->label).text, QStringLiteral("y"));
+    for (const char* own : {"ö", "ä", "ü", "ß"})
+        EXPECT_TRUE(vkb_->key_items(QString::fromUtf8(own)).has_value()) << own;
+    const auto e = key("e");
+    ASSERT_NE(e.altgr, 0);
+    const CanvasItem& euro = item(e.altgr);
+    EXPECT_EQ(euro.text, QStringLiteral("€"));
+    EXPECT_LT(euro.font.pointSizeF(), item(e.label).font.pointSizeF());
+    EXPECT_GT(euro.coords[0].x(), e.rect.center().x());
+    EXPECT_GT(euro.coords[0].y(), e.rect.center().y());
+    // Symbols are shown, as keycaps print them; the letters and arrows AltGr
+    // gives on letter keys are not (still typable and outlined).
+    for (const auto& [ch, altgr] : {std::pair{"q", "@"}, {"m", "µ"}, {"7", "{"}, {"ß", "\\"}}) {
+        ASSERT_NE(key(ch).altgr, 0) << ch;
+        EXPECT_EQ(item(key(ch).altgr).text, QString::fromUtf8(altgr)) << ch;
+    }
+    for (const char* ch : {"f", "z", "j"})
+        EXPECT_EQ(key(ch).altgr, 0) << ch;
+    vkb_->highlight_next(QStringLiteral("đ"));
+    ASSERT_EQ(vkb_->next_keys().size(), 2);
+    EXPECT_EQ(vkb_->next_keys()[1].tile, key("f").tile);
+    EXPECT_EQ(canvas().find_withtag(QStringLiteral("vkb_mark")).size(), 2u);
+}
+
+// The words on the keys speak the interface language and shrink to fit their
+// key; the layout table keeps its keys, so Shift still toggles the caps display.
+TEST_F(VirtualKeyboardTest, KeyWordsAreTranslatedAndFitTheirKey)
+{
+    const QString previous = current_language();
+    set_language(QStringLiteral("de"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
+    vkb_->update_layout(QStringLiteral("QWERTZ"));
+    const auto shift = vkb_->key_at(3, 0).value();
+    QStringList bottom;
+    for (int i = 0; i < vkb_->row_size(4); ++i)
+        bottom << item(vkb_->key_at(4, i)->label).text;
+    const CanvasItem shift_label = item(shift.label);
+    const QFont label_font = item(key("a").label).font;
+    click(shift.rect);
+    const bool caps = vkb_->caps_lock();
+    const QString capital = label_of("a");
+    set_language(previous, QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
+
+    EXPECT_EQ(shift_label.text, QStringLiteral("Umschalt"));
+    EXPECT_EQ(bottom,
+              (QStringList{QStringLiteral("Strg"), QString(), QStringLiteral("Alt"), QStringLiteral("  Leertaste  "),
+                           QStringLiteral("Alt Gr"), QString(), QStringLiteral("Strg")}));
+    EXPECT_LT(shift_label.font.pointSizeF(), label_font.pointSizeF());
+    EXPECT_LE(QFontMetricsF(shift_label.font).horizontalAdvance(shift_label.text), shift.rect.width());
+    EXPECT_TRUE(caps);
+    EXPECT_EQ(capital, QStringLiteral("A"));
 }

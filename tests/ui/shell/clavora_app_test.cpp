@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include "core/practice/exercise.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/practice/virtual_keyboard.h"
 
 #include "core/config.h"
 #include "core/database.h"
@@ -611,3 +612,50 @@ TEST(Startup, DatabaseThatSqliteRefusesFailsAndIsLeftAsItWas)
 }
 
 #include "clavora_app_test.moc"
+
+// The very first start takes the system's keyboard; a layout the settings hold
+// is never replaced, and the system is then not even asked.
+TEST(Startup, FirstStartChoosesTheLayoutOfTheSystemKeyboard)
+{
+    struct Case {
+        const char* stored;  // config.json's keyboard_layout, nullptr for none
+        SystemKeyboard system;
+        const char* expected;
+        bool asked;
+    };
+    const Case cases[] = {
+        {nullptr, {QStringLiteral("de"), {}, {}}, "QWERTZ", true},
+        {nullptr, {QStringLiteral("fr"), {}, {}}, "AZERTY", true},
+        {nullptr, {{}, {}, QStringLiteral("es_ES")}, "QWERTY-ES", true},
+        {nullptr, {QStringLiteral("ru"), {}, QStringLiteral("ru_RU")}, "AZERTY", true},  // unknown: the default
+        {"\"B\u00c9PO\"", {QStringLiteral("de"), {}, {}}, "BÉPO", false},
+        {"\"AZERTY\"", {QStringLiteral("de"), {}, {}}, "AZERTY", false},
+        {"\"KLINGON\"", {QStringLiteral("de"), {}, {}}, "KLINGON", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "first start");
+        ScopedHome home;
+        const QString config = home.app_dir() + QStringLiteral("/config.json");
+        if (c.stored)
+            write_file(config, QByteArray("{\"keyboard_layout\": ") + c.stored + "}");
+        const QByteArray before = read_file(config).toUtf8();
+        int asked = 0;
+        ClavoraApp app([&] {
+            ++asked;
+            return c.system;
+        });
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(app.settings().keyboard_layout(), QString::fromUtf8(c.expected));
+        // The choice waits for the next save: the start writes no file.
+        EXPECT_EQ(read_file(config).toUtf8(), before);
+        if (!c.stored) {
+            const QString drawn = QString::fromUtf8(c.expected);
+            EXPECT_EQ(app.keyboard_label->text(), QStringLiteral("⌨ ") + drawn);
+            auto* free = app.page<PracticeFrame>(QStringLiteral("free"));
+            ASSERT_NE(free, nullptr);
+            EXPECT_EQ(free->vkb()->layout_name(), drawn);
+            app.on_close();
+            EXPECT_TRUE(read_file(config).contains(QStringLiteral("\"keyboard_layout\": \"") + drawn + u'"'));
+        }
+    }
+}
