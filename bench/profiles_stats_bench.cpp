@@ -114,6 +114,9 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toLocal8Bit());
     QApplication qapp(argc, argv);
     auto app = std::make_unique<ClavoraApp>();
+    // The start-up profile question passes while there is one profile only.
+    while (app->profile_question_pending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     fill(app->db->path());
     app->setWindowState(Qt::WindowNoState);
     app->resize(1366, 768);

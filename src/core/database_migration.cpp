@@ -49,7 +49,14 @@ constexpr const char* CREATE_LESSON_PROGRESS =
     "    UNIQUE(user_id, lesson_file)\n"
     ")";
 
-constexpr const char* CREATE_SESSIONS_INDEX = "CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions (user_id)";
+// Every read of sessions is by profile. The first index serves the newest
+// sessions (its entries are in row-id order within a profile), the second
+// holds all the totals need, so neither reads grow with the other profiles'
+// sessions.
+constexpr const char* CREATE_SESSIONS_INDEXES[] = {
+    "CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions (user_id)",
+    "CREATE INDEX IF NOT EXISTS sessions_totals ON sessions (user_id, cpm, accuracy, duration_seconds)",
+};
 
 bool has_column(SQLite::Database& db, const char* table, const char* column)
 {
@@ -125,10 +132,8 @@ void Database::migrate_(SQLite::Database& db) const
     if (!has_pair_constraint(db))
         rebuild_lesson_progress(db);
     create_key_tables(db);
-    // Every read of sessions is by profile, newest first: one index on the
-    // profile (its entries are ordered by row id within a profile) keeps the
-    // "last 50" and the totals proportional to the profile's own sessions.
-    db.exec(CREATE_SESSIONS_INDEX);
+    for (const char* sql : CREATE_SESSIONS_INDEXES)
+        db.exec(sql);
 
     // An existing profile 1, or a profile already so named, is never overwritten.
     SQLite::Statement insert(db, "INSERT OR IGNORE INTO users (id, name, created) VALUES (?, ?, ?)");

@@ -107,14 +107,14 @@ TEST_F(DatabaseTest, NewFileHasTheSchemaAndTheDefaultProfile)
     EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id, lesson_file)"), std::string::npos);
     EXPECT_NE(table_sql("users").find("name TEXT UNIQUE NOT NULL"), std::string::npos);
     EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"), 1);
-    // The indexes behind the unique keys, and the sessions by profile; no foreign keys.
+    // The indexes behind the unique keys, and the two on sessions by profile; no foreign keys.
     EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
                     "AND name NOT LIKE 'sqlite_autoindex_%'"),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'sessions_by_user' "
-                    "AND tbl_name = 'sessions'"),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), 3);
+              2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'sessions' "
+                    "AND name IN ('sessions_by_user', 'sessions_totals')"),
+              2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), 4);
 
     const auto users = db.get_users();
     ASSERT_EQ(users.size(), 1u);

@@ -356,13 +356,18 @@ void StatsView::build_table_(QVBoxLayout* column, const std::vector<ChartRow>& s
             widths[c] = std::max(widths[c], cell_metrics.horizontalAdvance(cells[c]));
     }
 
+    // The strip carries the row's colours and font; its cells inherit them.
     auto add_row = [&](const QStringList& cells, const QColor& bg, const QFont& font, const QColor& fg, int pady) {
         auto* strip = make_frame(table, bg);
+        paint_widget(strip, bg, fg);
+        strip->setFont(font);
         auto* lay = new QHBoxLayout(strip);
         lay->setContentsMargins(0, 0, 0, 0);
         lay->setSpacing(0);
         for (int c = 0; c < TABLE_COLUMNS; ++c) {
-            auto* cell = make_label(strip, cells[c], font, fg, bg, 5, pady);
+            auto* cell = new QLabel(cells[c], strip);
+            cell->setTextFormat(Qt::PlainText);
+            cell->setContentsMargins(5, pady, 5, pady);
             cell->setFixedWidth(widths[c] + 10);
             cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             lay->addWidget(cell);
