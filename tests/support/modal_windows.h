@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -54,7 +55,12 @@ inline bool choose_path(QWidget* modal, const QString& path)
     auto* chooser = qobject_cast<QFileDialog*>(modal);
     if (!chooser)
         return false;
-    chooser->selectFile(path);
+    // Typed into the name field, as a learner would: selectFile() is taken up
+    // only once the chooser has read the folder, which a loaded machine delays.
+    if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(path);
+    else
+        chooser->selectFile(path);
     QMetaObject::invokeMethod(chooser, "accept");  // protected in QFileDialog, a slot all the same
     return true;
 }

@@ -232,7 +232,10 @@ private:
                                  const QString& words);
     void relabel_(IconButton& entry, const QString& icon, const QString& words);
     void apply_compact_(std::vector<IconButton>& group, bool compact);
-    void arrange_result_cells_(bool narrow);
+    // The result figures in rows of `columns` cells.
+    void arrange_result_cells_(int columns);
+    // Cells per row that fit the page's width.
+    int result_columns_fitting_() const;
     void on_view_changed_();
 
     // Result panel (result_panel.cpp)
@@ -301,7 +304,8 @@ private:
     int result_full_width_ = 0;   // the result figures and buttons in one row each
     bool compact_ = false;
     bool options_stacked_ = false;
-    int result_narrow_ = -1;  // the result panel's arrangement; -1 before it is fitted
+    int result_narrow_ = -1;   // the result panel's arrangement; -1 before it is fitted
+    int result_columns_ = -1;  // result figures per row; -1 before they are arranged
     bool fitting_ = false;
     bool syncing_scroll_ = false;
 

@@ -412,7 +412,11 @@ void PracticeFrame::fit_to_room_()
     if (narrow_result != result_narrow_) {  // -1: a panel just built
         result_narrow_ = narrow_result;
         apply_compact_(result_buttons_, narrow_result);
-        arrange_result_cells_(narrow_result);
+    }
+    const int columns = narrow_result ? result_columns_fitting_() : int(result_cells_.size());
+    if (columns != result_columns_) {
+        result_columns_ = columns;
+        arrange_result_cells_(columns);
     }
 
     // Down: what the learner asked for, then give way while the result panel
@@ -436,17 +440,32 @@ void PracticeFrame::fit_to_room_()
     fitting_ = false;
 }
 
-void PracticeFrame::arrange_result_cells_(bool narrow)
+int PracticeFrame::result_columns_fitting_() const
+{
+    const int n = int(result_cells_.size());
+    if (n == 0 || !result_cells_box_)
+        return n;
+    int widest = 0;
+    for (QWidget* cell : result_cells_)
+        widest = std::max(widest, cell->sizeHint().width());
+    const auto* grid = static_cast<QGridLayout*>(result_cells_box_->layout());
+    const int step = std::max(widest + std::max(grid->horizontalSpacing(), 0), 1);
+    // As few rows as the width allows, the cells shared out evenly between them.
+    const int fit = std::clamp((width() - 60) / step, 1, n);
+    const int rows = (n + fit - 1) / fit;
+    return (n + rows - 1) / rows;
+}
+
+void PracticeFrame::arrange_result_cells_(int columns)
 {
     auto* grid = result_cells_box_ ? static_cast<QGridLayout*>(result_cells_box_->layout()) : nullptr;
     if (!grid)
         return;
-    // One row, or two in a narrow place.
-    const int columns = narrow ? (int(result_cells_.size()) + 1) / 2 : int(result_cells_.size());
+    columns = std::max(columns, 1);
     for (QWidget* cell : result_cells_)
         grid->removeWidget(cell);
     for (int i = 0; i < int(result_cells_.size()); ++i)
-        grid->addWidget(result_cells_[std::size_t(i)], i / std::max(columns, 1), i % std::max(columns, 1));
+        grid->addWidget(result_cells_[std::size_t(i)], i / columns, i % columns);
 }
 
 }  // namespace clavora

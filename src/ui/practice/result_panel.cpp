@@ -233,13 +233,14 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
                   "les caractères justes."));
         if (c.caption.endsWith(_("Régularité")))
             cell->setToolTip(
+                // xgettext:no-c-format
                 _("100 % quand toutes les touches viennent au même rythme ; plus les intervalles "
                   "varient, plus le chiffre baisse."));
         v->addWidget(caption);
         v->addWidget(value);
         result_cells_.push_back(cell);
     }
-    arrange_result_cells_(false);
+    arrange_result_cells_(int(result_cells_.size()));
     panel->addWidget(cells_row);
     drill_box_ = drill_ ? build_drill_comparison_(result_frame_) : nullptr;
     if (drill_box_)
@@ -281,6 +282,7 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     panel->addWidget(buttons);
     // Both rows at full length, with the panel's margins.
     result_narrow_ = -1;
+    result_columns_ = -1;
     result_full_width_ = std::max(cells_row->sizeHint().width(), buttons->sizeHint().width()) + 60;
 
     result_holder_->show();

@@ -1,5 +1,6 @@
 // The report's chart images: the drawn chart's geometry read from its pixels,
 // the painters' order and failures, and the temporary files left behind.
+#include "support/private_temp_dir.h"
 #include "ui/reports/chart_image.h"
 
 #include "support/console_capture.h"
@@ -24,6 +25,9 @@ std::vector<ChartRow> rows_with(const std::vector<double>& values)
     }
     return rows;
 }
+
+// Other test programs write charts into the shared temporary folder too.
+const testing::PrivateTempDir private_temp;
 
 QStringList chart_files()
 {

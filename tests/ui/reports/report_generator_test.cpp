@@ -1,5 +1,6 @@
 // The report generator on a real progress database: both writers' files are
 // checked with qpdf and read back with pdftotext; failures leave nothing behind.
+#include "support/private_temp_dir.h"
 #include "ui/reports/report_generator.h"
 
 #include "core/database.h"
@@ -20,6 +21,9 @@
 
 namespace clavora {
 namespace {
+
+// Other test programs write charts into the shared temporary folder too.
+const testing::PrivateTempDir private_temp;
 
 QStringList chart_files()
 {
