@@ -267,30 +267,33 @@ done
 # the floor to compare with.
 
 CASCADE_BG="0d1b2a"
-start_clavora cascade
-below=$((CANVAS[1] + CANVAS[3]))
-# The free page's toolbar: restart, paste, full screen, cascade, ...
-cascade_btn=$("$KEYLAT" runs "$SURFACE2" "${CANVAS[0]}" "$below" "${CANVAS[2]}" 300 40 4 | sed -n 4p)
-[ -n "$cascade_btn" ] || die "no Cascade button"
-# shellcheck disable=SC2086
-click $cascade_btn
-wait_for 10 has_colour "$ACCENT" || die "no Cascade start button"
-sleep 0.5
-read -r -a splash <<<"$("$KEYLAT" bbox "$ACCENT")"
-click $((splash[0] + splash[2] / 2)) $((splash[1] + splash[3] / 2))
-sleep 1
-read -r -a GAME <<<"$("$KEYLAT" bbox "$CASCADE_BG")"
-[ "${#GAME[@]}" = 4 ] || die "no Cascade canvas"
-# The field fills the bar under the canvas (8 px margins), after the keyboard sign.
-FIELD=($((GAME[0] + 60)) $((GAME[1] + GAME[3] + 12)) $((GAME[2] - 80)) 28)
-cascade_keys="1234567890"
-cascade_keys="${cascade_keys}${cascade_keys}${cascade_keys}${cascade_keys}"
-"$KEYLAT" rounds "${FIELD[@]}" "$GAP_MS" "$cascade_keys" >"$WORK/cascade.clavora"
+measure_cascade() {
+  start_clavora cascade
+  local below=$((CANVAS[1] + CANVAS[3])) cascade_btn
+  # The free page's toolbar: restart, paste, full screen, cascade, ...
+  cascade_btn=$("$KEYLAT" runs "$SURFACE2" "${CANVAS[0]}" "$below" "${CANVAS[2]}" 300 40 4 | sed -n 4p)
+  [ -n "$cascade_btn" ] || { echo "cascade: no Cascade button" >&2; return 1; }
+  # shellcheck disable=SC2086
+  click $cascade_btn
+  wait_for 10 has_colour "$ACCENT" || { echo "cascade: no start button" >&2; return 1; }
+  sleep 0.5
+  local splash
+  read -r -a splash <<<"$("$KEYLAT" bbox "$ACCENT")"
+  click $((splash[0] + splash[2] / 2)) $((splash[1] + splash[3] / 2))
+  sleep 1
+  read -r -a GAME <<<"$("$KEYLAT" bbox "$CASCADE_BG")"
+  [ "${#GAME[@]}" = 4 ] || { "$KEYLAT" dump "${CASCADE_DUMP:-/tmp/cascade_latency.ppm}"; echo "cascade: no game canvas (screen in ${CASCADE_DUMP:-/tmp/cascade_latency.ppm})" >&2; return 1; }
+  # The field fills the bar under the canvas (8 px margins), after the keyboard sign.
+  local field=($((GAME[0] + 60)) $((GAME[1] + GAME[3] + 12)) $((GAME[2] - 80)) 28)
+  local keys="1234567890"
+  "$KEYLAT" rounds "${field[@]}" "$GAP_MS" "$keys$keys$keys$keys" >"$WORK/cascade.clavora"
+  read -r n med p90 max lost <<<"$(stats "$WORK/cascade.clavora")"
+  echo
+  printf '%-8s %-7s %5s %9s %9s %9s %5s\n' clavora cascade "$n" "$med" "$p90" "$max" "$lost"
+  awk -v c="$med" -v b="$MED_bare_short" 'BEGIN { printf "ratio clavora/bare median (cascade vs short): %.2f\n", c / b }'
+}
+measure_cascade || echo "cascade: not measured"
 stop "$CLAV_PID"
-read -r n med p90 max lost <<<"$(stats "$WORK/cascade.clavora")"
-echo
-printf '%-8s %-7s %5s %9s %9s %9s %5s\n' clavora cascade "$n" "$med" "$p90" "$max" "$lost"
-awk -v c="$med" -v b="$MED_bare_short" 'BEGIN { printf "ratio clavora/bare median (cascade vs short): %.2f\n", c / b }'
 
 # ---------------------------------------------------------------------------
 # Burst
