@@ -261,8 +261,8 @@ done
 
 # ---------------------------------------------------------------------------
 # While a Cascade game runs: words fall and the canvas redraws at every tick, and
-# the keys go to the game's field. Keys that match no falling word (digits: the
-# first lesson has none) turn the field red for 150 ms; each key is timed to the
+# the keys go to the game's field. Keys that match no falling word (w x q z: the
+# first lesson's words have none) turn the field red for 150 ms; each key is timed to the
 # first changed pixel of the field. The bare field's figures of the same run are
 # the floor to compare with.
 
@@ -277,15 +277,23 @@ measure_cascade() {
   click $cascade_btn
   wait_for 10 has_colour "$ACCENT" || { echo "cascade: no start button" >&2; return 1; }
   sleep 0.5
-  local splash
-  read -r -a splash <<<"$("$KEYLAT" bbox "$ACCENT")"
-  click $((splash[0] + splash[2] / 2)) $((splash[1] + splash[3] / 2))
+  # "Lancer !" is the widest accent run of the page (the chosen level's button,
+  # also in the accent colour, is narrower).
+  local start_btn
+  start_btn=$("$KEYLAT" runs "$ACCENT" 240 0 $((SCREEN_W - 240)) "$SCREEN_H" 170 10 | head -1)
+  [ -n "$start_btn" ] || { echo "cascade: no start button" >&2; return 1; }
+  # shellcheck disable=SC2086
+  click $start_btn
   sleep 1
   read -r -a GAME <<<"$("$KEYLAT" bbox "$CASCADE_BG")"
   [ "${#GAME[@]}" = 4 ] || { "$KEYLAT" dump "${CASCADE_DUMP:-/tmp/cascade_latency.ppm}"; echo "cascade: no game canvas (screen in ${CASCADE_DUMP:-/tmp/cascade_latency.ppm})" >&2; return 1; }
-  # The field fills the bar under the canvas (8 px margins), after the keyboard sign.
-  local field=($((GAME[0] + 60)) $((GAME[1] + GAME[3] + 12)) $((GAME[2] - 80)) 28)
-  local keys="1234567890"
+  # The field fills the 52 px bar at the window's foot (8 px margins), right of
+  # the keyboard sign.
+  local win
+  win=$(xdotool search --onlyvisible --name '^Clavora$' | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  local field=($((GAME[0] + 60)) $((Y + HEIGHT - 40)) $((GAME[2] - 80)) 24)
+  local keys="wxqzwxqzwx"
   "$KEYLAT" rounds "${field[@]}" "$GAP_MS" "$keys$keys$keys$keys" >"$WORK/cascade.clavora"
   read -r n med p90 max lost <<<"$(stats "$WORK/cascade.clavora")"
   echo
@@ -307,6 +315,8 @@ errors=$(grep -c '^ERR pos=' "$LOG" || true)
 cursor_px=$("$KEYLAT" count "$EX_CURSOR" 0 0 "$SCREEN_W" "$SCREEN_H")
 # Idle after typing: CPU ticks (utime + stime, 1/100 s) over 5 quiet seconds.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The congratulation overlay of the finished text closes after 5 s; idle starts then.
+sleep 6
 t0=$(ticks "$CLAV_PID")
 sleep 5
 idle=$(( $(ticks "$CLAV_PID") - t0 ))
