@@ -67,18 +67,18 @@ BENCHMARK(BM_DrawnFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 QString gif_file(int width, int height, int frames, const char* name)
 {
-    testing::GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.transparent = 3;
+    testing::GifRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.transparent = 3;
     for (int i = 0; i < frames; ++i) {
         testing::GifFrame f{std::vector<std::uint8_t>(std::size_t(width * height)), 4, true};
         for (std::size_t p = 0; p < f.pixels.size(); ++p)
             f.pixels[p] = std::uint8_t((p / 7 + std::size_t(i)) % 4);
-        spec.frames.push_back(std::move(f));
+        recipe.frames.push_back(std::move(f));
     }
     const QString path = g_dir->filePath(QString::fromLatin1(name));
-    testing::write_bytes(path, testing::make_gif(spec));
+    testing::write_bytes(path, testing::make_gif(recipe));
     return path;
 }
 

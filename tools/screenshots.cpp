@@ -132,11 +132,11 @@ void type_target(clavora::CascadeGame& game, clavora::InputEntry& input, int let
 // transparent background.
 QString write_sample_gif(const QDir& folder)
 {
-    clavora::testing::GifSpec spec;
-    spec.width = 160;
-    spec.height = 160;
-    spec.palette = {0xfffacc15u, 0xff1a1a2eu, 0xffe94560u, 0xff000000u};
-    spec.transparent = 3;
+    clavora::testing::GifRecipe recipe;
+    recipe.width = 160;
+    recipe.height = 160;
+    recipe.palette = {0xfffacc15u, 0xff1a1a2eu, 0xffe94560u, 0xff000000u};
+    recipe.transparent = 3;
     for (int f = 0; f < 8; ++f) {
         clavora::testing::GifFrame frame{std::vector<std::uint8_t>(160 * 160, 3), 8, true};
         const int cy = 100 - int(40 * std::abs(std::sin(f * 3.14159 / 8)));
@@ -154,10 +154,10 @@ QString write_sample_gif(const QDir& folder)
                 frame.pixels[std::size_t(y * 160 + x)] = c;
             }
         }
-        spec.frames.push_back(std::move(frame));
+        recipe.frames.push_back(std::move(frame));
     }
     const QString path = folder.filePath(QStringLiteral("balle.gif"));
-    clavora::testing::write_bytes(path, clavora::testing::make_gif(spec));
+    clavora::testing::write_bytes(path, clavora::testing::make_gif(recipe));
     return path;
 }
 

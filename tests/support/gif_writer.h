@@ -20,7 +20,7 @@ struct GifFrame {
     bool has_control = true;           // false: no graphic control block (no delay given)
 };
 
-struct GifSpec {
+struct GifRecipe {
     int width = 4;
     int height = 4;
     // 0xAARRGGBB, as QRgb writes colours: red, green, blue, white.
@@ -29,9 +29,9 @@ struct GifSpec {
     std::vector<GifFrame> frames;
 };
 
-inline GifFrame solid_frame(const GifSpec& spec, std::uint8_t index, int delay_cs)
+inline GifFrame solid_frame(const GifRecipe& recipe, std::uint8_t index, int delay_cs)
 {
-    return GifFrame{std::vector<std::uint8_t>(std::size_t(spec.width * spec.height), index), delay_cs, true};
+    return GifFrame{std::vector<std::uint8_t>(std::size_t(recipe.width * recipe.height), index), delay_cs, true};
 }
 
 namespace detail {
@@ -77,33 +77,33 @@ inline QByteArray lzw(const std::vector<std::uint8_t>& pixels)
 }
 }  // namespace detail
 
-inline QByteArray make_gif(const GifSpec& spec)
+inline QByteArray make_gif(const GifRecipe& recipe)
 {
     QByteArray out("GIF89a");
-    detail::put16(out, spec.width);
-    detail::put16(out, spec.height);
+    detail::put16(out, recipe.width);
+    detail::put16(out, recipe.height);
     out.append(char(0x91));  // global palette of 4 colours
     out.append(char(0));
     out.append(char(0));
-    for (std::uint32_t c : spec.palette) {
+    for (std::uint32_t c : recipe.palette) {
         out.append(char((c >> 16) & 0xff));
         out.append(char((c >> 8) & 0xff));
         out.append(char(c & 0xff));
     }
     out.append(QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19));  // loop for ever
-    for (const GifFrame& f : spec.frames) {
+    for (const GifFrame& f : recipe.frames) {
         if (f.has_control) {
             out.append(QByteArray("\x21\xf9\x04", 3));
-            out.append(char(spec.transparent >= 0 ? 0x09 : 0x08));  // restore to background, transparency
+            out.append(char(recipe.transparent >= 0 ? 0x09 : 0x08));  // restore to background, transparency
             detail::put16(out, f.delay_cs);
-            out.append(char(spec.transparent >= 0 ? spec.transparent : 0));
+            out.append(char(recipe.transparent >= 0 ? recipe.transparent : 0));
             out.append(char(0));
         }
         out.append(char(0x2c));
         detail::put16(out, 0);
         detail::put16(out, 0);
-        detail::put16(out, spec.width);
-        detail::put16(out, spec.height);
+        detail::put16(out, recipe.width);
+        detail::put16(out, recipe.height);
         out.append(char(0));
         out.append(detail::lzw(f.pixels));
     }

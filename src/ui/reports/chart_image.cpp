@@ -133,23 +133,23 @@ double chart_value(const ChartRow& row, const QString& key)
     return 0.0;
 }
 
-void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartSpec& spec, const QString& outpath)
+void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartStyle& style, const QString& outpath)
 {
 #ifndef CLAVORA_HAVE_QTCHARTS
     (void)sessions;
-    (void)spec;
+    (void)style;
     (void)outpath;
     throw std::runtime_error("not part of this build");
 #else
-    const std::vector<double> values = values_of(sessions, spec.key);
+    const std::vector<double> values = values_of(sessions, style.key);
     const int n = int(values.size());
     if (n < 1)
         throw std::runtime_error("no values");
-    const int w = spec.width * 4 / 3;
-    const int h = spec.height * 4 / 3;
+    const int w = style.width * 4 / 3;
+    const int h = style.height * 4 / 3;
     if (w <= 0 || h <= 0)
         throw std::runtime_error("empty figure size");
-    const QColor color = color_of(spec.color_hex);
+    const QColor color = color_of(style.color_hex);
     const QColor grid = QColor::fromString(QStringLiteral("#2a3a55"));
     const QColor ticks = QColor::fromString(QStringLiteral("#8892a4"));
     const QColor average_color = QColor::fromString(QStringLiteral("#f5a623"));
@@ -169,7 +169,7 @@ void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartSpec& spe
     chart->setMargins(QMargins(4, 2, 8, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->legend()->hide();
-    chart->setTitle(spec.title);
+    chart->setTitle(style.title);
     chart->setTitleBrush(Qt::white);
     chart->setTitleFont(chart_font(11));
 
@@ -225,8 +225,8 @@ void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartSpec& spe
     const double bottom = std::min(0.0, *std::min_element(values.begin(), values.end()));
     y_axis->setRange(bottom, top > bottom ? top : bottom + 1);
     y_axis->applyNiceNumbers();
-    if (spec.y_min || spec.y_max)
-        y_axis->setRange(spec.y_min.value_or(y_axis->min()), spec.y_max.value_or(y_axis->max()));
+    if (style.y_min || style.y_max)
+        y_axis->setRange(style.y_min.value_or(y_axis->min()), style.y_max.value_or(y_axis->max()));
 
     QPen grid_pen(with_alpha(grid, 0.6), pt(0.6), Qt::DashLine);
     for (QAbstractAxis* axis : std::initializer_list<QAbstractAxis*>{x_axis, y_axis}) {
@@ -269,20 +269,20 @@ void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartSpec& spe
 #endif
 }
 
-void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartSpec& spec, const QString& outpath)
+void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartStyle& style, const QString& outpath)
 {
-    const std::vector<double> values = values_of(sessions, spec.key);
+    const std::vector<double> values = values_of(sessions, style.key);
     const int n = int(values.size());
     if (n < 1)
         throw std::runtime_error("no values");
-    const int W = spec.width;
-    const int H = spec.height;
+    const int W = style.width;
+    const int H = style.height;
     if (W <= 64 || H <= 64)
         throw std::runtime_error("image too small: " + std::to_string(W) + "x" + std::to_string(H));
-    const QColor color = color_of(spec.color_hex);
+    const QColor color = color_of(style.color_hex);
 
-    double vmin = spec.y_min ? *spec.y_min : 0.9 * *std::min_element(values.begin(), values.end());
-    double vmax = spec.y_max ? *spec.y_max : 1.1 * *std::max_element(values.begin(), values.end()) + 1;
+    double vmin = style.y_min ? *style.y_min : 0.9 * *std::min_element(values.begin(), values.end());
+    double vmax = style.y_max ? *style.y_max : 1.1 * *std::max_element(values.begin(), values.end()) + 1;
     if (vmax == vmin)
         vmax = vmin + 10;
     const double avg = mean(values);
@@ -313,7 +313,7 @@ void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartSpec& sp
         painter.drawText(QPoint(4, gy - 6 + text_ascent), whole(vy));
     }
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(W / 2 - 3 * int(spec.title.size()), 6 + text_ascent), spec.title);
+    painter.drawText(QPoint(W / 2 - 3 * int(style.title.size()), 6 + text_ascent), style.title);
 
     painter.setRenderHint(QPainter::Antialiasing);
     QPolygonF area;
@@ -344,7 +344,7 @@ void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartSpec& sp
     save_png(image, outpath);
 }
 
-std::optional<QString> make_chart_image(const std::vector<ChartRow>& sessions, const ChartSpec& spec,
+std::optional<QString> make_chart_image(const std::vector<ChartRow>& sessions, const ChartStyle& style,
                                         ChartPainters painters)
 {
     if (sessions.size() < 2)
@@ -364,7 +364,7 @@ std::optional<QString> make_chart_image(const std::vector<ChartRow>& sessions, c
 
     if (painters.plot_library) {
         try {
-            chart_plot_file(sessions, spec, path);
+            chart_plot_file(sessions, style, path);
             if (made())
                 return path;
         } catch (const std::exception& e) {
@@ -372,7 +372,7 @@ std::optional<QString> make_chart_image(const std::vector<ChartRow>& sessions, c
         }
     }
     try {
-        chart_drawn_file(sessions, spec, path);
+        chart_drawn_file(sessions, style, path);
         if (made())
             return path;
     } catch (const std::exception& e) {

@@ -14,7 +14,7 @@
 namespace clavora {
 
 // What one chart shows and how big it is.
-struct ChartSpec {
+struct ChartStyle {
     QString key;        // field of the rows: "cpm", "accuracy", "wpm" or "duration_seconds"
     QString title;      // already translated
     QString color_hex;  // "#rrggbb"
@@ -39,12 +39,12 @@ double chart_value(const ChartRow& row, const QString& key);
 // Makes one chart and returns the path of its PNG file, or nothing when the
 // rows hold fewer than two values or both painters failed (each failure
 // prints a "[PDF] " line). The caller deletes the file.
-std::optional<QString> make_chart_image(const std::vector<ChartRow>& sessions, const ChartSpec& spec,
+std::optional<QString> make_chart_image(const std::vector<ChartRow>& sessions, const ChartStyle& style,
                                         ChartPainters painters = {});
 
 // The two painters; each writes `outpath` or throws std::runtime_error.
-void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartSpec& spec, const QString& outpath);
-void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartSpec& spec, const QString& outpath);
+void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartStyle& style, const QString& outpath);
+void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartStyle& style, const QString& outpath);
 
 // Names printed in the "[PDF] " lines of a failed painter.
 inline constexpr const char* PLOT_LIBRARY_NAME = "Qt Charts";

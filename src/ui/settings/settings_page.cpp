@@ -248,8 +248,8 @@ void SettingsPage::build_options_section_(QVBoxLayout* column)
         {"cascade_anim_each_answer", {_("Animation à chaque réponse (mode Cascade)"), s.cascade_anim_each_answer()}},
     };
     panel->addSpacing(3);
-    for (const auto& [key, spec] : checks) {
-        QCheckBox* check = make_check_(host, spec.first, spec.second);
+    for (const auto& [key, option] : checks) {
+        QCheckBox* check = make_check_(host, option.first, option.second);
         check->setObjectName(QStringLiteral("settings_") + QLatin1String(key));
         checks_.emplace_back(QString::fromLatin1(key), check);
         QHBoxLayout* row = panel_row(panel, 5, 5);

@@ -10,7 +10,7 @@
 namespace clavora {
 namespace {
 
-using testing::GifSpec;
+using testing::GifRecipe;
 using testing::make_gif;
 using testing::solid_frame;
 using testing::write_bytes;
@@ -35,13 +35,13 @@ Walk walk(const QByteArray& bytes)
     return w;
 }
 
-GifSpec three_frames()
+GifRecipe three_frames()
 {
-    GifSpec spec;
-    spec.frames = {solid_frame(spec, 0, 5), solid_frame(spec, 1, 0), solid_frame(spec, 2, 1)};
-    spec.frames.push_back(solid_frame(spec, 3, 30));
-    spec.frames.back().has_control = false;
-    return spec;
+    GifRecipe recipe;
+    recipe.frames = {solid_frame(recipe, 0, 5), solid_frame(recipe, 1, 0), solid_frame(recipe, 2, 1)};
+    recipe.frames.push_back(solid_frame(recipe, 3, 30));
+    recipe.frames.back().has_control = false;
+    return recipe;
 }
 
 TEST(GifBlocks, DelaysAsTheFileWritesThem)

@@ -15,7 +15,7 @@
 namespace clavora {
 namespace {
 
-using testing::GifSpec;
+using testing::GifRecipe;
 using testing::make_gif;
 using testing::solid_frame;
 using testing::write_bytes;
@@ -183,10 +183,10 @@ TEST_F(Launch, AStoredDrawnKeyPlaysWhateverTheLanguage)
 TEST_F(Launch, GifEntriesOfTheFolderPlayUnsafeOnesGiveTheFireworks)
 {
     QTemporaryDir dir;
-    GifSpec spec;
-    spec.frames = {solid_frame(spec, 0, 5), solid_frame(spec, 1, 30)};
-    ASSERT_TRUE(write_bytes(dir.filePath(QStringLiteral("a.gif")), make_gif(spec)));
-    ASSERT_TRUE(write_bytes(dir.filePath(QStringLiteral("B.GIF")), make_gif(spec)));
+    GifRecipe recipe;
+    recipe.frames = {solid_frame(recipe, 0, 5), solid_frame(recipe, 1, 30)};
+    ASSERT_TRUE(write_bytes(dir.filePath(QStringLiteral("a.gif")), make_gif(recipe)));
+    ASSERT_TRUE(write_bytes(dir.filePath(QStringLiteral("B.GIF")), make_gif(recipe)));
     for (const auto& [key, label] : get_animation_list(dir.path())) {
         if (!key.startsWith(QStringLiteral("[GIF] ")))
             continue;

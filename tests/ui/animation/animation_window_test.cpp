@@ -17,7 +17,7 @@
 namespace clavora {
 namespace {
 
-using testing::GifSpec;
+using testing::GifRecipe;
 using testing::make_gif;
 using testing::solid_frame;
 using testing::write_bytes;
@@ -38,10 +38,10 @@ protected:
     }
     // Lets the event loop destroy what was closed.
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    QString gif_file(const GifSpec& spec, const QString& name = QStringLiteral("anim.gif"))
+    QString gif_file(const GifRecipe& recipe, const QString& name = QStringLiteral("anim.gif"))
     {
         const QString path = dir_.filePath(name);
-        EXPECT_TRUE(write_bytes(path, make_gif(spec)));
+        EXPECT_TRUE(write_bytes(path, make_gif(recipe)));
         return path;
     }
     QTemporaryDir dir_;
@@ -181,9 +181,9 @@ QRgb centre_pixel(const AnimationWindow& w)
 
 TEST_F(Overlay, GifPlaysEachFrameForItsOwnDelay)
 {
-    GifSpec spec;
-    spec.frames = {solid_frame(spec, 0, 20), solid_frame(spec, 1, 40)};  // red 200 ms, green 400 ms
-    QPointer<AnimationWindow> w = open(gif_file(spec));
+    GifRecipe recipe;
+    recipe.frames = {solid_frame(recipe, 0, 20), solid_frame(recipe, 1, 40)};  // red 200 ms, green 400 ms
+    QPointer<AnimationWindow> w = open(gif_file(recipe));
     ASSERT_NE(w->gif(), nullptr);
     EXPECT_EQ(w->drawn(), nullptr);
     const CanvasItem* item = w->canvas()->item(w->gif_item());
@@ -205,12 +205,12 @@ TEST_F(Overlay, GifPlaysEachFrameForItsOwnDelay)
 
 TEST_F(Overlay, DamagedGifGivesTheFireworksAndOneConsoleLine)
 {
-    GifSpec big;
+    GifRecipe big;
     big.width = big.height = 20000;
     QByteArray huge = make_gif(big);  // 20,000 x 20,000 px declared, one tiny frame
     huge.chop(1);
     huge.append("\x2c\x00\x00\x00\x00\x20\x4e\x20\x4e\x00\x02\x02\x4c\x01\x00\x3b", 16);
-    GifSpec good;
+    GifRecipe good;
     good.frames = {solid_frame(good, 0, 10), solid_frame(good, 1, 10)};
     const QByteArray whole = make_gif(good);
     const struct {

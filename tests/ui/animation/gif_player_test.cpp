@@ -10,7 +10,7 @@ namespace clavora {
 namespace {
 
 using testing::GifFrame;
-using testing::GifSpec;
+using testing::GifRecipe;
 using testing::make_gif;
 using testing::solid_frame;
 using testing::write_bytes;
@@ -29,12 +29,12 @@ protected:
 
 TEST_F(GifPlayerTest, FramesInOrderWithTheirOwnDelaysThenLoop)
 {
-    GifSpec spec;
-    spec.frames = {solid_frame(spec, 0, 5), solid_frame(spec, 1, 30), solid_frame(spec, 2, 0)};
-    spec.frames.push_back(solid_frame(spec, 3, 12));
-    spec.frames.back().has_control = false;  // no delay given
+    GifRecipe recipe;
+    recipe.frames = {solid_frame(recipe, 0, 5), solid_frame(recipe, 1, 30), solid_frame(recipe, 2, 0)};
+    recipe.frames.push_back(solid_frame(recipe, 3, 12));
+    recipe.frames.back().has_control = false;  // no delay given
     GifPlayer p;
-    ASSERT_TRUE(p.open(file(make_gif(spec)), 1000, 700)) << p.error().toStdString();
+    ASSERT_TRUE(p.open(file(make_gif(recipe)), 1000, 700)) << p.error().toStdString();
     const struct {
         QRgb colour;
         int delay;
@@ -57,10 +57,10 @@ TEST_F(GifPlayerTest, FramesInOrderWithTheirOwnDelaysThenLoop)
 
 TEST_F(GifPlayerTest, AGifWhoseFramesAllSayZeroIsPacedAfterItsFirstLoop)
 {
-    GifSpec spec;
-    spec.frames = {solid_frame(spec, 0, 0), solid_frame(spec, 1, 0)};
+    GifRecipe recipe;
+    recipe.frames = {solid_frame(recipe, 0, 0), solid_frame(recipe, 1, 0)};
     GifPlayer p;
-    ASSERT_TRUE(p.open(file(make_gif(spec)), 1000, 700));
+    ASSERT_TRUE(p.open(file(make_gif(recipe)), 1000, 700));
     EXPECT_EQ(p.delay_ms(), 0);
     ASSERT_TRUE(p.advance());
     EXPECT_EQ(p.delay_ms(), 0);
@@ -81,12 +81,12 @@ TEST_F(GifPlayerTest, ShrunkToFitKeepingItsProportionsNeverEnlarged)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w * 10000 + c.h);
-        GifSpec spec;
-        spec.width = c.w;
-        spec.height = c.h;
-        spec.frames = {solid_frame(spec, 2, 10)};
+        GifRecipe recipe;
+        recipe.width = c.w;
+        recipe.height = c.h;
+        recipe.frames = {solid_frame(recipe, 2, 10)};
         GifPlayer p;
-        ASSERT_TRUE(p.open(file(make_gif(spec)), c.room_w, c.room_h)) << p.error().toStdString();
+        ASSERT_TRUE(p.open(file(make_gif(recipe)), c.room_w, c.room_h)) << p.error().toStdString();
         EXPECT_EQ(p.source_size(), QSize(c.w, c.h));
         EXPECT_EQ(p.frame().size(), c.expected);
         EXPECT_EQ(pixel(p, c.expected.width() / 2, c.expected.height() / 2), qRgb(0, 0, 255));
@@ -97,15 +97,15 @@ TEST_F(GifPlayerTest, ShrunkToFitKeepingItsProportionsNeverEnlarged)
 
 TEST_F(GifPlayerTest, TransparencyIsKept)
 {
-    GifSpec spec;
-    spec.width = 8;
-    spec.height = 2;
-    spec.transparent = 3;
+    GifRecipe recipe;
+    recipe.width = 8;
+    recipe.height = 2;
+    recipe.transparent = 3;
     GifFrame f{std::vector<std::uint8_t>(16, 3), 10, true};
     f.pixels[0] = 0;
-    spec.frames = {f};
+    recipe.frames = {f};
     GifPlayer p;
-    ASSERT_TRUE(p.open(file(make_gif(spec)), 1000, 700));
+    ASSERT_TRUE(p.open(file(make_gif(recipe)), 1000, 700));
     const QImage img = p.frame().toImage();
     EXPECT_TRUE(img.hasAlphaChannel());
     EXPECT_EQ(qAlpha(img.pixel(0, 0)), 255);
@@ -114,10 +114,10 @@ TEST_F(GifPlayerTest, TransparencyIsKept)
 
 TEST_F(GifPlayerTest, UnusableFilesAreRefusedWithAReason)
 {
-    GifSpec good;
+    GifRecipe good;
     good.frames = {solid_frame(good, 0, 10), solid_frame(good, 1, 10)};
     const QByteArray whole = make_gif(good);
-    GifSpec big;
+    GifRecipe big;
     big.width = big.height = 20000;
     QByteArray huge = make_gif(big);
     huge.chop(1);
@@ -143,9 +143,9 @@ TEST_F(GifPlayerTest, UnusableFilesAreRefusedWithAReason)
 
 TEST_F(GifPlayerTest, CutShortAfterGoodFramesPlaysThoseAndSaysWhy)
 {
-    GifSpec spec;
-    spec.frames = {solid_frame(spec, 0, 10), solid_frame(spec, 1, 10), solid_frame(spec, 2, 10)};
-    const QByteArray whole = make_gif(spec);
+    GifRecipe recipe;
+    recipe.frames = {solid_frame(recipe, 0, 10), solid_frame(recipe, 1, 10), solid_frame(recipe, 2, 10)};
+    const QByteArray whole = make_gif(recipe);
     // Cut inside the third image's data.
     const qsizetype third = whole.indexOf('\x2c', whole.indexOf('\x2c', whole.indexOf('\x2c') + 1) + 1);
     ASSERT_GT(third, 0);
@@ -165,17 +165,17 @@ TEST_F(GifPlayerTest, CutShortAfterGoodFramesPlaysThoseAndSaysWhy)
 // at a time, and plays the same.
 TEST_F(GifPlayerTest, LongGifsAreDecodedAgainOnEachLoop)
 {
-    GifSpec spec;
-    spec.width = 900;
-    spec.height = 600;  // 2.1 MB a frame
+    GifRecipe recipe;
+    recipe.width = 900;
+    recipe.height = 600;  // 2.1 MB a frame
     for (int i = 0; i < 40; ++i)
-        spec.frames.push_back(solid_frame(spec, std::uint8_t(i % 4), 4));
+        recipe.frames.push_back(solid_frame(recipe, std::uint8_t(i % 4), 4));
     GifPlayer p;
-    ASSERT_TRUE(p.open(file(make_gif(spec)), 1920, 1080));
+    ASSERT_TRUE(p.open(file(make_gif(recipe)), 1920, 1080));
     for (int step = 1; step < 90; ++step) {
         ASSERT_TRUE(p.advance()) << p.error().toStdString();
         ASSERT_EQ(p.index(), step % 40);
-        ASSERT_EQ(pixel(p, 450, 300), spec.palette[std::size_t(step % 4)]);
+        ASSERT_EQ(pixel(p, 450, 300), recipe.palette[std::size_t(step % 4)]);
     }
     EXPECT_FALSE(p.frames_cached());
     EXPECT_EQ(p.frame_count(), 40);

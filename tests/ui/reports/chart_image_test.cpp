@@ -44,10 +44,10 @@ bool near(const QColor& a, const QColor& b, int tolerance = 40)
 TEST(ChartImage, DrawnChartPlacesValuesBetweenTheGivenLimits)
 {
     // Accuracy of the library report, limits 0 and 100: 100 lies at y = 28, 0 at y = 164.
-    const ChartSpec spec{
+    const ChartStyle style{
         QStringLiteral("accuracy"), QStringLiteral("Précision (%)"), QStringLiteral("#53d8fb"), 500, 200, 0.0, 100.0};
     const QString path = QDir::temp().filePath(QStringLiteral("clavora_drawn_test.png"));
-    chart_drawn_file(rows_with({100, 0}), spec, path);
+    chart_drawn_file(rows_with({100, 0}), style, path);
     const QImage image(path);
     QFile::remove(path);
     ASSERT_EQ(image.size(), QSize(500, 200));
@@ -63,10 +63,10 @@ TEST(ChartImage, DrawnChartPlacesValuesBetweenTheGivenLimits)
 TEST(ChartImage, DrawnChartOfTwoEqualValues)
 {
     // vmin 135, vmax 166: the flat line lies at y = 28 + trunc(136 × (1 − 15/31)) = 98.
-    const ChartSpec spec{
+    const ChartStyle style{
         QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 500, 200, {}, {}};
     const QString path = QDir::temp().filePath(QStringLiteral("clavora_drawn_test2.png"));
-    chart_drawn_file(rows_with({150, 150}), spec, path);
+    chart_drawn_file(rows_with({150, 150}), style, path);
     const QImage image(path);
     QFile::remove(path);
     const QColor green = QColor::fromString(QStringLiteral("#22c55e"));
@@ -81,17 +81,17 @@ TEST(ChartImage, DrawnChartOfTwoEqualValues)
 TEST(ChartImage, OneRowGivesNoImageAndNoFile)
 {
     const QStringList before = chart_files();
-    const ChartSpec spec{
+    const ChartStyle style{
         QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180, {}, {}};
-    EXPECT_FALSE(make_chart_image(rows_with({120}), spec).has_value());
-    EXPECT_FALSE(make_chart_image({}, spec).has_value());
+    EXPECT_FALSE(make_chart_image(rows_with({120}), style).has_value());
+    EXPECT_FALSE(make_chart_image({}, style).has_value());
     EXPECT_EQ(chart_files(), before);
 }
 
 TEST(ChartImage, EachPainterMakesAFileOfItsSize)
 {
     const auto rows = rows_with({120, 135, 128, 150});
-    const ChartSpec spec{
+    const ChartStyle style{
         QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180, {}, {}};
     struct Case {
         ChartPainters painters;
@@ -102,7 +102,7 @@ TEST(ChartImage, EachPainterMakesAFileOfItsSize)
     const Case cases[] = {{{true}, plotted}, {{false}, QSize(480, 180)}};
     for (const Case& c : cases) {
         TemporaryFiles temporary;
-        const auto path = temporary.keep(make_chart_image(rows, spec, c.painters));
+        const auto path = temporary.keep(make_chart_image(rows, style, c.painters));
         ASSERT_TRUE(path.has_value());
         EXPECT_TRUE(path->endsWith(QStringLiteral(".png")));
         EXPECT_EQ(QImage(*path).size(), c.size);
@@ -113,10 +113,10 @@ TEST(ChartImage, BothPaintersFailingLeaveNoFileAndTwoLines)
 {
     const QStringList before = chart_files();
     // A colour no painter can read.
-    const ChartSpec spec{
+    const ChartStyle style{
         QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#zz0000"), 480, 180, {}, {}};
     testing::capture_stdout();
-    const auto path = make_chart_image(rows_with({1, 2, 3}), spec);
+    const auto path = make_chart_image(rows_with({1, 2, 3}), style);
     const QString out = QString::fromStdString(testing::captured_stdout());
     EXPECT_FALSE(path.has_value());
     EXPECT_EQ(chart_files(), before);
@@ -127,12 +127,12 @@ TEST(ChartImage, BothPaintersFailingLeaveNoFileAndTwoLines)
 TEST(ChartImage, TemporaryFilesAreDeletedWhenTheHolderGoes)
 {
     const auto rows = rows_with({120, 135});
-    const ChartSpec spec{
+    const ChartStyle style{
         QStringLiteral("cpm"), QStringLiteral("Vitesse (CPM)"), QStringLiteral("#22c55e"), 480, 180, {}, {}};
     QString kept;
     try {
         TemporaryFiles temporary;
-        kept = temporary.keep(make_chart_image(rows, spec)).value_or(QString());
+        kept = temporary.keep(make_chart_image(rows, style)).value_or(QString());
         ASSERT_TRUE(QFileInfo::exists(kept));
         throw std::runtime_error("writing failed");
     } catch (const std::runtime_error&) {
