@@ -42,8 +42,10 @@ CascadeGame::CascadeGame(QWidget* main_area, ClavoraApp& app) : Page(main_area, 
     spawn_timer_.setSingleShot(true);
     connect(&loop_timer_, &QTimer::timeout, this, &CascadeGame::game_loop_);
     connect(&spawn_timer_, &QTimer::timeout, this, &CascadeGame::schedule_spawn_);
+    // Without a lesson handed over, the game takes its words from the course of
+    // the interface language, the one the lessons page lists first.
     if (app.lesson_mgr)
-        lessons_ref_ = app.lesson_mgr->get_all();
+        lessons_ref_ = app.lesson_mgr->get_course(interface_language());
     build_ui_();
     scenery_ = std::make_unique<CascadeScenery>(*canvas_, load_cloud_image());
     effects_ = std::make_unique<EffectPainter>(*canvas_, *scenery_);

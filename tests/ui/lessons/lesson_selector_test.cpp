@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -682,6 +683,29 @@ TEST_F(LessonSelectorTest, InterfaceLanguageCourseComesFirstAndKeepsItsOwnMarks)
     EXPECT_EQ(box->currentIndex(), 0);
     EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  Grundreihe: Zeigefinger"));
     EXPECT_EQ(page_->listbox()->currentRow(), 0);  // the lesson of the practice pane
+}
+
+TEST_F(LessonSelectorTest, CascadeWithoutALessonTakesTheInterfaceLanguageCourse)
+{
+    app_.reset();
+    qputenv("LANGUAGE", "de");
+    start_app();
+    qputenv("LANGUAGE", "fr");
+
+    auto* cascade = app_->page<CascadeGame>(QStringLiteral("cascade"));
+    ASSERT_NE(cascade, nullptr);
+    cascade->set_manual_time(true);
+    app_->show_page(QStringLiteral("cascade"));
+    auto* start = cascade->findChild<FlatButton*>(QStringLiteral("cascade_start"));
+    ASSERT_NE(start, nullptr);
+    click(start);
+    const QStringList german =
+        Lesson::from_content(QStringLiteral("/x/de.txt"), QString::fromUtf8(COURSE_DE[0].content))
+            .text.split(QRegularExpression(QStringLiteral("\\s+")));
+    ASSERT_FALSE(cascade->state().pool().isEmpty());
+    for (const QString& word : cascade->state().pool())
+        EXPECT_TRUE(german.contains(word)) << word.toStdString();
+    EXPECT_TRUE(cascade->state().pool().contains(QStringLiteral("fgf")));  // not in the French first lesson
 }
 
 }  // namespace
