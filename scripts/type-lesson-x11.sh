@@ -91,6 +91,7 @@ EOF
 /usr/bin/python3 - "$TEXT_FILE" >"$WORK/keys" <<'EOF'
 import sys, unicodedata
 from Xlib import display, XK
+XK.load_keysym_group("xkb")  # the dead keys' names
 d = display.Display()
 first = d.display.info.min_keycode
 count = d.display.info.max_keycode - first + 1
@@ -98,12 +99,17 @@ present = {s for row in d.get_keyboard_mapping(first, count) for s in row if s}
 DEAD = {"\u0301": "dead_acute", "\u0300": "dead_grave", "\u0302": "dead_circumflex",
         "\u0308": "dead_diaeresis", "\u0303": "dead_tilde", "\u0327": "dead_cedilla"}
 NAMES = {" ": "space"}
+LEGACY = {"€": 0x20ac, "„": 0xafe, "“": 0xad2, "”": 0xad3, "‚": 0xafd, "‘": 0xad0, "’": 0xad1,
+          "–": 0xaaa, "—": 0xaa9, "…": 0xaae, "·": 0xb7, "ĳ": 0x1000133, "œ": 0x13bd, "Œ": 0x13bc}
 KEYSYM_NAMES = {getattr(XK, n): n[3:] for n in dir(XK) if n.startswith("XK_")}
 def keysym_name(ch):
     if ch in NAMES:
         return NAMES[ch]
     cp = ord(ch)
-    return cp if cp < 0x100 else 0x1000000 + cp
+    if cp < 0x100:
+        return cp
+    legacy = LEGACY.get(ch)  # keysyms older than Unicode's
+    return legacy if legacy in present else 0x1000000 + cp
 out = []
 for ch in open(sys.argv[1], encoding="utf-8").read():
     ks = keysym_name(ch)
@@ -119,7 +125,7 @@ for ch in open(sys.argv[1], encoding="utf-8").read():
     sys.exit("not typeable on this layout: %r" % ch)
 print("\n".join(out))
 EOF
-echo "keys: $(wc -l <"$WORK/keys") for $(wc -m <"$TEXT_FILE") characters"
+echo "keys: $(wc -l <"$WORK/keys") for $(wc -m <"$TEXT_FILE") characters, $(grep -c "^dead_" "$WORK/keys" || true) of them dead keys"
 
 xargs -a "$WORK/keys" -d '\n' xdotool key --delay "$KEY_DELAY_MS"
 # The congratulation overlay of a clean lesson closes by itself after 5 s.
