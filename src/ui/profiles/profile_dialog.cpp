@@ -113,7 +113,7 @@ void ProfileDialog::build_()
 
     auto* heading = make_label(this, _("Choisir un profil"), app_.ui_font(16, true), text, bg);
     heading->setAlignment(Qt::AlignCenter);
-    heading->setContentsMargins(40, 24, 40, 8);
+    set_label_padding(heading, QMargins(40, 24, 40, 8));
     column->addWidget(heading);
 
     profile_list_ = new QComboBox(this);
@@ -131,7 +131,7 @@ void ProfileDialog::build_()
     column->addWidget(make_separator(this, surface2, bg, 30, 6));
 
     auto* caption = make_label(this, _("Nouveau profil :"), app_.ui_font(10), app_.colors["text_dim"], bg);
-    caption->setContentsMargins(40, 0, 40, 0);
+    set_label_padding(caption, QMargins(40, 0, 40, 0));
     column->addWidget(caption, 0, Qt::AlignLeft);
 
     auto* new_row = new QHBoxLayout;

@@ -51,11 +51,11 @@ ProfilesPage::ProfilesPage(QWidget* main_area, ClavoraApp& app) : Page(main_area
     column->setSpacing(0);
 
     auto* title = make_label(this, _("Profils utilisateurs"), app.ui_font(22, true), app.colors["text"], bg);
-    title->setContentsMargins(40, 20, 40, 5);
+    set_label_padding(title, QMargins(40, 20, 40, 5));
     column->addWidget(title, 0, Qt::AlignLeft);
     auto* subtitle = make_label(this, _("Gerez les profils pour conserver des statistiques separees par utilisateur."),
                                 app.ui_font(11), app.colors["text_dim"], bg);
-    subtitle->setContentsMargins(40, 0, 40, 0);
+    set_label_padding(subtitle, QMargins(40, 0, 40, 0));
     subtitle->setWordWrap(true);
     column->addWidget(subtitle);
 
@@ -81,7 +81,7 @@ void ProfilesPage::build_left_(QWidget* parent)
     lay->setSpacing(0);
 
     auto* caption = make_label(panel, _("Profils"), app_.ui_font(12, true), app_.colors["accent2"], surface);
-    caption->setContentsMargins(12, 12, 12, 4);
+    set_label_padding(caption, QMargins(12, 12, 12, 4));
     lay->addWidget(caption, 0, Qt::AlignLeft);
 
     listbox_ = new QListWidget(panel);
@@ -149,9 +149,9 @@ void ProfilesPage::build_right_(QWidget* parent)
     detail_lay->setContentsMargins(0, 0, 0, 0);
     detail_lay->setSpacing(0);
     lbl_name_ = make_label(detail, QString(), app_.ui_font(16, true), text, surface, 15, 0);
-    lbl_name_->setContentsMargins(15, 12, 15, 2);
+    set_label_padding(lbl_name_, QMargins(15, 12, 15, 2));
     lbl_stats_ = make_label(detail, QString(), app_.ui_font(10), app_.colors["text_dim"], surface);
-    lbl_stats_->setContentsMargins(15, 0, 15, 12);
+    set_label_padding(lbl_stats_, QMargins(15, 0, 15, 12));
     for (QLabel* l : {lbl_name_, lbl_stats_}) {
         l->setWordWrap(true);
         // A long name or figure line wraps or is cut; it never widens the page.

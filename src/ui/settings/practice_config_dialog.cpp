@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,7 +113,7 @@ PracticeConfigDialog::PracticeConfigDialog(QWidget* parent, ClavoraApp& app, Pra
     auto* heading = make_label(this, QStringLiteral("⚙  ") + _("Configuration de l'exercice"), app.ui_font(14, true),
                                app.colors["text"], app.colors["bg"]);
     heading->setAlignment(Qt::AlignCenter);
-    heading->setContentsMargins(20, 16, 20, 4);
+    set_label_padding(heading, QMargins(20, 16, 20, 4));
     column->addWidget(heading);
 
     build_font_section_(column);
@@ -134,7 +135,7 @@ QWidget* PracticeConfigDialog::add_section_(QVBoxLayout* column, const char* ico
 {
     auto* title = make_label(this, QString::fromUtf8(icon) + QStringLiteral("  ") + caption, app_.ui_font(11, true),
                              app_.colors["accent2"], app_.colors["bg"]);
-    title->setContentsMargins(20, 14, 20, 2);
+    set_label_padding(title, QMargins(20, 14, 20, 2));
     column->addWidget(title);
     auto* holder = new QWidget(this);
     auto* holder_lay = new QVBoxLayout(holder);
@@ -186,7 +187,8 @@ void PracticeConfigDialog::build_font_section_(QVBoxLayout* column)
     size_spin_->setRange(EXERCISE_SIZE_MIN, EXERCISE_SIZE_MAX);
     size_spin_->setSingleStep(2);
     size_spin_->setFont(font);
-    size_spin_->setPalette(QApplication::palette());  // the toolkit's own colours, not the dialog's light text
+    size_spin_->setPalette(
+        size_spin_->style()->standardPalette());  // the toolkit's own colours, not the dialog's light text
     size_spin_->setMinimumWidth(7 * char_w + 24);
     size_spin_->setValue(std::clamp(app_.settings().exercise_font_size(), EXERCISE_SIZE_MIN, EXERCISE_SIZE_MAX));
     second->addWidget(size_spin_);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,7 +100,7 @@ QVBoxLayout* SettingsPage::add_section_(QVBoxLayout* column, const char* icon, c
     const QColor surface = app_.colors["surface"];
     auto* caption = make_label(column->parentWidget(), QString::fromUtf8(icon) + QStringLiteral("  ") + title,
                                app_.ui_font(13, true), app_.colors["accent2"], bg);
-    caption->setContentsMargins(40, 15, 40, 3);
+    set_label_padding(caption, QMargins(40, 15, 40, 3));
     column->addWidget(caption, 0, Qt::AlignLeft);
 
     auto* holder = make_frame(column->parentWidget(), bg);
@@ -226,7 +227,8 @@ void SettingsPage::build_font_section_(QVBoxLayout* column)
     size_spin_->setFont(app_.ui_font(11));
     size_spin_->setValue(std::clamp(app_.settings().font_size(), SETTINGS_FONT_SIZE_MIN, SETTINGS_FONT_SIZE_MAX));
     size_spin_->setFocusPolicy(Qt::StrongFocus);
-    size_spin_->setPalette(QApplication::palette());  // the toolkit's own colours, not the page's light text
+    size_spin_->setPalette(
+        size_spin_->style()->standardPalette());  // the toolkit's own colours, not the page's light text
     row->addWidget(size_spin_);
     row->addSpacing(15);
     auto* apply = make_button_(host, _("Appliquer"), 10, app_.colors["accent"], Qt::white, 10, 4);

@@ -75,7 +75,7 @@ HomePage::HomePage(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
     build_buttons_(column);
 
     auto* table_title = make_label(this, _("Dernières sessions"), app.ui_font(14, true), app.colors["text"], bg);
-    table_title->setContentsMargins(40, 20, 40, 5);
+    set_label_padding(table_title, QMargins(40, 20, 40, 5));
     column->addWidget(table_title, 0, Qt::AlignLeft);
 
     recent_frame_ = make_frame(this, bg);

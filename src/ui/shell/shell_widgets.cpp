@@ -29,13 +29,25 @@ QFrame* make_frame(QWidget* parent, const QColor& bg)
     return f;
 }
 
+void set_label_padding(QLabel* label, const QMargins& padding)
+{
+    // A label is a frame, and a frame works its margins out again from its
+    // contents rectangle when it is polished and when its style or parent
+    // changes. At the default size of a new widget a padding of more than
+    // 30 px in all leaves no valid rectangle, and the padding would be lost:
+    // polish first, then keep the label at least as large as its padding.
+    label->ensurePolished();
+    label->setContentsMargins(padding);
+    label->resize(label->sizeHint());
+}
+
 QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const QColor& fg, const QColor& bg,
                    int padx, int pady)
 {
     auto* l = new QLabel(text, parent);
     l->setFont(font);
     l->setTextFormat(Qt::PlainText);
-    l->setContentsMargins(padx, pady, padx, pady);
+    set_label_padding(l, QMargins(padx, pady, padx, pady));
     paint_widget(l, bg, fg);
     return l;
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QString>
 
 class QFrame;
@@ -21,6 +22,9 @@ void paint_widget(QWidget* w, const QColor& bg, const QColor& fg = QColor());
 
 // A frame filled with `bg`.
 QFrame* make_frame(QWidget* parent, const QColor& bg);
+
+// Sets the px around a label's text so that it lasts (see the definition).
+void set_label_padding(QLabel* label, const QMargins& padding);
 
 // A label in `font` and colour `fg` on `bg`, with `padx` / `pady` px around the text.
 QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, const QColor& fg, const QColor& bg,

@@ -61,7 +61,7 @@ StatsView::StatsView(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
 
     auto* title =
         make_label(this, QStringLiteral("📊  ") + _("Statistiques"), app.ui_font(22, true), app.colors["text"], bg);
-    title->setContentsMargins(40, 20, 40, 5);
+    set_label_padding(title, QMargins(40, 20, 40, 5));
     column->addWidget(title, 0, Qt::AlignLeft);
 
     scroll_ = new QScrollArea(this);
@@ -250,7 +250,7 @@ void StatsView::build_summary_(QVBoxLayout* column, const GlobalStats& stats)
 void StatsView::add_section_title_(QVBoxLayout* column, const QString& text)
 {
     auto* title = make_label(content_, text, app_.ui_font(13, true), app_.colors["text"], app_.colors["bg"]);
-    title->setContentsMargins(40, 15, 40, 3);
+    set_label_padding(title, QMargins(40, 15, 40, 3));
     column->addWidget(title, 0, Qt::AlignLeft);
 }
 

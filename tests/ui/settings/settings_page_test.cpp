@@ -34,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <sys/stat.h>
 
 using namespace clavora;
@@ -135,6 +136,21 @@ TEST_F(SettingsPageTest, ShowsTheStoredSettingsAndFallsBackOnUnknownNames)
     }
     // The unknown language left the interface in French.
     EXPECT_EQ(_("Réglages"), QStringLiteral("Réglages"));
+}
+
+TEST_F(SettingsPageTest, TitleKeepsItsPaddingAndTheSizeBoxIsLegible)
+{
+    start();
+    // The page's title sits 40 px in from the left and 20 px down, like every
+    // page's; a label's padding used to be lost when it was polished.
+    auto* title = page()->findChild<QLabel*>(QStringLiteral("settings_title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->contentsMargins(), QMargins(40, 20, 40, 20));
+    EXPECT_EQ(title->contentsRect().topLeft(), QPoint(40, 20));
+    // The size box keeps the toolkit's dark text on its light field.
+    const QPalette pal = page()->size_spin()->palette();
+    const auto lightness = [](const QColor& c) { return c.toHsl().lightness(); };
+    EXPECT_GT(std::abs(lightness(pal.color(QPalette::Base)) - lightness(pal.color(QPalette::Text))), 128);
 }
 
 TEST_F(SettingsPageTest, ChoosingALayoutReachesTheSidebarAndEveryKeyboardAtOnce)
