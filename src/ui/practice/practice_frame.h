@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <array>
 #include <vector>
 
 class QCheckBox;
@@ -293,6 +294,7 @@ private:
     std::optional<DrillFocus> drill_;
     Canvas* speed_chart_ = nullptr;
     QWidget* drill_box_ = nullptr;
+    std::vector<std::array<QWidget*, 3>> drill_rows_;  // the lines of drill_box_, top to bottom
     QFrame* keyboard_area_ = nullptr;
     QWidget* options_ = nullptr;
     std::vector<IconButton> tool_buttons_;

@@ -423,6 +423,11 @@ void PracticeFrame::fit_to_room_()
     // is open and the page is taller than its place.
     metrics_bar_->setVisible(stats_visible_);
     keyboard_area_->show();
+    if (speed_chart_)
+        speed_chart_->show();
+    for (const auto& line : drill_rows_)
+        for (QWidget* cell : line)
+            cell->show();
     if (result_holder_->isVisibleTo(this)) {
         settle_layouts(result_holder_);
         page_layout_->invalidate();
@@ -434,8 +439,26 @@ void PracticeFrame::fit_to_room_()
             page_layout_->invalidate();
             needed = page_layout_->minimumSize().height();
         }
-        if (needed > height())
+        if (needed > height()) {
             metrics_bar_->hide();
+            page_layout_->invalidate();
+            needed = page_layout_->minimumSize().height();
+        }
+        // Last, after a drill, the speed curve gives way to the table of the
+        // drilled keys, and then the table's last lines, three staying: its
+        // lines must not run into one another.
+        if (needed > height() && drill_box_ && speed_chart_) {
+            speed_chart_->hide();
+            page_layout_->invalidate();
+            needed = page_layout_->minimumSize().height();
+        }
+        for (std::size_t shown = drill_rows_.size(); needed > height() && shown > 3; --shown) {
+            for (QWidget* cell : drill_rows_[shown - 1])
+                cell->hide();
+            settle_layouts(result_holder_);
+            page_layout_->invalidate();
+            needed = page_layout_->minimumSize().height();
+        }
     }
     fitting_ = false;
 }

@@ -108,7 +108,7 @@ QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
     auto label = [&](const QString& text, int row, int column, const QString& colour, bool bold = false) {
         auto* l = new QLabel(text, box);
         l->setTextFormat(Qt::PlainText);
-        l->setFont(font_of(family, bold ? 10 : 10, bold));
+        l->setFont(font_of(family, 10, bold));
         l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(colour, surface2));
         grid->addWidget(l, row, column);
         return l;
@@ -128,21 +128,26 @@ QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
             return app_.colors.hex("error");
         return text;
     };
+    drill_rows_.clear();
     int r = 1;
     for (const DrillComparison& c : rows) {
         const QString name = c.pair ? _("paire « {pair} »").replace(QStringLiteral("{pair}"), c.label)
                                     : _("touche « {key} »").replace(QStringLiteral("{key}"), c.label);
-        label(name, r, 0, text);
+        std::array<QWidget*, 3> line{};
+        line[0] = label(name, r, 0, text);
         if (c.after_count == 0) {
-            label(c.pair ? QStringLiteral("—") : percent(c.before_error_rate) + QStringLiteral(" → —"), r, 1, dim);
-            label(ms(c.before_ms) + QStringLiteral(" → —"), r, 2, dim);
+            line[1] =
+                label(c.pair ? QStringLiteral("—") : percent(c.before_error_rate) + QStringLiteral(" → —"), r, 1, dim);
+            line[2] = label(ms(c.before_ms) + QStringLiteral(" → —"), r, 2, dim);
         } else {
-            label(c.pair ? QStringLiteral("—")
-                         : percent(c.before_error_rate) + QStringLiteral(" → ") + percent(c.after_error_rate),
-                  r, 1, c.pair ? dim : tone(c.before_error_rate, c.after_error_rate));
-            label(ms(c.before_ms) + QStringLiteral(" → ") + (c.after_ms > 0 ? ms(c.after_ms) : QStringLiteral("—")), r,
-                  2, c.after_ms > 0 ? tone(c.before_ms, c.after_ms) : dim);
+            line[1] = label(c.pair ? QStringLiteral("—")
+                                   : percent(c.before_error_rate) + QStringLiteral(" → ") + percent(c.after_error_rate),
+                            r, 1, c.pair ? dim : tone(c.before_error_rate, c.after_error_rate));
+            line[2] =
+                label(ms(c.before_ms) + QStringLiteral(" → ") + (c.after_ms > 0 ? ms(c.after_ms) : QStringLiteral("—")),
+                      r, 2, c.after_ms > 0 ? tone(c.before_ms, c.after_ms) : dim);
         }
+        drill_rows_.push_back(line);
         ++r;
     }
     return box;
@@ -167,6 +172,9 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     while (QLayoutItem* item = panel->takeAt(0))
         delete item;
     qDeleteAll(result_frame_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    speed_chart_ = nullptr;
+    drill_box_ = nullptr;
+    drill_rows_.clear();
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
 

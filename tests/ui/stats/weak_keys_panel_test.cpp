@@ -87,7 +87,8 @@ protected:
 TEST_F(WeakKeysTest, WithoutKeyDataOnlyTheInvitationShows)
 {
     // A session of an older version: no key rows.
-    app_->db->save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 100, 20, 90, 1, 30, 50, QStringLiteral("AZERTY"));
+    app_->db->save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 100, 20, 90, 1, 30, 50,
+                           QStringLiteral("AZERTY"));
     WeakKeysPanel& p = panel();
     EXPECT_FALSE(p.heat_map()->isVisible());
     EXPECT_FALSE(p.drill_button()->isVisible());
@@ -136,6 +137,10 @@ TEST_F(WeakKeysTest, DrillOpensInFreePracticeAndEndsWithBeforeAndAfter)
 {
     for (int i = 0; i < 3; ++i)
         session(QStringLiteral("zaza dede zaza dede sasa"), QStringLiteral("z"), QString());
+    // Enough weak keys and slow pairs for a full table.
+    for (int i = 0; i < 2; ++i)
+        session(QStringLiteral("qiqi xoxo bubu pepe wawa mumu lolo titi qiqi xoxo bubu pepe wawa mumu"),
+                QStringLiteral("qxb"), QStringLiteral("pwm"));
     WeakKeysPanel& p = panel();
     ASSERT_TRUE(p.start_drill());
     auto* free = app_->page<PracticeFrame>(QStringLiteral("free"));
@@ -162,6 +167,27 @@ TEST_F(WeakKeysTest, DrillOpensInFreePracticeAndEndsWithBeforeAndAfter)
     EXPECT_TRUE(texts.contains(QStringLiteral("100% → 0%"))) << texts.join(u'|').toStdString();
     ASSERT_NE(free->speed_chart(), nullptr);
     EXPECT_FALSE(free->speed_chart()->find_withtag(QStringLiteral("speed")).empty());
+
+    // On a 1024x600 screen the table's lines stay whole and apart: the curve
+    // and then the table's last lines give way; on a larger one all is back.
+    const auto lines_legible = [&] {
+        QCoreApplication::processEvents();
+        for (QLabel* l : box->findChildren<QLabel*>())
+            if (l->isVisible() && l->height() < l->sizeHint().height())
+                return false;
+        return true;
+    };
+    app_->setWindowState(Qt::WindowNoState);
+    app_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app_.get()));
+    ASSERT_TRUE(box->isVisible());
+    app_->resize(1024, 600);
+    EXPECT_TRUE(lines_legible());
+    app_->resize(1920, 1080);
+    EXPECT_TRUE(lines_legible());
+    EXPECT_TRUE(free->speed_chart()->isVisible());
+    for (QLabel* l : box->findChildren<QLabel*>())
+        EXPECT_TRUE(l->isVisible()) << l->text().toStdString();
 
     // "Recommencer" keeps the drill.
     free->restart();
@@ -190,5 +216,6 @@ TEST_F(WeakKeysTest, ImportOfADamagedFileIsToldAndChangesNothing)
     const QStringList again = clavora::testing::message_boxes_during([&] { ok = bar.import_json_from(good); }, 200);
     EXPECT_TRUE(ok);
     ASSERT_EQ(again.size(), 1);
-    EXPECT_TRUE(again[0].contains(QStringLiteral("0 session(s) ajoutée(s), 1 déjà présente(s)"))) << again[0].toStdString();
+    EXPECT_TRUE(again[0].contains(QStringLiteral("0 session(s) ajoutée(s), 1 déjà présente(s)")))
+        << again[0].toStdString();
 }
