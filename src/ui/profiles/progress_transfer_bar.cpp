@@ -49,6 +49,9 @@ ProgressTransferBar::ProgressTransferBar(QWidget* parent, ClavoraApp& app, Selec
     export_json_btn_->set_command([this] { ask_export_json_(); });
     import_json_btn_->set_command([this] { ask_import_json_(); });
     export_csv_btn_->set_command([this] { ask_export_csv_(); });
+    // The caption stands on the buttons' middle line.
+    caption->setMinimumHeight(export_json_btn_->sizeHint().height());
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void ProgressTransferBar::ask_export_json_()
