@@ -12,6 +12,8 @@
 #include "ui/widgets/input_entry.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/profiles/profile_dialog.h"
+#include "ui/reports/pdf_name_dialog.h"
 #include "ui/settings/practice_config_dialog.h"
 #include "ui/settings/settings_page.h"
 
@@ -247,6 +249,22 @@ int main(int argc, char** argv)
             ok = save(question, out,
                       QStringLiteral("%1_%2_clear_question").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
                  && ok;
+            question.hide();
+        }
+
+        // The profile chooser of the start-up and the PDF report's name question.
+        {
+            clavora::ProfileDialog chooser(&app, app, true);
+            chooser.show();
+            ok = save(chooser, out,
+                      QStringLiteral("%1_%2_profile_chooser").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
+                 && ok;
+            chooser.hide();
+            clavora::PdfNameDialog pdf_name(&app, app);
+            pdf_name.show();
+            ok = save(pdf_name, out, QStringLiteral("%1_%2_pdf_name").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
+                 && ok;
+            pdf_name.hide();
         }
 
         // The lessons page mid-lesson: the second lesson launched, a few keys

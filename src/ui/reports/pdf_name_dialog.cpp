@@ -11,13 +11,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace clavora {
 
 PdfNameDialog::PdfNameDialog(QWidget* parent, ClavoraApp& app) : QDialog(parent)
 {
     setWindowTitle(_("Export PDF"));
     setModal(true);
-    setFixedSize(WIDTH, HEIGHT);
     const QColor bg = app.colors["bg"];
     paint_widget(this, bg, app.colors["text"]);
 
@@ -75,10 +76,13 @@ PdfNameDialog::PdfNameDialog(QWidget* parent, ClavoraApp& app) : QDialog(parent)
     cancel_button_->set_command([this] { reject(); });
     connect(entry_, &QLineEdit::returnPressed, this, &QDialog::accept);
 
+    // Its usual size, or larger where a translation needs the room.
+    const QSize needed = column->sizeHint();
+    setFixedSize(std::max(WIDTH, needed.width()), std::max(HEIGHT, needed.height()));
     // Centred on the window that holds the page.
     if (QWidget* window = parent ? parent->window() : nullptr) {
         const QRect frame = window->geometry();
-        move(frame.x() + frame.width() / 2 - WIDTH / 2, frame.y() + frame.height() / 2 - HEIGHT / 2);
+        move(frame.x() + frame.width() / 2 - width() / 2, frame.y() + frame.height() / 2 - height() / 2);
     }
     entry_->setFocus();
 }

@@ -8,12 +8,14 @@
 #include "support/pdf_tools.h"
 
 #include "core/database.h"
+#include "core/i18n.h"
 #include "ui/reports/pdf_name_dialog.h"
 #include "ui/widgets/flat_button.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -157,12 +159,35 @@ TEST_F(ReportExportTest, NameWindowLayout)
 {
     app().resize(1366, 768);
     PdfNameDialog dialog(app().main_area, app());
-    EXPECT_EQ(dialog.size(), QSize(PdfNameDialog::WIDTH, PdfNameDialog::HEIGHT));
+    // 380 x 180 unless the texts need more room (the French caption does).
+    EXPECT_GE(dialog.width(), PdfNameDialog::WIDTH);
+    EXPECT_EQ(dialog.height(), PdfNameDialog::HEIGHT);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export PDF"));
     EXPECT_EQ(dialog.export_button()->text(), QStringLiteral("Exporter"));
     EXPECT_EQ(dialog.cancel_button()->text(), QStringLiteral("Annuler"));
     const QRect window = app().geometry();
-    EXPECT_EQ(dialog.pos(), QPoint(window.x() + window.width() / 2 - 190, window.y() + window.height() / 2 - 90));
+    EXPECT_EQ(dialog.pos(),
+              QPoint(window.x() + window.width() / 2 - dialog.width() / 2, window.y() + window.height() / 2 - 90));
+}
+
+TEST_F(ReportExportTest, NameWindowGrowsForALongerTranslation)
+{
+    // The Spanish caption is wider than the usual window: the window grows
+    // and shows it whole, still centred.
+    set_language(QStringLiteral("es"));
+    PdfNameDialog dialog(app().main_area, app());
+    set_language(QStringLiteral("fr"));
+    dialog.show();
+    QLabel* widest = nullptr;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        if (!widest || l->sizeHint().width() > widest->sizeHint().width())
+            widest = l;
+    ASSERT_NE(widest, nullptr);
+    EXPECT_GT(widest->sizeHint().width() + 48, PdfNameDialog::WIDTH) << widest->text().toStdString();
+    EXPECT_GE(widest->width(), widest->sizeHint().width()) << widest->text().toStdString();
+    EXPECT_GE(dialog.height(), PdfNameDialog::HEIGHT);
+    const QRect window = app().geometry();
+    EXPECT_EQ(dialog.pos().x(), window.x() + window.width() / 2 - dialog.width() / 2);
 }
 
 }  // namespace
