@@ -368,28 +368,34 @@ bool ProfilesPage::export_pdf_for_user_(const UserRow& user)
     return export_profile_pdf(app_, user.id, user.name) != ExportOutcome::Failed;
 }
 
+bool ProfilesPage::confirm_loss_(const UserRow& user, const QString& export_title, const QString& export_question,
+                                 const QString& plain_question)
+{
+    // With sessions, the learner may keep a PDF of them first: cancelling, or
+    // a report that could not be written, stops. Without, a plain yes or no.
+    const GlobalStats stats = app_.db->get_global_stats_for(user.id);
+    if (stats.sessions > 0) {
+        const int answer = ask_(
+            export_title,
+            quoted_name(export_question, user.name).replace(QStringLiteral("{n}"), QString::number(stats.sessions)),
+            true, false);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        return answer != QMessageBox::Yes || export_pdf_for_user_(user);
+    }
+    return ask_(_("Confirmation"), quoted_name(plain_question, user.name), false, true) == QMessageBox::Yes;
+}
+
 void ProfilesPage::clear_data_()
 {
     const auto user = get_selected_();
     if (!user)
         return;
     try {
-        const GlobalStats stats = app_.db->get_global_stats_for(user->id);
-        if (stats.sessions > 0) {
-            const int answer =
-                ask_(_("Exporter avant effacement"),
-                     quoted_name(_("'{name}' a {n} session(s).\nExporter un PDF avant d'effacer ?"), user->name)
-                         .replace(QStringLiteral("{n}"), QString::number(stats.sessions)),
-                     true, false);
-            if (answer == QMessageBox::Cancel)
-                return;
-            if (answer == QMessageBox::Yes && !export_pdf_for_user_(*user))
-                return;
-        } else if (ask_(_("Confirmation"), quoted_name(_("Effacer toutes les donnees de '{name}' ?"), user->name),
-                        false, true)
-                   != QMessageBox::Yes) {
+        if (!confirm_loss_(*user, _("Exporter avant effacement"),
+                           _("'{name}' a {n} session(s).\nExporter un PDF avant d'effacer ?"),
+                           _("Effacer toutes les donnees de '{name}' ?")))
             return;
-        }
         {
             const ScopedProfileSwitch as_user(*app_.db, user->id, user->name);
             app_.db->clear_all();
@@ -414,22 +420,10 @@ void ProfilesPage::delete_()
     }
     const int current = app_.db->current_user_id();
     try {
-        const GlobalStats stats = app_.db->get_global_stats_for(user->id);
-        if (stats.sessions > 0) {
-            const int answer =
-                ask_(_("Exporter avant suppression"),
-                     quoted_name(_("'{name}' a {n} session(s).\nExporter un PDF avant de supprimer ?"), user->name)
-                         .replace(QStringLiteral("{n}"), QString::number(stats.sessions)),
-                     true, false);
-            if (answer == QMessageBox::Cancel)
-                return;
-            if (answer == QMessageBox::Yes && !export_pdf_for_user_(*user))
-                return;
-        } else if (ask_(_("Confirmation"),
-                        quoted_name(_("Supprimer le profil '{name}' et toutes ses donnees ?"), user->name), false, true)
-                   != QMessageBox::Yes) {
+        if (!confirm_loss_(*user, _("Exporter avant suppression"),
+                           _("'{name}' a {n} session(s).\nExporter un PDF avant de supprimer ?"),
+                           _("Supprimer le profil '{name}' et toutes ses donnees ?")))
             return;
-        }
         app_.db->delete_user(user->id);
     } catch (const std::exception& e) {
         fail_(e);  // the profile and its data are all still there

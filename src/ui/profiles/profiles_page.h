@@ -51,6 +51,10 @@ private:
     // Exports `user`'s report before its data go; false when erasing should
     // not go on.
     bool export_pdf_for_user_(const UserRow& user);
+    // Asks before `user`'s data goes; false when it must stay. The questions
+    // hold {name}, and the export one {n} for the number of sessions.
+    bool confirm_loss_(const UserRow& user, const QString& export_title, const QString& export_question,
+                       const QString& plain_question);
     void clear_data_();
     void delete_();
     // Makes `user` active through the main window, then shows it here.
