@@ -7,6 +7,7 @@
 //   overlay plays over the window, beside BM_KeyWithoutOverlay.
 // Target: under 4 ms per animation frame; a key stays under 1 ms.
 
+#include "bench_application.h"
 #include "core/practice/exercise.h"
 #include "support/gif_writer.h"
 #include "ui/animation/animation_window.h"
@@ -16,7 +17,6 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/canvas.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -185,11 +185,7 @@ BENCHMARK(BM_KeyWithOverlay)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->M
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    QApplication qapp(argc, argv);
+    BenchApplication bench(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
     auto app = std::make_unique<ClavoraApp>();

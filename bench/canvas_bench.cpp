@@ -1,9 +1,9 @@
 // The canvas's cost per change and per paint against the number of items.
+#include "bench_application.h"
 #include "ui/widgets/canvas.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -88,9 +88,7 @@ BENCHMARK(BM_Paint)->Args({1500, 0})->Args({1500, 1})->Args({8000, 1});
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApplication bench(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

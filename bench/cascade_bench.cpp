@@ -5,6 +5,7 @@
 // its cloud), then paint what changed. Also: heap growth over 10,000 ticks,
 // and building the word pool of a 1 MB lesson.
 
+#include "bench_application.h"
 #include "core/cascade/cascade_levels.h"
 #include "core/cascade/cascade_rng.h"
 #include "core/cascade/cascade_state.h"
@@ -14,7 +15,6 @@
 #include "ui/cascade/effect_painter.h"
 #include "ui/widgets/canvas.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -169,9 +169,7 @@ BENCHMARK(BM_PoolOfAMegabyteLesson)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
+    BenchApplication bench(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

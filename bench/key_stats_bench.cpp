@@ -119,8 +119,10 @@ void BM_BuildDrill300(benchmark::State& state)
         texts << Lesson::from_content(QString::fromUtf8(b.filename), QString::fromUtf8(b.content)).text;
     KeySummary s;
     s.mean_ms = 200;
-    s.keys = {{U'e', 200, 30, 200, 260, 250, U'r', 10}, {U'z', 40, 10, 40, 420, 400, U's', 6},
-              {U'q', 50, 9, 50, 300, 280, U'a', 5},    {U'p', 60, 3, 60, 330, 300, U'o', 2}};
+    s.keys = {{U'e', 200, 30, 200, 260, 250, U'r', 10},
+              {U'z', 40, 10, 40, 420, 400, U's', 6},
+              {U'q', 50, 9, 50, 300, 280, U'a', 5},
+              {U'p', 60, 3, 60, 330, 300, U'o', 2}};
     s.pairs = {{U'e', U'r', 30, 420}, {U'q', U'u', 20, 380}, {U'o', U'n', 25, 350}};
     std::mt19937 rng(5);
     for (auto _ : state) {

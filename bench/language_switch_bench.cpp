@@ -5,9 +5,9 @@
 // when first shown); BM_LanguageSwitchAllPages also rebuilds every other page,
 // the worst case. Languages alternate between German and English.
 
+#include "bench_application.h"
 #include "ui/shell/clavora_app.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -65,11 +65,7 @@ BENCHMARK(BM_LanguageSwitchAllPages)->Unit(benchmark::kMillisecond)->MinTime(2.0
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    QApplication qapp(argc, argv);
+    BenchApplication bench(argc, argv);
     auto app = std::make_unique<ClavoraApp>();
     g_app = app.get();
     app->setWindowState(Qt::WindowNoState);

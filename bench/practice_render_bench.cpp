@@ -4,12 +4,12 @@
 // directly; BM_KeyAndScheduledRedraw lets the key schedule it and runs the
 // posted events of the turn, as the event loop does before it paints.
 
+#include "bench_application.h"
 #include "core/practice/exercise.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/practice/practice_frame.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -122,11 +122,7 @@ BENCHMARK(BM_SetText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicr
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    QApplication qapp(argc, argv);
+    BenchApplication bench(argc, argv);
     auto app = std::make_unique<ClavoraApp>();
     g_app = app.get();
 

@@ -6,6 +6,7 @@
 //
 // Run: build/default/bench/profiles_stats_bench   (QT_QPA_PLATFORM=offscreen)
 
+#include "bench_application.h"
 #include "core/database.h"
 #include "ui/profiles/profiles_page.h"
 #include "ui/shell/clavora_app.h"
@@ -13,7 +14,6 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -108,11 +108,7 @@ BENCHMARK(BM_StatsReads)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    QApplication qapp(argc, argv);
+    BenchApplication bench(argc, argv);
     auto app = std::make_unique<ClavoraApp>();
     // The start-up profile question passes while there is one profile only.
     while (app->profile_question_pending())

@@ -1,12 +1,12 @@
 // Time to write the progress report of a profile with 10,000 sessions, with
 // each writer (charts included). Run by hand: build/default/bench/report_bench
+#include "bench_application.h"
 #include "core/database.h"
 #include "ui/reports/report_generator.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -65,9 +65,7 @@ BENCHMARK(BM_LibraryWriter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
+    BenchApplication bench(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
     auto db = std::make_unique<clavora::Database>(dir.path());
