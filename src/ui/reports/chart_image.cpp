@@ -133,12 +133,12 @@ double chart_value(const ChartRow& row, const QString& key)
     return 0.0;
 }
 
-void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartStyle& style, const QString& outpath)
+// Without Qt Charts in the build the parameters go unused: the caller falls
+// back to the program's own painter.
+void chart_plot_file([[maybe_unused]] const std::vector<ChartRow>& sessions, [[maybe_unused]] const ChartStyle& style,
+                     [[maybe_unused]] const QString& outpath)
 {
 #ifndef CLAVORA_HAVE_QTCHARTS
-    (void)sessions;
-    (void)style;
-    (void)outpath;
     throw std::runtime_error("not part of this build");
 #else
     const std::vector<double> values = values_of(sessions, style.key);
