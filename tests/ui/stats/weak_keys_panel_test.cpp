@@ -137,10 +137,6 @@ TEST_F(WeakKeysTest, DrillOpensInFreePracticeAndEndsWithBeforeAndAfter)
 {
     for (int i = 0; i < 3; ++i)
         session(QStringLiteral("zaza dede zaza dede sasa"), QStringLiteral("z"), QString());
-    // Enough weak keys and slow pairs for a full table.
-    for (int i = 0; i < 2; ++i)
-        session(QStringLiteral("qiqi xoxo bubu pepe wawa mumu lolo titi qiqi xoxo bubu pepe wawa mumu"),
-                QStringLiteral("qxb"), QStringLiteral("pwm"));
     WeakKeysPanel& p = panel();
     ASSERT_TRUE(p.start_drill());
     auto* free = app_->page<PracticeFrame>(QStringLiteral("free"));
@@ -168,6 +164,33 @@ TEST_F(WeakKeysTest, DrillOpensInFreePracticeAndEndsWithBeforeAndAfter)
     ASSERT_NE(free->speed_chart(), nullptr);
     EXPECT_FALSE(free->speed_chart()->find_withtag(QStringLiteral("speed")).empty());
 
+    // "Recommencer" keeps the drill.
+    free->restart();
+    EXPECT_TRUE(free->drill_active());
+}
+
+TEST_F(WeakKeysTest, DrillTableStaysLegibleOnASmallScreen)
+{
+    // Enough weak keys and slow pairs for a full table.
+    for (int i = 0; i < 3; ++i)
+        session(QStringLiteral("zaza dede zaza dede sasa"), QStringLiteral("z"), QString());
+    for (int i = 0; i < 2; ++i)
+        session(QStringLiteral("qiqi xoxo bubu pepe wawa mumu lolo titi qiqi xoxo bubu pepe wawa mumu"),
+                QStringLiteral("qxb"), QStringLiteral("pwm"));
+    ASSERT_TRUE(panel().start_drill());
+    auto* free = app_->page<PracticeFrame>(QStringLiteral("free"));
+    ASSERT_NE(free, nullptr);
+    double now = 0;
+    free->set_clock([&now] { return now; });
+    for (char32_t c : free->exercise().text()) {
+        now += 0.2;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, {}, QString::fromUcs4(&c, 1));
+        QCoreApplication::sendEvent(free->input_entry(), &press);
+    }
+    QWidget* box = free->drill_comparison_box();
+    ASSERT_NE(box, nullptr);
+    ASSERT_GE(box->findChildren<QLabel*>().size(), 3 * 6);  // a heading and five lines at least
+
     // On a 1024x600 screen the table's lines stay whole and apart: the curve
     // and then the table's last lines give way; on a larger one all is back.
     const auto lines_legible = [&] {
@@ -188,10 +211,6 @@ TEST_F(WeakKeysTest, DrillOpensInFreePracticeAndEndsWithBeforeAndAfter)
     EXPECT_TRUE(free->speed_chart()->isVisible());
     for (QLabel* l : box->findChildren<QLabel*>())
         EXPECT_TRUE(l->isVisible()) << l->text().toStdString();
-
-    // "Recommencer" keeps the drill.
-    free->restart();
-    EXPECT_TRUE(free->drill_active());
 }
 
 TEST_F(WeakKeysTest, ImportOfADamagedFileIsToldAndChangesNothing)
