@@ -4,8 +4,10 @@
 #include "core/practice/key_stats.h"
 
 #include <QChar>
+#include <QString>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 namespace clavora {
@@ -28,12 +30,27 @@ bool is_edge_punct(char32_t c)
     return !is_letter(c) && !QChar::isDigit(c) && c != U'\'' && c != U'-' && c != U'’';
 }
 
+// A vowel of the course languages, accented or not (the Dutch ĳ counts).
+bool is_vowel(char32_t c)
+{
+    if (c < 0x80)
+        return std::string_view("aeiouyAEIOUY").find(char(c)) != std::string_view::npos;
+    const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
+    if (decomposed.isEmpty())
+        return false;
+    const char16_t base = decomposed.at(0).toLower().unicode();
+    return std::u16string_view(u"aeiouyæœĳ").find(base) != std::u16string_view::npos;
+}
+
 // A word a learner would type in a sentence: letters, with apostrophes and
-// hyphens inside, at least two characters, not one letter repeated (the key
-// drills of the first lessons) and no code (digits, brackets, quotes).
+// hyphens inside, at least two characters, a vowel, not one letter repeated
+// (the key drills of the first lessons: "ff", "jfj", "zxcv") and no code
+// (digits, brackets, quotes).
 bool is_word(const std::u32string& w)
 {
     if (w.size() < 2 || std::all_of(w.begin(), w.end(), [&](char32_t c) { return c == w[0]; }))
+        return false;
+    if (std::none_of(w.begin(), w.end(), is_vowel))
         return false;
     return std::all_of(w.begin(), w.end(), [](char32_t c) { return is_letter(c) || !is_edge_punct(c); })
            && !std::any_of(w.begin(), w.end(), [](char32_t c) { return QChar::isDigit(c); });

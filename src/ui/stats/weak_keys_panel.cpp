@@ -307,8 +307,10 @@ bool WeakKeysPanel::start_drill()
                                  _("Pas encore de touche faible mesurée : terminez quelques leçons, puis revenez."));
         return false;
     }
+    // Words of the learner's own language: the course the lessons page lists
+    // first, with the learner's imported lessons.
     QStringList texts;
-    for (const Lesson& l : app_.lesson_mgr->get_all())
+    for (const Lesson& l : app_.lesson_mgr->get_course(interface_language()))
         texts << l.text;
     const DrillBuilder builder(drill_words(texts));
     std::mt19937 rng{std::random_device{}()};

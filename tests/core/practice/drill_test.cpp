@@ -39,13 +39,16 @@ TEST(DrillWords, DistinctWordsWithoutThePunctuationAroundKeyDrillsOrCode)
 {
     const std::vector<std::u32string> w =
         drill_words({QStringLiteral("« Bonjour, l'ami ! » 42 -- c'est-à-dire : bonjour."),
-                     QStringLiteral("Bonjour\tpeut-être (ami) a zz printf(\"Hello x2 ff")});
+                     QStringLiteral("Bonjour\tpeut-être (ami) a zz printf(\"Hello x2 ff"),
+                     // Key drills without a vowel are no words; a y or an ĳ is a vowel.
+                     QString::fromUtf8("jfj zxcv hjkl rythme ĳs")});
     std::vector<QString> got;
     for (const auto& s : w)
         got.push_back(QString::fromStdU32String(s));
     EXPECT_EQ(got, (std::vector<QString>{QStringLiteral("Bonjour"), QStringLiteral("l'ami"),
                                          QString::fromUtf8("c'est-à-dire"), QStringLiteral("bonjour"),
-                                         QString::fromUtf8("peut-être"), QStringLiteral("ami")}));
+                                         QString::fromUtf8("peut-être"), QStringLiteral("ami"),
+                                         QStringLiteral("rythme"), QString::fromUtf8("ĳs")}));
 }
 
 TEST(DrillBuilder, WeakKeyWordsComeFarMoreOftenThanTheirShare)

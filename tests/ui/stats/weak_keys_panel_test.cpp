@@ -6,6 +6,9 @@
 #include "support/console_capture.h"
 #include "support/message_boxes.h"
 #include "core/database.h"
+#include "core/lessons/builtin_courses.h"
+#include "core/lessons/lesson.h"
+#include "core/practice/drill.h"
 #include "core/practice/exercise.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/practice/virtual_keyboard.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unordered_set>
 
 using namespace clavora;
 
@@ -211,6 +215,31 @@ TEST_F(WeakKeysTest, DrillTableStaysLegibleOnASmallScreen)
     EXPECT_TRUE(free->speed_chart()->isVisible());
     for (QLabel* l : box->findChildren<QLabel*>())
         EXPECT_TRUE(l->isVisible()) << l->text().toStdString();
+}
+
+TEST_F(WeakKeysTest, DrillWordsComeFromTheInterfaceLanguageCourse)
+{
+    const QByteArray old_language = qgetenv("LANGUAGE");
+    panel_.reset();
+    app_.reset();
+    qputenv("LANGUAGE", "de");
+    app_ = std::make_unique<ClavoraApp>();
+    qputenv("LANGUAGE", old_language);
+    for (int i = 0; i < 3; ++i)
+        session(QStringLiteral("zaza dede zaza dede sasa"), QStringLiteral("z"), QString());
+    ASSERT_TRUE(panel().start_drill());
+    auto* free = app_->page<PracticeFrame>(QStringLiteral("free"));
+    ASSERT_NE(free, nullptr);
+
+    QStringList german;
+    for (const BuiltinLesson& b : COURSE_DE)
+        german << Lesson::from_content(QString::fromUtf8(b.filename), QString::fromUtf8(b.content)).text;
+    const std::vector<std::u32string> words = drill_words(german);
+    const std::unordered_set<std::u32string> known(words.begin(), words.end());
+    const QStringList drilled = QString::fromStdU32String(free->exercise().text()).split(u' ', Qt::SkipEmptyParts);
+    ASSERT_FALSE(drilled.isEmpty());
+    for (const QString& w : drilled)
+        EXPECT_TRUE(known.count(w.toStdU32String())) << w.toStdString();
 }
 
 TEST_F(WeakKeysTest, ImportOfADamagedFileIsToldAndChangesNothing)
