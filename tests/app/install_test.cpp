@@ -19,8 +19,13 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <vector>
+
+#include <signal.h>
+#include <sys/types.h>
 
 namespace clavora {
 namespace {
@@ -99,6 +104,38 @@ QStringList opened_files(const QString& trace_dir)
         }
     }
     return opened;
+}
+
+// Ends the traced program itself: strace, when it is terminated, lets its
+// tracees run on, and the program would outlive the test. With -ff every
+// traced process and thread has a file "open.<id>".
+std::vector<pid_t> traced_ids(const QString& trace_dir)
+{
+    std::vector<pid_t> ids;
+    for (const QFileInfo& trace : QDir(trace_dir).entryInfoList(QDir::Files)) {
+        bool ok = false;
+        const long id = trace.suffix().toLong(&ok);
+        if (ok && id > 0)
+            ids.push_back(pid_t(id));
+    }
+    return ids;
+}
+
+void end_traced(const QString& trace_dir)
+{
+    for (const pid_t id : traced_ids(trace_dir))
+        ::kill(id, SIGTERM);
+}
+
+// Whether a process still runs: there, and not a zombie waiting to be reaped.
+bool running(pid_t id)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line.at(close + 2) != 'Z';
 }
 
 TEST(InstalledProgram, InstallsItsFilesAndRunsFromItsOwnPrefix)
@@ -182,13 +219,25 @@ TEST(InstalledProgram, InstallsItsFilesAndRunsFromItsOwnPrefix)
         opened = opened_files(traces);
     }
     const bool still_running = program.state() == QProcess::Running;
-    program.terminate();
+    end_traced(traces);  // strace ends with it
     if (!program.waitForFinished(10000)) {
+        program.terminate();
+        program.waitForFinished(5000);
+    }
+    if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished(10000);
     }
     opened = opened_files(traces);
     const std::string output = program.readAll().toStdString();
+    // Nothing of the program is left running after the test.
+    QElapsedTimer gone;
+    gone.start();
+    const std::vector<pid_t> ids = traced_ids(traces);
+    const auto any_running = [&] { return std::any_of(ids.begin(), ids.end(), running); };
+    while (any_running() && gone.elapsed() < 5000)
+        QThread::msleep(50);
+    EXPECT_FALSE(any_running());
 
     EXPECT_TRUE(still_running) << "the installed program ended by itself:\n" << output;
     for (const QString& w : wanted)
