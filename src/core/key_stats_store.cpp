@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/i18n.h"
+#include "core/sql_rows.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -106,40 +107,17 @@ void write_session_key_data(SQLite::Database& db, std::int64_t session_id, const
                             "INSERT INTO session_key_errors (session_id, expected, typed, count) VALUES (?, ?, ?, ?)");
     for (const KeyRecord& k : stats.keys) {
         const std::string ch = utf8(char_text(k.ch));
-        key.bind(1, session_id);
-        key.bind(2, ch);
-        key.bind(3, k.presses);
-        key.bind(4, k.errors);
-        key.bind(5, k.interval_count);
-        key.bind(6, k.interval_sum_ms);
-        key.bind(7, k.median_ms);
-        key.exec();
-        key.reset();
-        for (const WrongCount& w : k.wrong) {
-            wrong.bind(1, session_id);
-            wrong.bind(2, ch);
-            wrong.bind(3, utf8(char_text(w.typed)));
-            wrong.bind(4, w.count);
-            wrong.exec();
-            wrong.reset();
-        }
+        insert_row(key, session_id, ch, k.presses, k.errors, k.interval_count, k.interval_sum_ms, k.median_ms);
+        for (const WrongCount& w : k.wrong)
+            insert_row(wrong, session_id, ch, utf8(char_text(w.typed)), w.count);
     }
     SQLite::Statement pair(db, "INSERT INTO session_bigrams (session_id, pair, count, sum_ms) VALUES (?, ?, ?, ?)");
-    for (const BigramRecord& b : stats.bigrams) {
-        pair.bind(1, session_id);
-        pair.bind(2, utf8(char_text(b.first) + char_text(b.second)));
-        pair.bind(3, b.count);
-        pair.bind(4, b.sum_ms);
-        pair.exec();
-        pair.reset();
-    }
+    for (const BigramRecord& b : stats.bigrams)
+        insert_row(pair, session_id, utf8(char_text(b.first) + char_text(b.second)), b.count, b.sum_ms);
     if (stats.consistency_cv >= 0) {
         SQLite::Statement rhythm(
             db, "INSERT INTO session_rhythm (session_id, consistency_cv, interval_mean_ms) VALUES (?, ?, ?)");
-        rhythm.bind(1, session_id);
-        rhythm.bind(2, stats.consistency_cv);
-        rhythm.bind(3, stats.interval_mean_ms);
-        rhythm.exec();
+        insert_row(rhythm, session_id, stats.consistency_cv, stats.interval_mean_ms);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/i18n.h"
+#include "core/sql_rows.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <nlohmann/json.hpp>
@@ -495,40 +496,14 @@ ImportReport import_progress_json(Database& database, const QString& path)
                 insert.exec();
                 insert.reset();
                 const std::int64_t sid = db.getLastInsertRowid();
-                for (const KeyRow& k : s.keys) {
-                    key.bind(1, sid);
-                    key.bind(2, k.ch);
-                    key.bind(3, k.presses);
-                    key.bind(4, k.errors);
-                    key.bind(5, k.interval_count);
-                    key.bind(6, k.interval_sum_ms);
-                    key.bind(7, k.median_ms);
-                    key.exec();
-                    key.reset();
-                }
-                for (const KeyErrorRow& e : s.key_errors) {
-                    err.bind(1, sid);
-                    err.bind(2, e.expected);
-                    err.bind(3, e.typed);
-                    err.bind(4, e.count);
-                    err.exec();
-                    err.reset();
-                }
-                for (const PairRow& b : s.bigrams) {
-                    pair.bind(1, sid);
-                    pair.bind(2, b.pair);
-                    pair.bind(3, b.count);
-                    pair.bind(4, b.sum_ms);
-                    pair.exec();
-                    pair.reset();
-                }
-                if (s.rhythm) {
-                    rhythm.bind(1, sid);
-                    rhythm.bind(2, s.rhythm->consistency_cv);
-                    rhythm.bind(3, s.rhythm->interval_mean_ms);
-                    rhythm.exec();
-                    rhythm.reset();
-                }
+                for (const KeyRow& k : s.keys)
+                    insert_row(key, sid, k.ch, k.presses, k.errors, k.interval_count, k.interval_sum_ms, k.median_ms);
+                for (const KeyErrorRow& e : s.key_errors)
+                    insert_row(err, sid, e.expected, e.typed, e.count);
+                for (const PairRow& b : s.bigrams)
+                    insert_row(pair, sid, b.pair, b.count, b.sum_ms);
+                if (s.rhythm)
+                    insert_row(rhythm, sid, s.rhythm->consistency_cv, s.rhythm->interval_mean_ms);
                 ++report.sessions_added;
                 if (s.lesson_file)
                     ++added_per_lesson[*s.lesson_file];
