@@ -47,7 +47,8 @@ QLabel* make_label(QWidget* parent, const QString& text, const QFont& font, cons
     auto* l = new QLabel(text, parent);
     l->setFont(font);
     l->setTextFormat(Qt::PlainText);
-    set_label_padding(l, QMargins(padx, pady, padx, pady));
+    if (padx != 0 || pady != 0)
+        set_label_padding(l, QMargins(padx, pady, padx, pady));
     paint_widget(l, bg, fg);
     return l;
 }
