@@ -9,7 +9,7 @@
 #include "core/lessons/lesson_manager.h"
 #include "core/practice/exercise.h"
 #include "ui/practice/practice_frame.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/stats/key_heat_map.h"
 #include "ui/stats/stats_view.h"

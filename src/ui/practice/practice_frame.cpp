@@ -16,9 +16,9 @@
 #include "ui/shell/save_setting.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
-#include "ui/practice/key_mapping.h"
+#include "ui/widgets/key_mapping.h"
 #include "ui/practice/metric_bar.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 
 #include <QCheckBox>
 #include <QClipboard>

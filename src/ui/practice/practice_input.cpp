@@ -11,7 +11,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/practice/metric_bar.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -18,7 +18,7 @@
 #include "core/practice/exercise.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 
 #include <QFontMetrics>
 #include <QMetaObject>

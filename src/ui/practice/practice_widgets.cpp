@@ -10,7 +10,7 @@
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/practice/metric_bar.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 #include "ui/shell/shell_widgets.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/i18n.h"
 #include "core/practice/keyboard_layouts.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/canvas.h"

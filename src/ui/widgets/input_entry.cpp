@@ -1,6 +1,6 @@
 #include "ui/widgets/input_entry.h"
 
-#include "ui/practice/key_mapping.h"
+#include "ui/widgets/key_mapping.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -15,7 +15,7 @@
 #include "ui/shell/home_page.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/practice/practice_frame.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -15,7 +15,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/practice/metric_bar.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "core/practice/keyboard_layouts.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 #include "ui/animation/animation_window.h"
 #include "ui/settings/settings_page.h"
 #include "ui/settings/wheel_scroll_area.h"

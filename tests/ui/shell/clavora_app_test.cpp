@@ -9,7 +9,7 @@
 #include <QCheckBox>
 #include "core/practice/exercise.h"
 #include "ui/practice/practice_frame.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 
 #include "core/config.h"
 #include "core/database.h"

@@ -11,7 +11,7 @@
 #include "core/practice/drill.h"
 #include "core/practice/exercise.h"
 #include "ui/practice/practice_frame.h"
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 #include "ui/profiles/progress_transfer_bar.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/stats/key_heat_map.h"

@@ -1,4 +1,4 @@
-#include "ui/practice/key_mapping.h"
+#include "ui/widgets/key_mapping.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

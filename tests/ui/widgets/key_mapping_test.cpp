@@ -1,7 +1,7 @@
 // Key events to (character, X key name), and the input field that carries them.
 
 #include "ui/widgets/input_entry.h"
-#include "ui/practice/key_mapping.h"
+#include "ui/widgets/key_mapping.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -1,4 +1,4 @@
-#include "ui/practice/virtual_keyboard.h"
+#include "ui/keyboard/virtual_keyboard.h"
 
 #include "core/i18n.h"
 #include "core/practice/keyboard_layouts.h"
