@@ -4,6 +4,7 @@
 #include "core/cascade/catch_effect.h"
 #include "core/cascade/spawn_placement.h"
 #include "core/cascade/word_pool.h"
+#include "core/theme/color_name.h"
 
 #include <QDateTime>
 
@@ -14,7 +15,8 @@ namespace clavora {
 
 namespace {
 
-const char* const WORD_COLOURS[] = {"#53d8fb", "#4ecca3", "#f5a623", "#c084fc", "#ff99cc", "#facc15", "#ff8c69"};
+constexpr ColorName WORD_COLOURS[] = {"word_cyan", "word_mint",  "word_amber", "word_lilac",
+                                      "word_pink", "word_gold", "word_coral"};
 
 double wall_clock()
 {
@@ -83,7 +85,7 @@ const FallingWord* CascadeState::spawn_word(int canvas_w, int canvas_h, const QS
     ++pool_idx_;
     const int cw = int(size * 0.65);
     const int est_w = int(text.size()) * cw + 2 * CLOUD_PAD_X;
-    const QString colour = QString::fromLatin1(rng_.choice(WORD_COLOURS));
+    const QString colour = QString::fromLatin1(rng_.choice(WORD_COLOURS).hex());
     const int hi = std::max(10, W - est_w - 10);
     std::vector<QRectF> others;
     for (const FallingWord& w : words_)

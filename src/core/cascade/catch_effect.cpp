@@ -2,6 +2,7 @@
 
 #include "core/cascade/cascade_rng.h"
 #include "core/cascade/falling_word.h"
+#include "core/theme/color_name.h"
 
 #include <cmath>
 #include <numbers>
@@ -87,7 +88,7 @@ void make_records(FallingWord& w, EffectKind kind, CascadeRng& r)
             }
             break;
         case EffectKind::Oiseau: {
-            static const char* const colours[] = {"#4488ff", "#ff8844", "#44cc88", "#ffcc44", "#cc44ff"};
+            static constexpr ColorName colours[] = {"bird_blue", "bird_orange", "bird_green", "bird_yellow", "bird_purple"};
             for (int i = 0; i < 5; ++i) {
                 Particle p;
                 const double a = r.uniform(-0.5, 0.5) - PI / 2;
@@ -97,45 +98,45 @@ void make_records(FallingWord& w, EffectKind kind, CascadeRng& r)
                 p.vx = s * std::cos(a) + r.uniform(-2, 2);
                 p.vy = s * std::sin(a);
                 p.angle = r.uniform(0, PI);
-                p.colour = colours[i];
+                p.colour = colours[i].hex();
                 ps.push_back(p);
             }
             break;
         }
         case EffectKind::Lutin: {
-            static const char* const colours[] = {"#cc2200", "#228822", "#ffaa00", "#aa22cc"};
+            static constexpr ColorName colours[] = {"elf_red", "elf_green", "elf_gold", "elf_purple"};
             for (int i = 0; i < 4; ++i) {
                 Particle p;
                 p.x = cx + r.uniform(-30, 30);
                 p.y = cy;
                 p.vx = r.uniform(-5, 5);
                 p.vy = r.uniform(-6, -2);
-                p.colour = r.choice(colours);
+                p.colour = r.choice(colours).hex();
                 p.angle = r.uniform(0, PI);
                 ps.push_back(p);
             }
             break;
         }
         case EffectKind::Cadeau: {
-            static const char* const colours[] = {"#cc2200", "#228822", "#0044cc", "#cc8800", "#aa22cc"};
-            static const char* const ribbons[] = {"#ffee00", "#ffffff", "#ffaacc"};
+            static constexpr ColorName colours[] = {"gift_red", "gift_green", "gift_blue", "gift_ochre", "gift_purple"};
+            static constexpr ColorName ribbons[] = {"ribbon_yellow", "ribbon_white", "ribbon_pink"};
             for (int i = 0; i < 5; ++i) {
                 Particle p;
                 p.x = cx + r.uniform(-20, 20);
                 p.y = cy + r.uniform(-10, 10);
                 p.vx = r.uniform(-6, 6);
                 p.vy = r.uniform(-7, -2);
-                p.colour = colours[i];
+                p.colour = colours[i].hex();
                 p.size = r.randint(14, 24);
                 p.size2 = r.randint(12, 20);
-                p.colour2 = r.choice(ribbons);
+                p.colour2 = r.choice(ribbons).hex();
                 ps.push_back(p);
             }
             break;
         }
         case EffectKind::FeuArtifice: {
-            static const char* const colours[] = {"#ff4444", "#ffaa00", "#44ff44", "#4488ff",
-                                                  "#ff44ff", "#44ffff", "#ffff44"};
+            static constexpr ColorName colours[] = {"spark_red",     "spark_orange", "spark_green", "spark_blue",
+                                                    "spark_magenta", "spark_cyan",   "spark_yellow"};
             for (int i = 0; i < 30; ++i) {
                 Particle p;
                 const double a = r.uniform(0, 2 * PI);
@@ -144,14 +145,14 @@ void make_records(FallingWord& w, EffectKind kind, CascadeRng& r)
                 p.y = cy;
                 p.vx = s * std::cos(a);
                 p.vy = s * std::sin(a);
-                p.colour = r.choice(colours);
+                p.colour = r.choice(colours).hex();
                 p.size = r.randint(2, 5);
                 ps.push_back(p);
             }
             break;
         }
         case EffectKind::Coeur: {
-            static const char* const colours[] = {"#ff2266", "#ff66aa", "#ff88cc", "#ffaadd", "#ee1144"};
+            static constexpr ColorName colours[] = {"heart_red", "heart_pink", "heart_rose", "heart_blush", "heart_crimson"};
             for (int i = 0; i < 12; ++i) {
                 Particle p;
                 const double a = r.uniform(0, 2 * PI);
@@ -160,7 +161,7 @@ void make_records(FallingWord& w, EffectKind kind, CascadeRng& r)
                 p.y = cy;
                 p.vx = s * std::cos(a);
                 p.vy = s * std::sin(a) - 1;
-                p.colour = r.choice(colours);
+                p.colour = r.choice(colours).hex();
                 p.size = r.uniform(0.7, 1.6);
                 ps.push_back(p);
             }

@@ -124,7 +124,7 @@ QString format_progress(int percent)
     return QString::number(percent) + u'%';
 }
 
-const char* accuracy_color_key(double accuracy)
+ColorName accuracy_color_key(double accuracy)
 {
     if (accuracy >= 95)
         return "success";

@@ -5,6 +5,7 @@
 
 #include "core/database.h"
 #include "core/practice/key_stats.h"
+#include "core/theme/color_name.h"
 
 #include <QString>
 
@@ -106,7 +107,7 @@ QString format_accuracy(double accuracy);      // 97.5 -> "97.5%"
 QString format_clock(double elapsed_seconds);  // 65.9 -> "1:05"
 QString format_progress(int percent);          // 40 -> "40%"
 // Palette key for an accuracy value: "success" (>= 95), "warning" (>= 80), "error".
-const char* accuracy_color_key(double accuracy);
+ColorName accuracy_color_key(double accuracy);
 
 // Text normalisation: runs of line feeds and spaces become one space, white
 // space is trimmed at both ends; tabs and no-break spaces inside stay.

@@ -1,6 +1,7 @@
 #include "ui/animation/drawn_animations.h"
 
 #include "ui/widgets/canvas.h"
+#include "ui/widgets/palette.h"
 
 #include <QGuiApplication>
 
@@ -15,9 +16,9 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 
-QColor hex(const char* colour)
+QColor hex(ColorName colour)
 {
-    return QColor(QLatin1String(colour));
+    return to_qcolor(colour);
 }
 
 // A disc of radius r centred at (x, y).
@@ -61,7 +62,8 @@ int Fireworks::radius_for(int life)
 
 void Fireworks::burst_()
 {
-    static const char* const COLOURS[] = {"#e94560", "#53d8fb", "#4ecca3", "#f5a623", "#ff99cc", "#c084fc", "#facc15"};
+    static constexpr ColorName COLOURS[] = {"firework_ruby", "firework_cyan",  "firework_mint", "firework_amber",
+                                            "firework_pink", "firework_lilac", "firework_gold"};
     const int x = rng_.randint(W / 4, 3 * W / 4);
     const int y = rng_.randint(H / 5, H / 2);
     const QColor colour = hex(rng_.choice(COLOURS));
@@ -101,15 +103,15 @@ void Fireworks::draw_frame_(Canvas& canvas, int t)
 
 void OpeningFlower::draw_frame_(Canvas& canvas, int t)
 {
-    static const char* const PETALS[] = {"#ff6b9d", "#ffb347", "#ff6b6b", "#ffd700",
-                                         "#c084fc", "#53d8fb", "#4ecca3", "#ff99cc"};
+    static constexpr ColorName PETALS[] = {"petal_rose",  "petal_apricot", "petal_coral", "petal_yellow",
+                                           "petal_lilac", "petal_cyan",    "petal_mint",  "petal_pink"};
     const QString tg = tag();
     const double p = t / 100.0;
     const int cx = W / 2;
     const int cy = H / 2 + 20;
 
     const int s = int(120 * std::min(2 * p, 1.0));
-    canvas.create_line(cx, cy + s, cx, cy, {.fill = hex("#4ecca3"), .width = 4, .tags = {tg}});
+    canvas.create_line(cx, cy + s, cx, cy, {.fill = hex("flower_stem"), .width = 4, .tags = {tg}});
 
     if (p > 0.4) {
         const double q = std::min((p - 0.4) / 0.6, 1.0);
@@ -126,13 +128,13 @@ void OpeningFlower::draw_frame_(Canvas& canvas, int t)
     }
     if (p > 0.7) {
         const int r = int(22 * std::min((p - 0.7) / 0.3, 1.0));
-        canvas.create_oval(cx - r, cy - r, cx + r, cy + r, disc(hex("#ffee55"), QColor(), tg));
+        canvas.create_oval(cx - r, cy - r, cx + r, cy + r, disc(hex("flower_heart"), QColor(), tg));
     }
     if (p > 0.25) {
         const double m = std::min((p - 0.25) / 0.4, 1.0);
         for (int side : {-1, 1})
             canvas.create_oval(cx, cy + int(40 * m), cx + side * int(35 * m) + int(15 * m), cy + int(50 * m),
-                               disc(hex("#2ecc71"), QColor(), tg));
+                               disc(hex("flower_leaf"), QColor(), tg));
     }
 }
 
@@ -144,9 +146,9 @@ void CatInLove::draw_frame_(Canvas& canvas, int t)
     const QString tg = tag();
     const int cx = W / 2;
     const int cy = H / 2;
-    const QColor fur = hex("#f5c842");
-    const QColor fur_line = hex("#e0a800");
-    const QColor red = hex("#e94560");
+    const QColor fur = hex("cat_fur");
+    const QColor fur_line = hex("cat_fur_line");
+    const QColor red = hex("cat_heart");
 
     canvas.create_oval(cx - 55, cy - 30, cx + 55, cy + 60,
                        {.fill = fur, .outline = fur_line, .width = 2, .tags = {tg}});
@@ -158,11 +160,11 @@ void CatInLove::draw_frame_(Canvas& canvas, int t)
     }
     for (int m : {1, -1}) {
         canvas.create_polygon({{cx - m * 43.0, cy - 82.0}, {cx - m * 56.0, cy - 114.0}, {cx - m * 28.0, cy - 89.0}},
-                              {.fill = hex("#ffaacc"), .outline = QColor(), .tags = {tg}});
+                              {.fill = hex("cat_ear"), .outline = QColor(), .tags = {tg}});
     }
 
     if (blinks(t)) {
-        const LineOptions lid{.fill = hex("#333"), .width = 3, .tags = {tg}};
+        const LineOptions lid{.fill = hex("cat_eyelid"), .width = 3, .tags = {tg}};
         canvas.create_line(cx - 22, cy - 65, cx - 8, cy - 58, lid);
         canvas.create_line(cx + 8, cy - 65, cx + 22, cy - 58, lid);
     } else {
@@ -175,21 +177,21 @@ void CatInLove::draw_frame_(Canvas& canvas, int t)
         }
     }
 
-    canvas.create_oval(cx - 6, cy - 55, cx + 6, cy - 47, disc(hex("#ff9999"), QColor(), tg));
-    const LineOptions whisker{.fill = hex("#888"), .width = 1, .tags = {tg}};
+    canvas.create_oval(cx - 6, cy - 55, cx + 6, cy - 47, disc(hex("cat_nose"), QColor(), tg));
+    const LineOptions whisker{.fill = hex("cat_whisker"), .width = 1, .tags = {tg}};
     for (int d : {-8, -1, 6}) {
         canvas.create_line(cx - 45, cy - 52 + d, cx - 10, cy - 52 + d, whisker);
         canvas.create_line(cx + 10, cy - 52 + d, cx + 45, cy - 52 + d, whisker);
     }
     canvas.create_arc(
         cx - 12, cy - 48, cx + 12, cy - 36,
-        {.start = 200, .extent = 140, .style = ArcStyle::Arc, .outline = hex("#cc5555"), .width = 2, .tags = {tg}});
+        {.start = 200, .extent = 140, .style = ArcStyle::Arc, .outline = hex("cat_mouth"), .width = 2, .tags = {tg}});
 
     struct Rising {
         int ox, oy, phase;
     };
     static constexpr Rising HEARTS[] = {{-80, -120, 0}, {80, -130, 40}, {-40, -155, 20}, {40, -145, 60}};
-    static const char* const SPARKLE[] = {"#e94560", "#ff99cc", "#ff6b9d"};
+    static constexpr ColorName SPARKLE[] = {"sparkle_ruby", "sparkle_pink", "sparkle_rose"};
     for (int i = 0; i < 4; ++i) {
         const Rising& h0 = HEARTS[i];
         const int h = (t + h0.phase) % 80;
@@ -229,24 +231,24 @@ void ApplaudingTurtle::draw_frame_(Canvas& canvas, int t)
     const QString tg = tag();
     const int cx = W / 2;
     const int cy = centre_y(H, t);
-    const ShapeOptions skin{.fill = hex("#7ab84a"), .outline = hex("#5d8a3c"), .width = 2, .tags = {tg}};
-    const QColor dark = hex("#3d5e28");
+    const ShapeOptions skin{.fill = hex("turtle_skin"), .outline = hex("turtle_shell"), .width = 2, .tags = {tg}};
+    const QColor dark = hex("turtle_outline");
 
     canvas.create_oval(cx - 60, cy - 35, cx + 60, cy + 35,
-                       {.fill = hex("#5d8a3c"), .outline = dark, .width = 3, .tags = {tg}});
+                       {.fill = hex("turtle_shell"), .outline = dark, .width = 3, .tags = {tg}});
     for (int i = 0; i <= 2; ++i) {
         for (int j = 0; j <= 1; ++j) {
             const double x = cx - 30 + 30 * i;
             const double y = cy - 12 + 22 * j;
             canvas.create_polygon({{x, y - 10}, {x + 12, y}, {x, y + 10}, {x - 12, y}},
-                                  {.fill = hex("#4a7030"), .outline = dark, .width = 1, .tags = {tg}});
+                                  {.fill = hex("turtle_scute"), .outline = dark, .width = 1, .tags = {tg}});
         }
     }
     canvas.create_oval(cx - 22, cy - 58, cx + 22, cy - 28, skin);
     const ShapeOptions white{.fill = QColor(Qt::white), .tags = {tg}};
     canvas.create_oval(cx - 14, cy - 52, cx - 5, cy - 43, white);
     canvas.create_oval(cx + 5, cy - 52, cx + 14, cy - 43, white);
-    const ShapeOptions pupil{.fill = hex("#1a1a2e"), .tags = {tg}};
+    const ShapeOptions pupil{.fill = hex("turtle_pupil"), .tags = {tg}};
     canvas.create_oval(cx - 11, cy - 50, cx - 7, cy - 46, pupil);
     canvas.create_oval(cx + 7, cy - 50, cx + 11, cy - 46, pupil);
     canvas.create_arc(cx - 10, cy - 40, cx + 10, cy - 30,
@@ -264,7 +266,7 @@ void ApplaudingTurtle::draw_frame_(Canvas& canvas, int t)
             const int c = rng_.randint(-8, 8);
             const int d = rng_.randint(-12, -4);
             canvas.create_line(cx + a, cy + b, cx + a + c, cy + b + d,
-                               {.fill = hex("#f5a623"), .width = 2, .tags = {tg}});
+                               {.fill = hex("turtle_clap"), .width = 2, .tags = {tg}});
         }
     }
     canvas.create_oval(cx - 15, cy + 30, cx + 15, cy + 50, skin);
@@ -276,7 +278,7 @@ void ApplaudingTurtle::draw_frame_(Canvas& canvas, int t)
     font.setPointSize(20);
     for (int i = 0; i <= 2; ++i) {
         canvas.create_text(cx - 100 + 100 * i, cy - 80 + int(20 * std::sin(0.1 * t + i)), QString::fromUtf16(NOTES[i]),
-                           {.fill = hex("#53d8fb"), .font = font, .anchor = Anchor::Center, .tags = {tg}});
+                           {.fill = hex("turtle_note"), .font = font, .anchor = Anchor::Center, .tags = {tg}});
     }
 }
 
@@ -285,8 +287,8 @@ void ApplaudingTurtle::draw_frame_(Canvas& canvas, int t)
 
 void ShootingStars::draw_frame_(Canvas& canvas, int t)
 {
-    static const char* const COLOURS[] = {"#facc15", "#53d8fb", "#ff99cc", "#4ecca3", "#e94560"};
-    static const char* const TWINKLES[] = {"white", "#facc15", "#53d8fb"};
+    static constexpr ColorName COLOURS[] = {"star_gold", "star_cyan", "star_pink", "star_mint", "star_ruby"};
+    static constexpr ColorName TWINKLES[] = {"twinkle_white", "twinkle_gold", "twinkle_cyan"};
     const QString tg = tag();
     if (t % 8 == 0) {
         Star s{};

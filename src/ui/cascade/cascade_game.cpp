@@ -96,7 +96,7 @@ void CascadeGame::build_ui_()
 
     canvas_ = new Canvas(this);
     canvas_->setObjectName(QStringLiteral("cascade_canvas"));
-    canvas_->set_background(QColor(0x0d, 0x1b, 0x2a));
+    canvas_->set_background(to_qcolor("cascade_sky"));
     canvas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     canvas_->set_size_hint(QSize(400, 300));
     connect(canvas_, &Canvas::resized, this, [this] { scenery_->draw_ground(); });
@@ -365,7 +365,7 @@ void CascadeGame::on_key_(const QString& character, const QString& key_name)
 void CascadeGame::flash_input_(bool wrong)
 {
     QPalette pal = input_->palette();
-    pal.setColor(QPalette::Base, app_.colors[wrong ? "error" : "surface2"]);
+    pal.setColor(QPalette::Base, wrong ? app_.colors["error"] : app_.colors["surface2"]);
     pal.setColor(QPalette::Text, app_.colors["text"]);
     input_->setPalette(pal);
 }
@@ -388,7 +388,7 @@ void CascadeGame::update_hud_()
     hud_[QStringLiteral("caught")]->setText(QString::number(s.words_caught()));
     QLabel* missed = hud_[QStringLiteral("missed")];
     missed->setText(QString::number(s.words_missed()));
-    set_text_colour(missed, app_.colors[s.words_missed() > 0 ? "error" : "accent"]);
+    set_text_colour(missed, s.words_missed() > 0 ? app_.colors["error"] : app_.colors["accent"]);
     if (s.total_chars() > 0)
         hud_[QStringLiteral("accuracy")]->setText(
             QString::number(qRound(double(s.correct_chars()) / s.total_chars() * 100)) + QLatin1Char('%'));
@@ -449,7 +449,7 @@ void CascadeGame::refresh_fullscreen_button_()
 {
     if (app_.fullscreen())
         fs_btn_->config(
-            {{"text", QStringLiteral("✕")}, {"bg", app_.colors.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
+            {{"text", QStringLiteral("✕")}, {"bg", app_.colors.hex("accent")}, {"fg", app_.colors.hex("on_accent")}});
     else
         fs_btn_->config(
             {{"text", QStringLiteral("⛶")}, {"bg", app_.colors.hex("surface2")}, {"fg", app_.colors.hex("text")}});

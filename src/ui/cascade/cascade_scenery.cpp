@@ -4,6 +4,7 @@
 #include "core/cascade/falling_word.h"
 #include "core/i18n.h"
 #include "ui/shell/clavora_app.h"
+#include "ui/widgets/palette.h"
 
 #include <QFontMetricsF>
 
@@ -55,10 +56,10 @@ QString CascadeScenery::danger_colour(double y, int canvas_h)
 {
     const double p = std::min((y - START_Y) / std::max(canvas_h - 60 - GROUND_H, 1), 1.0);
     if (p < 0.5)
-        return QStringLiteral("#4ecca3");
+        return QString::fromLatin1(ColorName("word_safe").hex());
     if (p < 0.8)
-        return QStringLiteral("#f5a623");
-    return QStringLiteral("#e94560");
+        return QString::fromLatin1(ColorName("word_near").hex());
+    return QString::fromLatin1(ColorName("word_danger").hex());
 }
 
 void CascadeScenery::draw_ground()
@@ -67,11 +68,11 @@ void CascadeScenery::draw_ground()
     const double W = canvas_.width();
     const double H = canvas_.height();
     canvas_.create_rectangle(0, H - GROUND_H, W, H,
-                             {.fill = QColor(0x0a, 0x16, 0x28), .outline = QColor(), .tags = {GROUND_TAG}});
+                             {.fill = to_qcolor("cascade_ground"), .outline = QColor(), .tags = {GROUND_TAG}});
     canvas_.create_line(0, H - GROUND_H, W, H - GROUND_H,
-                        {.fill = QColor(0xe9, 0x45, 0x60), .width = 2, .dash = {8, 4}, .tags = {GROUND_TAG}});
+                        {.fill = to_qcolor("cascade_danger"), .width = 2, .dash = {8, 4}, .tags = {GROUND_TAG}});
     canvas_.create_text(W - 10, H - 50, _("DANGER"),
-                        {.fill = QColor(0xe9, 0x45, 0x60),
+                        {.fill = to_qcolor("cascade_danger"),
                          .font = ClavoraApp::default_font(9, true),
                          .anchor = Anchor::E,
                          .tags = {GROUND_TAG}});
@@ -82,7 +83,7 @@ ItemId CascadeScenery::flash_ground()
     const double W = canvas_.width();
     const double H = canvas_.height();
     return canvas_.create_rectangle(0, H - GROUND_H, W, H,
-                                    {.fill = QColor(0xe9, 0x45, 0x60), .outline = QColor(), .tags = {GROUND_TAG}});
+                                    {.fill = to_qcolor("cascade_danger"), .outline = QColor(), .tags = {GROUND_TAG}});
 }
 
 QPixmap CascadeScenery::cloud_photo(int w, int h)
@@ -116,7 +117,7 @@ void CascadeScenery::draw_cloud_canvas(double x, double y, int w, int h)
             {std::trunc(0.17 * w), -std::trunc(0.05 * h), std::trunc(0.25 * w), std::trunc(0.35 * h)},
         };
         for (const auto& [grow, colour] :
-             {std::pair{3.0, QColor(0x5a, 0x8a, 0xb0)}, std::pair{0.0, QColor(0xe8, 0xf2, 0xfc)}})
+             {std::pair{3.0, to_qcolor("cloud_rim")}, std::pair{0.0, to_qcolor("cloud_body")}})
             for (const E& e : ellipses) {
                 if (e.rx <= 0 || e.ry <= 0)
                     continue;
@@ -152,20 +153,20 @@ void CascadeScenery::draw_word(const FallingWord& word, bool is_target)
         const double x0 = word.x + word.cloud_w / 2 - int(whole_w) / 2;
         if (!word.typed.isEmpty())
             canvas_.create_text(x0, ty, word.typed,
-                                {.fill = QColor(TYPED_TARGET), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
+                                {.fill = to_qcolor(TYPED_TARGET), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
         if (!next.isEmpty())
             canvas_.create_text(x0 + typed_w, ty, next,
                                 {.fill = QColor(word.color), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
         if (!rest.isEmpty())
             canvas_.create_text(
                 x0 + typed_w + next_w, ty, rest,
-                {.fill = QColor(PENDING_TARGET), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
+                {.fill = to_qcolor(PENDING_TARGET), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
         return;
     }
     const double ty = word.y + word.cloud_h / 2;
     if (!word.typed.isEmpty())
         canvas_.create_text(word.x, ty, word.typed,
-                            {.fill = QColor(TYPED_OTHER), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
+                            {.fill = to_qcolor(TYPED_OTHER), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
     const QString rest = word.text.mid(word.typed.size());
     if (!rest.isEmpty())
         canvas_.create_text(

@@ -5,6 +5,7 @@
 // the target's cloud, "ground" for the strip and its flash, "particle" for
 // snowflakes.
 
+#include "core/theme/color_name.h"
 #include "ui/widgets/canvas.h"
 
 #include <QFont>
@@ -48,9 +49,9 @@ public:
     // canvas `canvas_h` high.
     static QString danger_colour(double y, int canvas_h);
 
-    static constexpr const char* TYPED_TARGET = "#6a8a9a";
-    static constexpr const char* PENDING_TARGET = "#1a1a2e";
-    static constexpr const char* TYPED_OTHER = "#333344";
+    static constexpr ColorName TYPED_TARGET{"target_typed"};
+    static constexpr ColorName PENDING_TARGET{"target_pending"};
+    static constexpr ColorName TYPED_OTHER{"other_typed"};
 
 private:
     const QFont& bold_font_(const QString& family, int size) const;

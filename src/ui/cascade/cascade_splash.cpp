@@ -87,7 +87,7 @@ CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app
     auto* start = new FlatButton(this, {{"text", QStringLiteral("▶  ") + _("Lancer !")},
                                         {"font", app.ui_font(14, true)},
                                         {"bg", app.colors.hex("accent")},
-                                        {"fg", QStringLiteral("#ffffff")},
+                                        {"fg", app.colors.hex("on_accent")},
                                         {"cursor", int(Qt::PointingHandCursor)},
                                         {"padx", 30},
                                         {"pady", 12}});
@@ -132,7 +132,7 @@ void CascadeSplash::set_level(int level)
 {
     level_ = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
     for (int n = LEVEL_MIN; n <= LEVEL_MAX; ++n)
-        level_buttons_[std::size_t(n - 1)]->config({{"bg", app_.colors.hex(n == level_ ? "accent" : "surface2")}});
+        level_buttons_[std::size_t(n - 1)]->config({{"bg", n == level_ ? app_.colors.hex("accent") : app_.colors.hex("surface2")}});
 }
 
 void CascadeSplash::set_lesson_name(const QString& name)

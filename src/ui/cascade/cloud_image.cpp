@@ -1,6 +1,7 @@
 #include "ui/cascade/cloud_image.h"
 
 #include "ui/shell/maker_logo.h"
+#include "ui/widgets/palette.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,8 +81,10 @@ QImage make_cloud_image(int W, int H, int scale)
                 p.drawEllipse(QRectF(QPointF(x - rx, y - ry), QPointF(x + rx, y + ry)));
             }
         };
-        pass(QColor(90, 138, 176, 255), border);
-        pass(QColor(232, 242, 252, 245), 0);
+        pass(to_qcolor("cloud_rim"), border);
+        QColor body = to_qcolor("cloud_body");
+        body.setAlpha(245);
+        pass(body, 0);
     }
     return smooth(img);
 }

@@ -4,6 +4,7 @@
 #include "core/cascade/falling_word.h"
 #include "ui/cascade/cascade_scenery.h"
 #include "ui/widgets/canvas.h"
+#include "ui/widgets/palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ void EffectPainter::eclair_(const FallingWord& w, int t)
         canvas_.create_line(
             pts,
             {.fill = rgb(255, g, 0), .width = 5, .capstyle = Qt::RoundCap, .joinstyle = Qt::RoundJoin, .tags = {TAG}});
-        canvas_.create_line(pts, {.fill = QColor(flash ? "#ffffff" : "#ffee88"),
+        canvas_.create_line(pts, {.fill = flash ? to_qcolor("bolt_flash") : to_qcolor("bolt_core"),
                                   .width = 1,
                                   .capstyle = Qt::RoundCap,
                                   .joinstyle = Qt::RoundJoin,
@@ -124,7 +125,7 @@ void EffectPainter::eclair_(const FallingWord& w, int t)
         const auto [cx, cy] = centre(w);
         const int r = int(30 * alpha);
         canvas_.create_oval(cx - r, cy - r, cx + r, cy + r,
-                            {.fill = QColor("#ffffcc"), .outline = QColor(), .tags = {TAG}});
+                            {.fill = to_qcolor("bolt_glow"), .outline = QColor(), .tags = {TAG}});
     }
 }
 
@@ -134,20 +135,21 @@ void EffectPainter::soleil_(const FallingWord& w, int t)
     const auto [cx, cy] = centre(w);
     const int rd = int((8 + 1.8 * t) * alpha) + 2;
     canvas_.create_oval(cx - rd, cy - rd, cx + rd, cy + rd,
-                        {.fill = QColor("#ffdd44"), .outline = QColor("#ff8800"), .width = 2, .tags = {TAG}});
+                        {.fill = to_qcolor("sun_disc"), .outline = to_qcolor("sun_rim"), .width = 2, .tags = {TAG}});
     const double ray_w = std::max(1, int(3 * alpha));
     const double len = int(10 + 3.5 * t);
     for (int k = 0; k < 12; ++k) {
         const double a = 2 * PI * k / 12 + 0.04 * t;
         const double r0 = rd + 3;
         canvas_.create_line(cx + r0 * std::cos(a), cy + r0 * std::sin(a), cx + (r0 + len) * std::cos(a),
-                            cy + (r0 + len) * std::sin(a), {.fill = QColor("#ffcc00"), .width = ray_w, .tags = {TAG}});
+                            cy + (r0 + len) * std::sin(a), {.fill = to_qcolor("sun_ray"), .width = ray_w, .tags = {TAG}});
     }
 }
 
 void EffectPainter::arc_en_ciel_(const FallingWord& w, int t)
 {
-    static const char* const bands[] = {"#ff0000", "#ff7700", "#ffee00", "#00cc44", "#0099ff", "#7744ff"};
+    static constexpr ColorName bands[] = {"rainbow_red",   "rainbow_orange", "rainbow_yellow",
+                                           "rainbow_green", "rainbow_blue",   "rainbow_violet"};
     const double alpha = effect_alpha(t, EffectKind::ArcEnCiel);
     const auto [cx, cy] = centre(w);
     const int R = int(20 + 4.5 * t);
@@ -160,7 +162,7 @@ void EffectPainter::arc_en_ciel_(const FallingWord& w, int t)
                            {.start = 0,
                             .extent = 180,
                             .style = ArcStyle::Arc,
-                            .outline = QColor(bands[i]),
+                            .outline = to_qcolor(bands[i]),
                             .width = width,
                             .tags = {TAG}});
     }
@@ -216,13 +218,13 @@ void EffectPainter::pere_noel_(const FallingWord& w, int t)
     const double p = t / 45.0;
     const double x = cx - 120 + int(240 * p);
     const double y = cy - 20 + int(-30 * std::sin(PI * p));
-    const QColor red("#cc2200"), white(Qt::white), brown("#8B6914");
+    const QColor red = to_qcolor("santa_red"), white(Qt::white), brown = to_qcolor("reindeer");
     const QColor none;
     canvas_.create_rectangle(x + 10, y + 22, x + 60, y + 36,
-                             {.fill = QColor("#8B4513"), .outline = QColor("#5a2d0c"), .width = 2, .tags = {TAG}});
-    canvas_.create_line(x + 8, y + 36, x + 65, y + 36, {.fill = QColor("#888888"), .width = 2, .tags = {TAG}});
+                             {.fill = to_qcolor("sleigh"), .outline = to_qcolor("sleigh_rim"), .width = 2, .tags = {TAG}});
+    canvas_.create_line(x + 8, y + 36, x + 65, y + 36, {.fill = to_qcolor("sleigh_runner"), .width = 2, .tags = {TAG}});
     canvas_.create_oval(x + 20, y + 4, x + 46, y + 24, {.fill = red, .outline = none, .tags = {TAG}});
-    canvas_.create_oval(x + 26, y - 6, x + 40, y + 8, {.fill = QColor("#ffccaa"), .outline = none, .tags = {TAG}});
+    canvas_.create_oval(x + 26, y - 6, x + 40, y + 8, {.fill = to_qcolor("skin"), .outline = none, .tags = {TAG}});
     canvas_.create_polygon({{x + 26, y - 6}, {x + 40, y - 6}, {x + 36, y - 22}}, {.fill = red, .tags = {TAG}});
     canvas_.create_rectangle(x + 25, y - 8, x + 41, y - 4, {.fill = white, .outline = none, .tags = {TAG}});
     canvas_.create_oval(x + 34, y - 25, x + 40, y - 19, {.fill = white, .outline = none, .tags = {TAG}});
@@ -243,7 +245,7 @@ void EffectPainter::pere_noel_(const FallingWord& w, int t)
     for (int i = 0; i < 3; ++i) {
         const double sx = x - 80 + 30 * i + int(60 * p);
         const double sy = y - 10 + 8 * i;
-        canvas_.create_line(sx, sy, sx - 15, sy + 4, {.fill = QColor("#ffee88"), .width = 1, .tags = {TAG}});
+        canvas_.create_line(sx, sy, sx - 15, sy + 4, {.fill = to_qcolor("sleigh_trail"), .width = 1, .tags = {TAG}});
     }
 }
 
@@ -256,7 +258,7 @@ void EffectPainter::lutin_(const FallingWord& w, int /*t*/)
         const QColor none;
         canvas_.create_oval(lx - 6, ly + 4, lx + 6, ly + 18, {.fill = c, .outline = none, .tags = {TAG}});
         canvas_.create_oval(lx - 7, ly - 8, lx + 7, ly + 6,
-                            {.fill = QColor("#ffccaa"), .outline = none, .tags = {TAG}});
+                            {.fill = to_qcolor("skin"), .outline = none, .tags = {TAG}});
         canvas_.create_polygon({{lx - 7, ly - 6}, {lx + 7, ly - 6}, {lx + 2, ly - 22}}, {.fill = c, .tags = {TAG}});
         canvas_.create_rectangle(lx - 7, ly - 8, lx + 7, ly - 4,
                                  {.fill = QColor(Qt::white), .outline = none, .tags = {TAG}});
@@ -275,12 +277,12 @@ void EffectPainter::sapin_(const FallingWord& w, int t)
         return;
     const auto [tx, ty] = centre(w);
     canvas_.create_rectangle(tx - 4, ty + 28, tx + 4, ty + 42,
-                             {.fill = QColor("#8B4513"), .outline = QColor(), .tags = {TAG}});
+                             {.fill = to_qcolor("tree_trunk"), .outline = QColor(), .tags = {TAG}});
     const std::pair<int, int> tiers[] = {{14, 28}, {20, 18}, {26, 6}};
     for (const auto& [wd, yoff] : tiers)
         canvas_.create_polygon({{tx, ty + yoff - 12}, {tx - wd, ty + yoff}, {tx + wd, ty + yoff}},
-                               {.fill = QColor("#1a7a1a"), .outline = QColor("#0d4d0d"), .width = 1, .tags = {TAG}});
-    static const char* const colours[] = {"#ff2222", "#ffaa00", "#2222ff", "#ff22aa", "#22ffaa"};
+                               {.fill = to_qcolor("tree_leaves"), .outline = to_qcolor("tree_outline"), .width = 1, .tags = {TAG}});
+    static constexpr ColorName colours[] = {"bauble_red", "bauble_orange", "bauble_blue", "bauble_pink", "bauble_mint"};
     const std::pair<int, int> baubles[] = {{-10, 14}, {8, 14}, {-6, 24}, {10, 24}, {0, 32}, {-14, 24}, {14, 24}};
     for (int i = 0; i < 7; ++i) {
         if ((t + 3 * i) % 8 >= 4)
@@ -288,13 +290,13 @@ void EffectPainter::sapin_(const FallingWord& w, int t)
         const double bx = tx + baubles[i].first;
         const double by = ty + baubles[i].second;
         canvas_.create_oval(bx - 4, by - 4, bx + 4, by + 4,
-                            {.fill = QColor(colours[i % 5]), .outline = QColor(Qt::white), .width = 1, .tags = {TAG}});
+                            {.fill = to_qcolor(colours[i % 5]), .outline = QColor(Qt::white), .width = 1, .tags = {TAG}});
     }
     for (int k = 0; k < 5; ++k) {
         const double a = PI / 2 + 2 * PI * k / 5;
         const double b = a + PI / 5;
         canvas_.create_line(tx + 12 * std::cos(a), ty - 4 - 12 * std::sin(a), tx + 5 * std::cos(b),
-                            ty - 4 - 5 * std::sin(b), {.fill = QColor("#ffee00"), .width = 2, .tags = {TAG}});
+                            ty - 4 - 5 * std::sin(b), {.fill = to_qcolor("tree_star"), .width = 2, .tags = {TAG}});
     }
 }
 

@@ -24,7 +24,7 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
     col->addStretch(1);
     col->addSpacing(50);
     title_ = lost ? QStringLiteral("💀 ") + _("Game Over") : QStringLiteral("⏹ ") + _("Partie terminée");
-    auto* title = centred_label(this, title_, app.ui_font(24, true), app.colors[lost ? "error" : "text"]);
+    auto* title = centred_label(this, title_, app.ui_font(24, true), lost ? app.colors["error"] : app.colors["text"]);
     title->setObjectName(QStringLiteral("cascade_game_over_title"));
     col->addWidget(title);
     col->addSpacing(10);
@@ -65,7 +65,7 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
     auto* replay_btn = new FlatButton(this, {{"text", QStringLiteral("↺  ") + _("Rejouer")},
                                              {"font", app.ui_font(13, true)},
                                              {"bg", app.colors.hex("accent")},
-                                             {"fg", QStringLiteral("#ffffff")},
+                                             {"fg", app.colors.hex("on_accent")},
                                              {"padx", 20},
                                              {"pady", 8}});
     replay_btn->setObjectName(QStringLiteral("cascade_replay"));

@@ -156,7 +156,7 @@ QString from_char(char32_t c)
 }
 
 struct StateLook {
-    const char* bg;  // palette key
+    ColorName bg;
     QColor fg;
 };
 
@@ -166,7 +166,7 @@ std::optional<StateLook> state_look(const QString& state, const Palette& colors)
     if (state == QLatin1String("press"))
         return StateLook{"accent", Qt::white};
     if (state == QLatin1String("correct"))
-        return StateLook{"success", QColor(0x1a, 0x1a, 0x2e)};
+        return StateLook{"success", colors["on_light"]};
     if (state == QLatin1String("wrong"))
         return StateLook{"error", Qt::white};
     if (state == QLatin1String("normal"))
@@ -460,7 +460,7 @@ void VirtualKeyboard::highlight_next(const QString& ch)
     badge.outline = QColor();
     badge.tags = {QStringLiteral("vkb_step")};
     TextOptions digit;
-    digit.fill = QColor(0x1a, 0x1a, 0x2e);
+    digit.fill = app_.colors["on_light"];
     digit.font = label_font_;
     digit.font.setPointSizeF(STEP_SIZE);
     digit.font.setBold(true);

@@ -82,12 +82,12 @@ void MetricBar::show_time(const QString& text)
     values_.value(QStringLiteral("time_val"))->setText(text);
 }
 
-void MetricBar::colour_accuracy_(const char* palette_key)
+void MetricBar::colour_accuracy_(ColorName palette_key)
 {
     // A style sheet costs a restyle: set it only when the colour changes.
-    if (acc_colour_ && std::string_view(palette_key) == acc_colour_)
+    if (acc_colour_ && std::string_view(palette_key.name()) == acc_colour_)
         return;
-    acc_colour_ = palette_key;
+    acc_colour_ = palette_key.name();
     values_.value(QStringLiteral("acc_val"))
         ->setStyleSheet(label_style(colors_.hex(palette_key), colors_.hex("surface")));
 }

@@ -12,6 +12,7 @@ class QLabel;
 namespace clavora {
 
 struct ExerciseMetrics;
+class ColorName;
 class Palette;
 
 class MetricBar : public QFrame {
@@ -35,7 +36,7 @@ public:
     QString accuracy_colour() const { return QString::fromLatin1(acc_colour_); }
 
 private:
-    void colour_accuracy_(const char* palette_key);
+    void colour_accuracy_(ColorName palette_key);
 
     const Palette& colors_;
     QHash<QString, QLabel*> values_;

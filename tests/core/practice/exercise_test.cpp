@@ -363,7 +363,7 @@ TEST_F(Typing, MetricsWaitForTheSecondKeyAtLeastATenthLater)
     EXPECT_EQ(t.acc_val, q("66.7%"));
     EXPECT_EQ(t.err_val, q("1"));
     EXPECT_EQ(t.prog_val, q("30%"));
-    EXPECT_STREQ(accuracy_color_key(m->accuracy), "error");
+    EXPECT_STREQ(accuracy_color_key(m->accuracy).name(), "error");
 }
 
 TEST_F(Typing, ProgressIsTheExactWholePercent)
@@ -397,7 +397,7 @@ TEST(MetricFormats, ResetTextsAndFormatsTable)
                          Acc{80, "80.0%", "warning"}, Acc{79.96, "80.0%", "error"}, Acc{97.5, "97.5%", "success"},
                          Acc{0, "0.0%", "error"}}) {
         EXPECT_EQ(format_accuracy(c.a), q(c.text)) << c.a;
-        EXPECT_STREQ(accuracy_color_key(c.a), c.colour) << c.a;
+        EXPECT_STREQ(accuracy_color_key(c.a).name(), c.colour) << c.a;
     }
 }
 
