@@ -60,7 +60,8 @@ QString hex_alpha(const QString& hex_colour, double alpha)
     QString hex = hex_colour;
     if (hex.startsWith(u'#'))
         hex.remove(0, 1);
-    const int background[3] = {chart::BLEND_R, chart::BLEND_G, chart::BLEND_B};
+    const std::uint32_t blend = chart::BLEND_COLOUR.rgb();
+    const int background[3] = {int(blend >> 16 & 0xff), int(blend >> 8 & 0xff), int(blend & 0xff)};
     QString out = QStringLiteral("#");
     for (int c = 0; c < 3; ++c) {
         bool ok = false;

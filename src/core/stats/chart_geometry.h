@@ -8,6 +8,8 @@
 // y = 15 to 165. Values are mapped linearly between vmin (bottom) and vmax
 // (top); values outside the range land outside the plot area.
 
+#include "core/theme/color_name.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -32,9 +34,9 @@ inline constexpr int GRID_STEPS = 4;                        // five grid lines
 inline constexpr double POINT_RADIUS = 3.0;
 inline constexpr double AREA_OPACITY = 0.15;
 inline constexpr int DATE_LABEL_Y = 190;
-inline constexpr const char* GRID_COLOUR = "#2a3a55";
-// The chart canvas's background (the palette's `surface`), under the area.
-inline constexpr int BLEND_R = 22, BLEND_G = 33, BLEND_B = 62;
+inline constexpr ColorName GRID_COLOUR{"border"};
+// The chart canvas's background, under the area.
+inline constexpr ColorName BLEND_COLOUR{"surface"};
 }  // namespace chart
 
 struct ChartGridLine {
@@ -73,8 +75,8 @@ ChartGeometry chart_geometry(const std::vector<double>& values, const std::vecto
                              std::optional<double> y_min = std::nullopt, std::optional<double> y_max = std::nullopt);
 
 // `hex_colour` ("#rrggbb") as it looks at opacity `alpha` (0..1) over the chart
-// background RGB (22, 33, 62); each channel is truncated. "#22c55e" at 0.15
-// gives "#173942".
+// background (BLEND_COLOUR); each channel is truncated. The accent green at
+// 0.15 gives RGB (23, 57, 66).
 QString hex_alpha(const QString& hex_colour, double alpha);
 
 }  // namespace clavora

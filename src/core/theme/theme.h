@@ -34,6 +34,7 @@ inline constexpr auto THEME_COLOURS = std::to_array<ThemeColour>({
     // Details shared by several pages.
     {"border", "#2a3a55"},     // chart grid lines, frames and separators
     {"on_accent", "#ffffff"},  // text on an accent or coloured button
+    {"swatch_border", "#555555"},  // around a colour sample
     {"on_light", "#1a1a2e"},   // a label over a light key or badge (a right key, the heat map, key order)
     // The key heat map, from fast (or no error) to slow (or many errors).
     {"heat_low", "#4ecca3"},

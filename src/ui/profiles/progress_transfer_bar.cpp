@@ -7,6 +7,7 @@
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/label_style.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,8 +26,7 @@ ProgressTransferBar::ProgressTransferBar(QWidget* parent, ClavoraApp& app, Selec
     row->setContentsMargins(0, 5, 0, 5);
     auto* caption = new QLabel(_("Progression :"), this);
     caption->setFont(font_of(family, 11));
-    caption->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
-                               .arg(app_.colors.hex("text_dim"), app_.colors.hex("bg")));
+    caption->setStyleSheet(label_style(app_.colors.hex("text_dim"), app_.colors.hex("bg")));
     row->addWidget(caption);
     auto button = [&](const QString& icon, const QString& words, const QString& tip) {
         auto* b = new FlatButton(this, {{"text", icon + QStringLiteral("  ") + words},

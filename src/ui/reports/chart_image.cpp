@@ -1,5 +1,7 @@
 #include "ui/reports/chart_image.h"
 
+#include "ui/widgets/palette.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -150,9 +152,9 @@ void chart_plot_file([[maybe_unused]] const std::vector<ChartRow>& sessions, [[m
     if (w <= 0 || h <= 0)
         throw std::runtime_error("empty figure size");
     const QColor color = color_of(style.color_hex);
-    const QColor grid = QColor::fromString(QStringLiteral("#2a3a55"));
-    const QColor ticks = QColor::fromString(QStringLiteral("#8892a4"));
-    const QColor average_color = QColor::fromString(QStringLiteral("#f5a623"));
+    const QColor grid = to_qcolor("border");
+    const QColor ticks = to_qcolor("text_dim");
+    const QColor average_color = to_qcolor("warning");
     const double avg = mean(values);
 
     auto* chart = new QChart;
@@ -161,10 +163,10 @@ void chart_plot_file([[maybe_unused]] const std::vector<ChartRow>& sessions, [[m
     view.setFrameShape(QFrame::NoFrame);
     view.resize(w, h);
     chart->setBackgroundRoundness(0);
-    chart->setBackgroundBrush(QColor::fromString(QStringLiteral("#1a1a2e")));
+    chart->setBackgroundBrush(to_qcolor("bg"));
     chart->setBackgroundPen(Qt::NoPen);
     chart->setPlotAreaBackgroundVisible(true);
-    chart->setPlotAreaBackgroundBrush(QColor::fromString(QStringLiteral("#16213e")));
+    chart->setPlotAreaBackgroundBrush(to_qcolor("surface"));
     chart->setPlotAreaBackgroundPen(QPen(grid, 1));
     chart->setMargins(QMargins(4, 2, 8, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
@@ -296,7 +298,7 @@ void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartStyle& s
     QImage image(W, H, QImage::Format_RGB32);
     if (image.isNull())
         throw std::runtime_error("cannot allocate the image");
-    image.fill(QColor(22, 33, 62));
+    image.fill(to_qcolor("surface"));
     QPainter painter(&image);
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
@@ -307,9 +309,9 @@ void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartStyle& s
     for (int k = 0; k <= 4; ++k) {
         const double vy = vmin + (vmax - vmin) * k / 4;
         const int gy = px(0, vy).y();
-        painter.setPen(QColor(42, 58, 85));
+        painter.setPen(to_qcolor("border"));
         painter.drawLine(48, gy, W - 16, gy);
-        painter.setPen(QColor(136, 146, 164));
+        painter.setPen(to_qcolor("text_dim"));
         painter.drawText(QPoint(4, gy - 6 + text_ascent), whole(vy));
     }
     painter.setPen(Qt::white);
@@ -338,7 +340,7 @@ void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartStyle& s
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int ay = px(0, avg).y();
-    painter.setPen(QColor(245, 166, 35));
+    painter.setPen(to_qcolor("warning"));
     painter.drawLine(48, ay, W - 16, ay);
     painter.end();
     save_png(image, outpath);

@@ -3,6 +3,7 @@
 #include "core/durations.h"
 #include "core/i18n.h"
 #include "core/reports/report_file.h"
+#include "ui/widgets/palette.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -34,13 +35,13 @@ double cm(double centimetres)
     return centimetres * RESOLUTION / 2.54;
 }
 
-const QColor GREEN = QColor::fromString(QStringLiteral("#22c55e"));
-const QColor BLUE = QColor::fromString(QStringLiteral("#53d8fb"));
-const QColor DARK = QColor::fromString(QStringLiteral("#1a1a2e"));
-const QColor GRAY = QColor::fromString(QStringLiteral("#8892a4"));
-const QColor HEADING = QColor::fromString(QStringLiteral("#0f3460"));
-const QColor TINT = QColor::fromString(QStringLiteral("#f2f6fc"));
-const QColor GRID = QColor::fromString(QStringLiteral("#cccccc"));
+const QColor GREEN = to_qcolor("accent");
+const QColor BLUE = to_qcolor("accent2");
+const QColor DARK = to_qcolor("bg");
+const QColor GRAY = to_qcolor("text_dim");
+const QColor HEADING = to_qcolor("surface2");
+const QColor TINT = to_qcolor("report_row_tint");
+const QColor GRID = to_qcolor("report_rule");
 
 // Helvetica, or the faces that share its metrics where it is not installed.
 QFont face(double points, bool bold = false)

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/i18n.h"
 #include "core/reports/minimal_pdf.h"
+#include "core/theme/color_name.h"
 #include "ui/reports/library_report.h"
 
 #include <QBuffer>
@@ -15,8 +16,8 @@ namespace clavora {
 
 namespace {
 
-constexpr const char* SPEED_COLOR = "#22c55e";
-constexpr const char* ACCURACY_COLOR = "#53d8fb";
+constexpr ColorName SPEED_COLOR{"accent"};
+constexpr ColorName ACCURACY_COLOR{"accent2"};
 
 std::string shown_path(const std::optional<QString>& path)
 {
@@ -58,10 +59,10 @@ void pdf_library(const QString& path, const ReportData& data, ChartPainters pain
     if (!data.sessions.empty()) {
         charts.speed = temporary.keep(make_chart_image(
             data.sessions,
-            {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR), 500, 200, {}, {}}, painters));
+            {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR.hex()), 500, 200, {}, {}}, painters));
         charts.accuracy = temporary.keep(make_chart_image(
             data.sessions,
-            {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR), 500, 200, 0.0, 100.0},
+            {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR.hex()), 500, 200, 0.0, 100.0},
             painters));
         std::cout << "[PDF] sessions=" << data.sessions.size() << ", cpm_img=" << shown_path(charts.speed)
                   << ", acc_img=" << shown_path(charts.accuracy) << std::endl;
@@ -73,11 +74,11 @@ void pdf_minimal(const QString& path, const ReportData& data, ChartPainters pain
 {
     TemporaryFiles temporary;
     const auto speed = temporary.keep(make_chart_image(
-        data.sessions, {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR), 480, 180, {}, {}},
+        data.sessions, {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR.hex()), 480, 180, {}, {}},
         painters));
     const auto accuracy = temporary.keep(make_chart_image(
         data.sessions,
-        {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR), 480, 180, {}, {}},
+        {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR.hex()), 480, 180, {}, {}},
         painters));
     write_minimal_pdf(path, data, jpeg_images({speed, accuracy}));
 }

@@ -209,7 +209,7 @@ void PracticeConfigDialog::build_theme_section_(QVBoxLayout* column)
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(3);
-    for (std::size_t i = 0; i < COLOR_PRESETS.size(); ++i) {
+    for (std::size_t i = 0; i < EXERCISE_THEMES.size(); ++i) {
         auto* button = new FlatButton(body, {{QStringLiteral("text"), theme_name(int(i))},
                                              {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(9))},
                                              {QStringLiteral("bg"), colour_option(app_.colors["surface2"])},
@@ -346,9 +346,9 @@ FlatButton* PracticeConfigDialog::theme_button(int index) const
 
 void PracticeConfigDialog::apply_theme(int index)
 {
-    if (index < 0 || index >= int(COLOR_PRESETS.size()))
+    if (index < 0 || index >= int(EXERCISE_THEMES.size()))
         return;
-    const ColorPreset& preset = COLOR_PRESETS[std::size_t(index)];
+    const ExerciseTheme& preset = EXERCISE_THEMES[std::size_t(index)];
     for (std::size_t i = 0; i < EXERCISE_COLOR_KEYS.size(); ++i)
         entries_.value(QString::fromLatin1(EXERCISE_COLOR_KEYS[i]))->setText(QString::fromLatin1(preset.values[i]));
 }
@@ -360,7 +360,8 @@ void PracticeConfigDialog::on_color_text_(const QString& key)
         last_valid_.insert(key, QColor(text));
     // A text that is not (yet) a colour leaves the swatch as it was.
     swatches_.value(key)->setStyleSheet(
-        QStringLiteral("QFrame { background: %1; border: 1px solid #555; }").arg(last_valid_.value(key).name()));
+        QStringLiteral("QFrame { background: %1; border: 1px solid %2; }")
+            .arg(last_valid_.value(key).name(), app_.colors.hex("swatch_border")));
 }
 
 QColor PracticeConfigDialog::shown_color_(const QString& key) const

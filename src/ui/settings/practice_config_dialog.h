@@ -5,6 +5,8 @@
 // the practice frames; a value the practice page could not use is refused
 // with a message and nothing is stored.
 
+#include "core/theme/exercise_themes.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -28,24 +30,7 @@ class PracticeFrame;
 inline constexpr const char* FONT_PRESETS[] = {
     "Consolas", "Courier New", "DejaVu Sans Mono", "Liberation Mono", "Ubuntu Mono", "Lucida Console", "Monaco"};
 
-// The six colour settings, in the order of a theme's values.
-inline constexpr std::array<const char*, 6> EXERCISE_COLOR_KEYS{
-    "exercise_bg", "exercise_text", "exercise_cursor", "exercise_correct", "exercise_wrong", "exercise_pending"};
-
-struct ColorPreset {
-    const char* name;                   // French source text
-    std::array<const char*, 6> values;  // by EXERCISE_COLOR_KEYS
-};
-
-inline constexpr std::array<ColorPreset, 5> COLOR_PRESETS{{
-    {"Sombre (défaut)", {"#16213e", "#eaeaea", "#53d8fb", "#4ecca3", "#ff6b6b", "#8892a4"}},
-    {"Noir sur blanc", {"#ffffff", "#1a1a1a", "#0066cc", "#1a7a4a", "#cc2200", "#aaaaaa"}},
-    {"Sépia", {"#f5f0e8", "#3d2b1a", "#b05a00", "#1a6b3a", "#cc2200", "#a09070"}},
-    {"Contraste élevé", {"#000000", "#ffff00", "#ff8800", "#00ff88", "#ff3333", "#888888"}},
-    {"Nuit bleue", {"#0d1b2a", "#cce8ff", "#53d8fb", "#4ecca3", "#ff6b6b", "#4a6a8a"}},
-}};
-
-// The translated name of theme `index`.
+// The translated name of theme `index` of EXERCISE_THEMES.
 QString theme_name(int index);
 
 // Range of the exercise text size, in points.
@@ -102,7 +87,7 @@ private:
     QHash<QString, QLineEdit*> entries_;
     QHash<QString, QFrame*> swatches_;
     QHash<QString, QColor> last_valid_;
-    std::array<FlatButton*, COLOR_PRESETS.size()> theme_buttons_{};
+    std::array<FlatButton*, EXERCISE_THEMES.size()> theme_buttons_{};
     Canvas* preview_ = nullptr;
     bool drawing_ = false;
 };

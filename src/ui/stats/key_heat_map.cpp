@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/keyboard/virtual_keyboard.h"
+#include "ui/widgets/palette.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/canvas.h"
@@ -83,9 +84,9 @@ std::optional<double> heat_level(const KeyFigures& key, HeatMode mode, double me
 
 QColor KeyHeatMap::scale_colour(double level)
 {
-    const QColor green(QStringLiteral("#4ecca3"));
-    const QColor yellow(QStringLiteral("#f6c453"));
-    const QColor red(QStringLiteral("#e94560"));
+    const QColor green = to_qcolor("heat_low");
+    const QColor yellow = to_qcolor("heat_mid");
+    const QColor red = to_qcolor("heat_high");
     level = std::clamp(level, 0.0, 1.0);
     return level < 0.5 ? mix(green, yellow, level * 2) : mix(yellow, red, (level - 0.5) * 2);
 }
@@ -152,7 +153,7 @@ void KeyHeatMap::paint_keys_()
             const QColor c = scale_colour(*level);
             canvas->set_fill(items->tile, c);
             canvas->set_outline(items->tile, c.darker(140));
-            canvas->set_fill(items->label, QColor(0x1a, 0x1a, 0x2e));
+            canvas->set_fill(items->label, app_.colors["on_light"]);
         }
     }
     // The space bar, under a space.
@@ -160,7 +161,7 @@ void KeyHeatMap::paint_keys_()
         const KeyFigures k = key_tile_figures(summary_, QStringLiteral(" "), QString());
         if (const std::optional<double> level = heat_level(k, mode_, summary_.mean_ms)) {
             canvas->set_fill(items->tile, scale_colour(*level));
-            canvas->set_fill(items->label, QColor(0x1a, 0x1a, 0x2e));
+            canvas->set_fill(items->label, app_.colors["on_light"]);
         }
     }
 }
@@ -184,7 +185,7 @@ void KeyHeatMap::draw_legend_()
     legend_->create_text(x1 + 6, (y0 + y1) / 2, errors ? QStringLiteral("≥ 15 %") : _("lente"),
                          {.fill = dim, .font = font, .anchor = Anchor::W, .tags = {QStringLiteral("high")}});
     const QColor neutral = app_.colors["key_normal"];
-    legend_->create_rectangle(550, y0, 564, y1, {.fill = neutral, .outline = QColor(QStringLiteral("#2a3a55"))});
+    legend_->create_rectangle(550, y0, 564, y1, {.fill = neutral, .outline = app_.colors["border"]});
     legend_->create_text(570, (y0 + y1) / 2, _("non tapée"), {.fill = dim, .font = font, .anchor = Anchor::W});
     legend_->create_text(0, (y0 + y1) / 2, errors ? _("Taux d'erreur") : _("Temps de frappe"),
                          {.fill = dim, .font = font_of(app_.current_font, 9, true), .anchor = Anchor::W});

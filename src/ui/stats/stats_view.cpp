@@ -293,7 +293,7 @@ void StatsView::draw_chart_(Canvas& canvas, const ChartGeometry& g, const QStrin
     const QColor line_colour(colour);
     for (const ChartGridLine& grid : g.grid) {
         canvas.create_line(chart::PLOT_LEFT, grid.y, chart::PLOT_RIGHT, grid.y,
-                           {.fill = QColor(QString::fromLatin1(chart::GRID_COLOUR)),
+                           {.fill = to_qcolor(chart::GRID_COLOUR),
                             .dash = {4, 4},
                             .tags = {QStringLiteral("grid")}});
         canvas.create_text(

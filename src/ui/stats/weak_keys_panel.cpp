@@ -11,6 +11,7 @@
 #include "ui/shell/shell_widgets.h"
 #include "ui/stats/key_heat_map.h"
 #include "ui/widgets/flat_button.h"
+#include "ui/widgets/label_style.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,12 +65,12 @@ void WeakKeysPanel::build_()
     head->setSpacing(6);
     auto* title = new QLabel(QStringLiteral("⌨  ") + _("Vos touches"), this);
     title->setFont(font_of(family, 13, true));
-    title->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(text, bg));
+    title->setStyleSheet(label_style(text, bg));
     head->addWidget(title);
     head->addSpacing(16);
     auto* over = new QLabel(_("Sessions :"), this);
     over->setFont(font_of(family, 10));
-    over->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(dim, bg));
+    over->setStyleSheet(label_style(dim, bg));
     head->addWidget(over);
     for (int n : SESSION_CHOICES) {
         auto* b = new FlatButton(
@@ -102,7 +103,7 @@ void WeakKeysPanel::build_()
                             this);
     empty_lbl_->setWordWrap(true);
     empty_lbl_->setFont(font_of(family, 11));
-    empty_lbl_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(dim, bg));
+    empty_lbl_->setStyleSheet(label_style(dim, bg));
     v->addWidget(empty_lbl_);
 
     body_ = new QWidget(this);
@@ -117,7 +118,7 @@ void WeakKeysPanel::build_()
     details_->setTextFormat(Qt::PlainText);
     details_->setAlignment(Qt::AlignCenter);
     details_->setFont(font_of(family, 10));
-    details_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; padding: 6px; }").arg(text, surface));
+    details_->setStyleSheet(label_style(text, surface, 6));
     details_->setWordWrap(true);
     details_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     b->addWidget(details_);
@@ -125,7 +126,7 @@ void WeakKeysPanel::build_()
     speed_line_ = new QLabel(body_);
     speed_line_->setObjectName(QStringLiteral("speed_line"));
     speed_line_->setFont(font_of(family, 10));
-    speed_line_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(dim, bg));
+    speed_line_->setStyleSheet(label_style(dim, bg));
     b->addWidget(speed_line_);
 
     // The two lists side by side.
@@ -142,7 +143,7 @@ void WeakKeysPanel::build_()
         auto* cap = new QLabel(caption, box);
         cap->setFont(font_of(family, 11, true));
         cap->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; background: %2; }").arg(app_.colors.hex("accent2"), surface));
+            label_style(app_.colors.hex("accent2"), surface));
         grid->addWidget(cap, 0, 0, 1, 4);
         lists->addWidget(box, 1, Qt::AlignTop);
         return box;
@@ -154,7 +155,7 @@ void WeakKeysPanel::build_()
     drill_btn_ = new FlatButton(body_, {{"text", QStringLiteral("🎯  ") + _("Exercer mes touches faibles")},
                                         {"font", font_of(family, 11, true)},
                                         {"bg", app_.colors.hex("accent")},
-                                        {"fg", QStringLiteral("#ffffff")},
+                                        {"fg", app_.colors.hex("on_accent")},
                                         {"padx", 16},
                                         {"pady", 7}});
     drill_btn_->setObjectName(QStringLiteral("drill_button"));
@@ -174,11 +175,11 @@ void WeakKeysPanel::style_mode_buttons_()
     const QString off = app_.colors.hex("surface2");
     const QString text = app_.colors.hex("text");
     const bool errors = heat_map_->mode() == HeatMode::Errors;
-    errors_btn_->configure({{"bg", errors ? on : off}, {"fg", errors ? QStringLiteral("#ffffff") : text}});
-    speed_btn_->configure({{"bg", errors ? off : on}, {"fg", errors ? text : QStringLiteral("#ffffff")}});
+    errors_btn_->configure({{"bg", errors ? on : off}, {"fg", errors ? app_.colors.hex("on_accent") : text}});
+    speed_btn_->configure({{"bg", errors ? off : on}, {"fg", errors ? text : app_.colors.hex("on_accent")}});
     for (std::size_t i = 0; i < session_btns_.size(); ++i) {
         const bool chosen = SESSION_CHOICES[i] == sessions_;
-        session_btns_[i]->configure({{"bg", chosen ? on : off}, {"fg", chosen ? QStringLiteral("#ffffff") : text}});
+        session_btns_[i]->configure({{"bg", chosen ? on : off}, {"fg", chosen ? app_.colors.hex("on_accent") : text}});
     }
 }
 
@@ -232,7 +233,7 @@ void WeakKeysPanel::fill_lists_()
         l->setTextFormat(Qt::PlainText);
         l->setProperty("row", row);
         l->setFont(font_of(family, 10, bold));
-        l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(colour, surface));
+        l->setStyleSheet(label_style(colour, surface));
         grid->addWidget(l, row, column);
     };
     const QString text = app_.colors.hex("text");

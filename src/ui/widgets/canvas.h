@@ -87,7 +87,7 @@ private:
 };
 
 // Creation options, one struct per family of items (designated initialisers
-// read well: {.fill = "#e94560", .width = 2, .tags = {"ground"}}).
+// read well: {.fill = colors["error"], .width = 2, .tags = {"ground"}}).
 struct LineOptions {
     QColor fill{Qt::black};
     qreal width = 1;
@@ -223,7 +223,7 @@ public:
     void set_arc(const TagOrId& target, qreal start, qreal extent);
     void set_hidden(const TagOrId& target, bool hidden);
 
-    // Generic form: itemconfig("cursor", {{"fill", "#22c55e"}, {"font", font}}).
+    // Generic form: itemconfig("cursor", {{"fill", colors.hex("accent")}, {"font", font}}).
     // Keys: fill, outline, width, dash, text, font, anchor ("nw"... or Anchor),
     // justify ("left", "center", "right"), start, extent, style ("pieslice",
     // "chord", "arc"), image (QPixmap or QImage), state ("normal", "hidden"),
