@@ -15,7 +15,7 @@ namespace clavora {
 
 namespace {
 
-constexpr ColorName WORD_COLOURS[] = {"word_cyan", "word_mint",  "word_amber", "word_lilac",
+constexpr ColorName WORD_COLOURS[] = {"word_cyan", "word_mint", "word_amber", "word_lilac",
                                       "word_pink", "word_gold", "word_coral"};
 
 double wall_clock()

@@ -88,7 +88,8 @@ void make_records(FallingWord& w, EffectKind kind, CascadeRng& r)
             }
             break;
         case EffectKind::Oiseau: {
-            static constexpr ColorName colours[] = {"bird_blue", "bird_orange", "bird_green", "bird_yellow", "bird_purple"};
+            static constexpr ColorName colours[] = {"bird_blue", "bird_orange", "bird_green", "bird_yellow",
+                                                    "bird_purple"};
             for (int i = 0; i < 5; ++i) {
                 Particle p;
                 const double a = r.uniform(-0.5, 0.5) - PI / 2;
@@ -152,7 +153,8 @@ void make_records(FallingWord& w, EffectKind kind, CascadeRng& r)
             break;
         }
         case EffectKind::Coeur: {
-            static constexpr ColorName colours[] = {"heart_red", "heart_pink", "heart_rose", "heart_blush", "heart_crimson"};
+            static constexpr ColorName colours[] = {"heart_red", "heart_pink", "heart_rose", "heart_blush",
+                                                    "heart_crimson"};
             for (int i = 0; i < 12; ++i) {
                 Particle p;
                 const double a = r.uniform(0, 2 * PI);

@@ -32,10 +32,13 @@ inline constexpr auto THEME_COLOURS = std::to_array<ThemeColour>({
     {"error", "#ff6b6b"},
     {"key_normal", "#1e2a45"},
     // Details shared by several pages.
-    {"border", "#2a3a55"},     // chart grid lines, frames and separators
-    {"on_accent", "#ffffff"},  // text on an accent or coloured button
+    {"border", "#2a3a55"},         // chart grid lines, frames and separators
+    {"on_accent", "#ffffff"},      // text on an accent or coloured button
     {"swatch_border", "#555555"},  // around a colour sample
-    {"on_light", "#1a1a2e"},   // a label over a light key or badge (a right key, the heat map, key order)
+    {"on_light", "#1a1a2e"},       // a label over a light key or badge (a right key, the heat map, key order)
+    // Cursor colours of earlier versions, replaced by accent2 when a learner's settings still hold one.
+    {"former_cursor_red", "#e94560"},
+    {"former_cursor_green", "#22c55e"},
     // The key heat map, from fast (or no error) to slow (or many errors).
     {"heat_low", "#4ecca3"},
     {"heat_mid", "#f6c453"},

@@ -152,8 +152,9 @@ void CascadeScenery::draw_word(const FallingWord& word, bool is_target)
         const double next_w = next.isEmpty() ? 0 : fm.horizontalAdvance(next);
         const double x0 = word.x + word.cloud_w / 2 - int(whole_w) / 2;
         if (!word.typed.isEmpty())
-            canvas_.create_text(x0, ty, word.typed,
-                                {.fill = to_qcolor(TYPED_TARGET), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
+            canvas_.create_text(
+                x0, ty, word.typed,
+                {.fill = to_qcolor(TYPED_TARGET), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});
         if (!next.isEmpty())
             canvas_.create_text(x0 + typed_w, ty, next,
                                 {.fill = QColor(word.color), .font = font, .anchor = Anchor::W, .tags = {WORD_TAG}});

@@ -132,7 +132,8 @@ void CascadeSplash::set_level(int level)
 {
     level_ = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
     for (int n = LEVEL_MIN; n <= LEVEL_MAX; ++n)
-        level_buttons_[std::size_t(n - 1)]->config({{"bg", n == level_ ? app_.colors.hex("accent") : app_.colors.hex("surface2")}});
+        level_buttons_[std::size_t(n - 1)]->config(
+            {{"bg", n == level_ ? app_.colors.hex("accent") : app_.colors.hex("surface2")}});
 }
 
 void CascadeSplash::set_lesson_name(const QString& name)

@@ -142,14 +142,15 @@ void EffectPainter::soleil_(const FallingWord& w, int t)
         const double a = 2 * PI * k / 12 + 0.04 * t;
         const double r0 = rd + 3;
         canvas_.create_line(cx + r0 * std::cos(a), cy + r0 * std::sin(a), cx + (r0 + len) * std::cos(a),
-                            cy + (r0 + len) * std::sin(a), {.fill = to_qcolor("sun_ray"), .width = ray_w, .tags = {TAG}});
+                            cy + (r0 + len) * std::sin(a),
+                            {.fill = to_qcolor("sun_ray"), .width = ray_w, .tags = {TAG}});
     }
 }
 
 void EffectPainter::arc_en_ciel_(const FallingWord& w, int t)
 {
     static constexpr ColorName bands[] = {"rainbow_red",   "rainbow_orange", "rainbow_yellow",
-                                           "rainbow_green", "rainbow_blue",   "rainbow_violet"};
+                                          "rainbow_green", "rainbow_blue",   "rainbow_violet"};
     const double alpha = effect_alpha(t, EffectKind::ArcEnCiel);
     const auto [cx, cy] = centre(w);
     const int R = int(20 + 4.5 * t);
@@ -220,8 +221,9 @@ void EffectPainter::pere_noel_(const FallingWord& w, int t)
     const double y = cy - 20 + int(-30 * std::sin(PI * p));
     const QColor red = to_qcolor("santa_red"), white(Qt::white), brown = to_qcolor("reindeer");
     const QColor none;
-    canvas_.create_rectangle(x + 10, y + 22, x + 60, y + 36,
-                             {.fill = to_qcolor("sleigh"), .outline = to_qcolor("sleigh_rim"), .width = 2, .tags = {TAG}});
+    canvas_.create_rectangle(
+        x + 10, y + 22, x + 60, y + 36,
+        {.fill = to_qcolor("sleigh"), .outline = to_qcolor("sleigh_rim"), .width = 2, .tags = {TAG}});
     canvas_.create_line(x + 8, y + 36, x + 65, y + 36, {.fill = to_qcolor("sleigh_runner"), .width = 2, .tags = {TAG}});
     canvas_.create_oval(x + 20, y + 4, x + 46, y + 24, {.fill = red, .outline = none, .tags = {TAG}});
     canvas_.create_oval(x + 26, y - 6, x + 40, y + 8, {.fill = to_qcolor("skin"), .outline = none, .tags = {TAG}});
@@ -280,8 +282,9 @@ void EffectPainter::sapin_(const FallingWord& w, int t)
                              {.fill = to_qcolor("tree_trunk"), .outline = QColor(), .tags = {TAG}});
     const std::pair<int, int> tiers[] = {{14, 28}, {20, 18}, {26, 6}};
     for (const auto& [wd, yoff] : tiers)
-        canvas_.create_polygon({{tx, ty + yoff - 12}, {tx - wd, ty + yoff}, {tx + wd, ty + yoff}},
-                               {.fill = to_qcolor("tree_leaves"), .outline = to_qcolor("tree_outline"), .width = 1, .tags = {TAG}});
+        canvas_.create_polygon(
+            {{tx, ty + yoff - 12}, {tx - wd, ty + yoff}, {tx + wd, ty + yoff}},
+            {.fill = to_qcolor("tree_leaves"), .outline = to_qcolor("tree_outline"), .width = 1, .tags = {TAG}});
     static constexpr ColorName colours[] = {"bauble_red", "bauble_orange", "bauble_blue", "bauble_pink", "bauble_mint"};
     const std::pair<int, int> baubles[] = {{-10, 14}, {8, 14}, {-6, 24}, {10, 24}, {0, 32}, {-14, 24}, {14, 24}};
     for (int i = 0; i < 7; ++i) {
@@ -289,8 +292,9 @@ void EffectPainter::sapin_(const FallingWord& w, int t)
             continue;
         const double bx = tx + baubles[i].first;
         const double by = ty + baubles[i].second;
-        canvas_.create_oval(bx - 4, by - 4, bx + 4, by + 4,
-                            {.fill = to_qcolor(colours[i % 5]), .outline = QColor(Qt::white), .width = 1, .tags = {TAG}});
+        canvas_.create_oval(
+            bx - 4, by - 4, bx + 4, by + 4,
+            {.fill = to_qcolor(colours[i % 5]), .outline = QColor(Qt::white), .width = 1, .tags = {TAG}});
     }
     for (int k = 0; k < 5; ++k) {
         const double a = PI / 2 + 2 * PI * k / 5;

@@ -59,11 +59,13 @@ void pdf_library(const QString& path, const ReportData& data, ChartPainters pain
     if (!data.sessions.empty()) {
         charts.speed = temporary.keep(make_chart_image(
             data.sessions,
-            {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR.hex()), 500, 200, {}, {}}, painters));
-        charts.accuracy = temporary.keep(make_chart_image(
-            data.sessions,
-            {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR.hex()), 500, 200, 0.0, 100.0},
+            {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR.hex()), 500, 200, {}, {}},
             painters));
+        charts.accuracy =
+            temporary.keep(make_chart_image(data.sessions,
+                                            {QStringLiteral("accuracy"), _("Précision (%)"),
+                                             QString::fromLatin1(ACCURACY_COLOR.hex()), 500, 200, 0.0, 100.0},
+                                            painters));
         std::cout << "[PDF] sessions=" << data.sessions.size() << ", cpm_img=" << shown_path(charts.speed)
                   << ", acc_img=" << shown_path(charts.accuracy) << std::endl;
     }
@@ -74,7 +76,8 @@ void pdf_minimal(const QString& path, const ReportData& data, ChartPainters pain
 {
     TemporaryFiles temporary;
     const auto speed = temporary.keep(make_chart_image(
-        data.sessions, {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR.hex()), 480, 180, {}, {}},
+        data.sessions,
+        {QStringLiteral("cpm"), _("Vitesse (CPM)"), QString::fromLatin1(SPEED_COLOR.hex()), 480, 180, {}, {}},
         painters));
     const auto accuracy = temporary.keep(make_chart_image(
         data.sessions,

@@ -359,9 +359,8 @@ void PracticeConfigDialog::on_color_text_(const QString& key)
     if (is_colour_text(text))
         last_valid_.insert(key, QColor(text));
     // A text that is not (yet) a colour leaves the swatch as it was.
-    swatches_.value(key)->setStyleSheet(
-        QStringLiteral("QFrame { background: %1; border: 1px solid %2; }")
-            .arg(last_valid_.value(key).name(), app_.colors.hex("swatch_border")));
+    swatches_.value(key)->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid %2; }")
+                                            .arg(last_valid_.value(key).name(), app_.colors.hex("swatch_border")));
 }
 
 QColor PracticeConfigDialog::shown_color_(const QString& key) const

@@ -293,9 +293,7 @@ void StatsView::draw_chart_(Canvas& canvas, const ChartGeometry& g, const QStrin
     const QColor line_colour(colour);
     for (const ChartGridLine& grid : g.grid) {
         canvas.create_line(chart::PLOT_LEFT, grid.y, chart::PLOT_RIGHT, grid.y,
-                           {.fill = to_qcolor(chart::GRID_COLOUR),
-                            .dash = {4, 4},
-                            .tags = {QStringLiteral("grid")}});
+                           {.fill = to_qcolor(chart::GRID_COLOUR), .dash = {4, 4}, .tags = {QStringLiteral("grid")}});
         canvas.create_text(
             chart::PLOT_LEFT - 5, grid.y, grid.label,
             {.fill = dim, .font = app_.ui_font(8), .anchor = Anchor::E, .tags = {QStringLiteral("grid_label")}});

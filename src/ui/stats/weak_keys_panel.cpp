@@ -142,8 +142,7 @@ void WeakKeysPanel::build_()
         grid->setVerticalSpacing(3);
         auto* cap = new QLabel(caption, box);
         cap->setFont(font_of(family, 11, true));
-        cap->setStyleSheet(
-            label_style(app_.colors.hex("accent2"), surface));
+        cap->setStyleSheet(label_style(app_.colors.hex("accent2"), surface));
         grid->addWidget(cap, 0, 0, 1, 4);
         lists->addWidget(box, 1, Qt::AlignTop);
         return box;

@@ -48,10 +48,9 @@ TEST(ColorNameTest, ColourTextMustBeHashAndSixLowerCaseHexDigits)
         const char* text;
         bool ok;
     };
-    for (const Case& c : {Case{"#1a1a2e", true}, Case{"#000000", true}, Case{"#ffffff", true},
-                          Case{"#1A1A2E", false}, Case{"1a1a2e0", false}, Case{"#1a1a2", false},
-                          Case{"#1a1a2e0", false}, Case{"#1g1a2e", false}, Case{"#fff", false}, Case{"", false},
-                          Case{"##1a1a2", false}})
+    for (const Case& c : {Case{"#1a1a2e", true}, Case{"#000000", true}, Case{"#ffffff", true}, Case{"#1A1A2E", false},
+                          Case{"1a1a2e0", false}, Case{"#1a1a2", false}, Case{"#1a1a2e0", false},
+                          Case{"#1g1a2e", false}, Case{"#fff", false}, Case{"", false}, Case{"##1a1a2", false}})
         EXPECT_EQ(is_theme_hex(c.text), c.ok) << c.text;
 }
 

@@ -789,7 +789,8 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
         EXPECT_EQ(painted.join(u' ').toStdString(), wanted.join(u' ').toStdString());
         EXPECT_EQ(painted_next.toStdString(), std::string(1, "abcdef"[c.pos]));
         if (*c.flashed) {
-            EXPECT_EQ(painted_flash.toStdString(), app_->colors[ColorName::find(c.flash_colour).value()].name().toStdString());
+            EXPECT_EQ(painted_flash.toStdString(),
+                      app_->colors[ColorName::find(c.flash_colour).value()].name().toStdString());
         }
         if (*c.before) {  // a second key, a second later: the metrics moved
             EXPECT_EQ(painted_progress.toStdString(), std::to_string(c.pos * 100 / 6) + "%");

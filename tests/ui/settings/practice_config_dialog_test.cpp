@@ -73,7 +73,8 @@ TEST_F(DialogTest, ThemeThenApplyStoresItAndRepaintsEveryPracticeFrame)
     EXPECT_EQ(dialog_->parent_frame(), frame_);
     const Config& cfg = *app().config_mgr;
     for (std::size_t i = 0; i < EXERCISE_COLOR_KEYS.size(); ++i)
-        EXPECT_EQ(cfg.get(QLatin1String(EXERCISE_COLOR_KEYS[i])), EXERCISE_THEMES[1].values[i]) << EXERCISE_COLOR_KEYS[i];
+        EXPECT_EQ(cfg.get(QLatin1String(EXERCISE_COLOR_KEYS[i])), EXERCISE_THEMES[1].values[i])
+            << EXERCISE_COLOR_KEYS[i];
     for (PracticeFrame* f : {frame_, free_}) {
         EXPECT_EQ(f->exercise_color(QStringLiteral("bg")), QColor(QStringLiteral("#ffffff")));
         EXPECT_EQ(f->exercise_color(QStringLiteral("cursor")), QColor(QStringLiteral("#0066cc")));
