@@ -31,8 +31,8 @@ struct AskStep {
 
 inline QString kind_name(ask::Kind kind)
 {
-    static const char* const names[] = {"information", "warning", "error", "yes/no", "yes/no/cancel",
-                                        "open file", "save file", "folder", "dialog"};
+    static const char* const names[] = {"information", "warning",   "error",  "yes/no", "yes/no/cancel",
+                                        "open file",   "save file", "folder", "dialog"};
     return QString::fromLatin1(names[int(kind)]);
 }
 
@@ -99,9 +99,9 @@ public:
         if (steps_.empty() || steps_.front().kind != request.kind) {
             ADD_FAILURE() << "unexpected " << kind_name(request.kind).toStdString() << " question \""
                           << request.title.toStdString() << "\": " << request.text.toStdString()
-                          << (steps_.empty() ? " (no answer left)"
-                                             : " (next answer is for " + kind_name(steps_.front().kind).toStdString()
-                                                   + ")");
+                          << (steps_.empty()
+                                  ? " (no answer left)"
+                                  : " (next answer is for " + kind_name(steps_.front().kind).toStdString() + ")");
             return {};  // cancelled, rejected, No
         }
         const AskStep step = std::move(steps_.front());

@@ -19,14 +19,14 @@ Responder* g_responder = nullptr;
 QMessageBox::Icon icon_of(const Request& request)
 {
     switch (request.kind) {
-    case Kind::Information:
-        return QMessageBox::Information;
-    case Kind::Warning:
-        return QMessageBox::Warning;
-    case Kind::Error:
-        return QMessageBox::Critical;
-    default:
-        return request.tone == Tone::Warning ? QMessageBox::Warning : QMessageBox::Question;
+        case Kind::Information:
+            return QMessageBox::Information;
+        case Kind::Warning:
+            return QMessageBox::Warning;
+        case Kind::Error:
+            return QMessageBox::Critical;
+        default:
+            return request.tone == Tone::Warning ? QMessageBox::Warning : QMessageBox::Question;
     }
 }
 
@@ -42,21 +42,25 @@ Reply run_box(QWidget* parent, const Request& request)
         return g_responder->answer(request, nullptr).reply;
     const std::unique_ptr<QMessageBox> box = make_box(parent, request);
     if (is_question(request.kind)) {
-        // The safe answer is the default and the answer of Escape.
-        QAbstractButton* safe = box->buttons().constLast();
-        box->setDefaultButton(qobject_cast<QPushButton*>(safe));
-        box->setEscapeButton(safe);
+        // The safe answer (Cancel, else No) is the default and the answer of Escape.
+        const QMessageBox::ButtonRole safe_role =
+            request.kind == Kind::YesNoCancel ? QMessageBox::RejectRole : QMessageBox::NoRole;
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == safe_role) {
+                box->setDefaultButton(qobject_cast<QPushButton*>(button));
+                box->setEscapeButton(button);
+            }
     }
     box->exec();
     switch (box->buttonRole(box->clickedButton())) {
-    case QMessageBox::YesRole:
-        return Reply::Yes;
-    case QMessageBox::NoRole:
-        return Reply::No;
-    case QMessageBox::RejectRole:
-        return Reply::Cancel;
-    default:
-        return is_question(request.kind) ? Reply::Cancel : Reply::Ok;
+        case QMessageBox::YesRole:
+            return Reply::Yes;
+        case QMessageBox::NoRole:
+            return Reply::No;
+        case QMessageBox::RejectRole:
+            return Reply::Cancel;
+        default:
+            return is_question(request.kind) ? Reply::Cancel : Reply::Ok;
     }
 }
 
@@ -105,8 +109,8 @@ QString run_chooser(QWidget* parent, Kind kind, const FileRequest& request)
 
 std::unique_ptr<QMessageBox> make_box(QWidget* parent, const Request& request)
 {
-    auto box = std::make_unique<QMessageBox>(icon_of(request), request.title, request.text, QMessageBox::NoButton,
-                                             parent);
+    auto box =
+        std::make_unique<QMessageBox>(icon_of(request), request.title, request.text, QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
     if (is_question(request.kind)) {
         box->addButton(_("Oui"), QMessageBox::YesRole);
@@ -165,9 +169,9 @@ QString folder(QWidget* parent, const QString& title, const QString& start)
 int exec(QDialog& dialog)
 {
     if (g_responder)
-        return g_responder->answer({Kind::Dialog, dialog.windowTitle(),
-                                    QString::fromLatin1(dialog.metaObject()->className())},
-                                   &dialog)
+        return g_responder
+            ->answer({Kind::Dialog, dialog.windowTitle(), QString::fromLatin1(dialog.metaObject()->className())},
+                     &dialog)
             .dialog_result;
     return dialog.exec();
 }

@@ -44,7 +44,7 @@ struct FileRequest {
     QString proposed;
     // The folder opened when `proposed` names none.
     QString folder;
-    QStringList filters;  // "JSON (*.json)", shown in this order
+    QStringList filters;     // "JSON (*.json)", shown in this order
     QString default_suffix;  // added to a name typed without one ("pdf")
 };
 
@@ -72,7 +72,7 @@ std::unique_ptr<QMessageBox> make_box(QWidget* parent, const Request& request);
 // The answer given to a question or a chooser by a responder.
 struct Response {
     Reply reply = Reply::Cancel;
-    QString path;  // a chooser's: empty cancels
+    QString path;           // a chooser's: empty cancels
     int dialog_result = 0;  // a dialog's result code
 };
 

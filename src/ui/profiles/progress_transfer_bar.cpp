@@ -57,8 +57,8 @@ void ProgressTransferBar::ask_export_json_()
 {
     const QString proposed = QDir::home().filePath(
         QStringLiteral("Clavora_progression_%1.json").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
-    const QString path =
-        ask::save_file(window(), {_("Sauvegarder la progression"), proposed, {}, {QStringLiteral("JSON (*.json)")}, {}});
+    const QString path = ask::save_file(
+        window(), {_("Sauvegarder la progression"), proposed, {}, {QStringLiteral("JSON (*.json)")}, {}});
     if (!path.isEmpty())
         export_json_to(path);
 }
@@ -113,11 +113,11 @@ bool ProgressTransferBar::import_json_from(const QString& path)
     }
     emit imported();
     ask::information(window(), _("Import terminé"),
-                             _("{sessions} session(s) ajoutée(s), {skipped} déjà présente(s) ; {profiles} profil(s) "
-                               "créé(s).")
-                                 .replace(QStringLiteral("{sessions}"), QString::number(r.sessions_added))
-                                 .replace(QStringLiteral("{skipped}"), QString::number(r.sessions_skipped))
-                                 .replace(QStringLiteral("{profiles}"), QString::number(r.profiles_added)));
+                     _("{sessions} session(s) ajoutée(s), {skipped} déjà présente(s) ; {profiles} profil(s) "
+                       "créé(s).")
+                         .replace(QStringLiteral("{sessions}"), QString::number(r.sessions_added))
+                         .replace(QStringLiteral("{skipped}"), QString::number(r.sessions_skipped))
+                         .replace(QStringLiteral("{profiles}"), QString::number(r.profiles_added)));
     return true;
 }
 
@@ -130,9 +130,9 @@ bool ProgressTransferBar::export_csv_to(const QString& path, const Profile& prof
         return false;
     }
     ask::information(window(), _("Export terminé"),
-                             _("Sessions de « {name} » enregistrées :\n{path}")
-                                 .replace(QStringLiteral("{name}"), profile.name)
-                                 .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path)));
+                     _("Sessions de « {name} » enregistrées :\n{path}")
+                         .replace(QStringLiteral("{name}"), profile.name)
+                         .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path)));
     return true;
 }
 

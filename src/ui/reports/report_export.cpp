@@ -39,11 +39,12 @@ QString file_name_safe(const QString& name)
 QString ask_pdf_path(QWidget* parent, const QString& proposed_name, const QString& pdf_label)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return ask::save_file(parent, {_("Enregistrer le PDF"),
-                                   proposed_name,
-                                   !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath(),
-                                   {pdf_label + QStringLiteral(" (*.pdf)"), _("Tous les fichiers") + QStringLiteral(" (*)")},
-                                   QStringLiteral("pdf")});
+    return ask::save_file(parent,
+                          {_("Enregistrer le PDF"),
+                           proposed_name,
+                           !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath(),
+                           {pdf_label + QStringLiteral(" (*.pdf)"), _("Tous les fichiers") + QStringLiteral(" (*)")},
+                           QStringLiteral("pdf")});
 }
 
 ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptions& options)
@@ -58,8 +59,8 @@ ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptio
         generate_pdf(*app.db, path, *name, options);
     } catch (const std::exception& e) {
         ask::error(page, _("Erreur"),
-                 _("Impossible de generer le PDF :\n{error}")
-                     .replace(QStringLiteral("{error}"), QString::fromUtf8(e.what())));
+                   _("Impossible de generer le PDF :\n{error}")
+                       .replace(QStringLiteral("{error}"), QString::fromUtf8(e.what())));
         return ExportOutcome::Failed;
     }
     show_saved(page, path);

@@ -166,9 +166,12 @@ TEST_F(AskTest, QuestionsReturnTheButtonPressedAndEscapeIsTheSafeAnswer)
         const char* press;  // a button's text, or "Escape"
         Reply reply;
     } cases[] = {
-        {Kind::YesNo, "Oui", Reply::Yes},          {Kind::YesNo, "Non", Reply::No},
-        {Kind::YesNo, "Escape", Reply::No},        {Kind::YesNoCancel, "Oui", Reply::Yes},
-        {Kind::YesNoCancel, "Non", Reply::No},     {Kind::YesNoCancel, "Annuler", Reply::Cancel},
+        {Kind::YesNo, "Oui", Reply::Yes},
+        {Kind::YesNo, "Non", Reply::No},
+        {Kind::YesNo, "Escape", Reply::No},
+        {Kind::YesNoCancel, "Oui", Reply::Yes},
+        {Kind::YesNoCancel, "Non", Reply::No},
+        {Kind::YesNoCancel, "Annuler", Reply::Cancel},
         {Kind::YesNoCancel, "Escape", Reply::Cancel},
     };
     for (const auto& c : cases) {
@@ -187,7 +190,8 @@ TEST_F(AskTest, QuestionsReturnTheButtonPressedAndEscapeIsTheSafeAnswer)
                         ? Reply::Yes
                         : Reply::No;
         else
-            reply = on_modal(press, [] { return ask::yes_no_cancel(nullptr, QStringLiteral("T"), QStringLiteral("?")); });
+            reply =
+                on_modal(press, [] { return ask::yes_no_cancel(nullptr, QStringLiteral("T"), QStringLiteral("?")); });
         EXPECT_EQ(reply, c.reply);
         EXPECT_EQ(default_text, c.kind == Kind::YesNo ? QStringLiteral("Non") : QStringLiteral("Annuler"));
     }
@@ -245,13 +249,13 @@ TEST_F(AskTest, AScriptAnswersInOrderAndNotesTheQuestions)
     dialog.setWindowTitle(QStringLiteral("Fenêtre"));
     AskScript script({testing::ok(Kind::Warning), testing::yes(), testing::no(Kind::YesNoCancel),
                       testing::choose(Kind::SaveFile, QStringLiteral("/tmp/a.pdf")),
-                      testing::choose(Kind::OpenFile, QString()),
-                      testing::dialog([](QDialog& d) { d.accept(); })});
+                      testing::choose(Kind::OpenFile, QString()), testing::dialog([](QDialog& d) { d.accept(); })});
     ask::warning(nullptr, QStringLiteral("W"), QStringLiteral("<b>x"));
     EXPECT_TRUE(ask::yes_no(nullptr, QStringLiteral("Q"), QStringLiteral("?"), Tone::Warning));
     EXPECT_EQ(ask::yes_no_cancel(nullptr, QStringLiteral("C"), QStringLiteral("??")), Reply::No);
-    EXPECT_EQ(ask::save_file(nullptr, {QStringLiteral("S"), QStringLiteral("r.pdf"), QStringLiteral("/home/z"), {}, {}}),
-              QStringLiteral("/tmp/a.pdf"));
+    EXPECT_EQ(
+        ask::save_file(nullptr, {QStringLiteral("S"), QStringLiteral("r.pdf"), QStringLiteral("/home/z"), {}, {}}),
+        QStringLiteral("/tmp/a.pdf"));
     EXPECT_TRUE(ask::open_file(nullptr, {QStringLiteral("O"), {}, QStringLiteral("/home/z"), {}, {}}).isEmpty());
     EXPECT_EQ(ask::exec(dialog), QDialog::Accepted);
     EXPECT_TRUE(script.done());
@@ -283,9 +287,7 @@ TEST_F(AskTest, AScriptFailsOnAnUnexpectedQuestionAndAnUnusedAnswer)
              EXPECT_EQ(ask::yes_no_cancel(nullptr, QStringLiteral("T"), QStringLiteral("?")), Reply::Cancel);
          },
          {QStringLiteral("(next answer is for open file)"), QStringLiteral("answer left unused: open file")}},
-        {"answer left",
-         [] { AskScript script({testing::yes()}); },
-         {QStringLiteral("answer left unused: yes/no")}},
+        {"answer left", [] { AskScript script({testing::yes()}); }, {QStringLiteral("answer left unused: yes/no")}},
         {"dialog left open",
          [] {
              QDialog dialog;

@@ -27,8 +27,8 @@ using clavora::testing::AskStep;
 using clavora::testing::choose;
 using clavora::testing::no;
 using clavora::testing::ok;
-using clavora::testing::yes;
 using clavora::testing::ShellTest;
+using clavora::testing::yes;
 
 namespace {
 
@@ -135,15 +135,18 @@ TEST_F(ProfilesPageTest, TheActiveProfileIsMarkedSelectedAndDetailed)
     EXPECT_TRUE(press("profiles_activate").isEmpty());
     EXPECT_EQ(app().db->current_user_id(), 1);
     list().clearSelection();
-    EXPECT_EQ(press("profiles_activate", {ok(Kind::Warning)}), QStringList{QStringLiteral("Selection|Selectionnez d'abord un profil.")});
+    EXPECT_EQ(press("profiles_activate", {ok(Kind::Warning)}),
+              QStringList{QStringLiteral("Selection|Selectionnez d'abord un profil.")});
     EXPECT_EQ(app().db->current_user_id(), 1);
 }
 
 TEST_F(ProfilesPageTest, CreatingChecksTheNameAndActivatesTheNewProfile)
 {
     page();
-    EXPECT_EQ(create(QStringLiteral("  "), {ok(Kind::Warning)}), QStringList{QStringLiteral("Nom requis|Entrez un nom.")});
-    EXPECT_EQ(create(QStringLiteral("DÉFAUT"), {ok(Kind::Warning)}), QStringList{QStringLiteral("Nom existant|Ce nom existe deja.")});
+    EXPECT_EQ(create(QStringLiteral("  "), {ok(Kind::Warning)}),
+              QStringList{QStringLiteral("Nom requis|Entrez un nom.")});
+    EXPECT_EQ(create(QStringLiteral("DÉFAUT"), {ok(Kind::Warning)}),
+              QStringList{QStringLiteral("Nom existant|Ce nom existe deja.")});
     EXPECT_EQ(app().db->get_users().size(), 1u);
 
     const QString odd[] = {QStringLiteral("Zoé \"la\" O'Neil; --"), QString(300, u'w'), QStringLiteral("שרה כהן")};

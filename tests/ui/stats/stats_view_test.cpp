@@ -234,8 +234,7 @@ TEST_F(StatsViewTest, TheExportButtonWritesTheReport)
     const QString path = home_.path() + QStringLiteral("/stats.pdf");
     QString preset;
     clavora::testing::AskScript script({clavora::testing::pdf_name(QStringLiteral("Zoé"), false, &preset),
-                                        clavora::testing::choose(ask::Kind::SaveFile, path),
-                                        clavora::testing::ok()});
+                                        clavora::testing::choose(ask::Kind::SaveFile, path), clavora::testing::ok()});
     QTest::mouseClick(exporter, Qt::LeftButton);
     EXPECT_EQ(preset, QStringLiteral("Défaut"));
     EXPECT_EQ(script.seen().value(2), QStringLiteral("Export reussi|PDF enregistre :\n") + path);
