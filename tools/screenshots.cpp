@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/i18n.h"
 #include "support/gif_writer.h"
+#include "ui/ask/ask.h"
 #include "ui/animation/animation_window.h"
 #include "core/practice/exercise.h"
 #include "ui/cascade/cascade_game.h"
@@ -238,18 +239,17 @@ int main(int argc, char** argv)
             ok = save(dialog, out,
                       QStringLiteral("%1_%2_exercise_dialog").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
                  && ok;
-            QMessageBox question(QMessageBox::Warning, clavora::_("Confirmation"),
-                                 QStringLiteral("⚠️  ")
-                                     + clavora::_("Voulez-vous vraiment effacer TOUTES les données de progression ?\n\n"
-                                                  "Cette action est irréversible."),
-                                 QMessageBox::NoButton, &app);
-            question.addButton(clavora::_("Oui"), QMessageBox::YesRole);
-            question.addButton(clavora::_("Non"), QMessageBox::NoRole);
-            question.show();
-            ok = save(question, out,
+            const std::unique_ptr<QMessageBox> question = clavora::ask::make_box(
+                &app, {clavora::ask::Kind::YesNo, clavora::_("Confirmation"),
+                       QStringLiteral("⚠️  ")
+                           + clavora::_("Voulez-vous vraiment effacer TOUTES les données de progression ?\n\n"
+                                        "Cette action est irréversible."),
+                       clavora::ask::Tone::Warning});
+            question->show();
+            ok = save(*question, out,
                       QStringLiteral("%1_%2_clear_question").arg(tag).arg(index++, 2, 10, QLatin1Char('0')))
                  && ok;
-            question.hide();
+            question->hide();
         }
 
         // The profile chooser of the start-up and the PDF report's name question.

@@ -3,13 +3,13 @@
 // names the file and the reason, and a non-zero exit status.
 #include "core/app_paths.h"
 #include "core/i18n.h"
+#include "ui/ask/ask.h"
 #include "ui/shell/clavora_app.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <exception>
@@ -41,7 +41,7 @@ private:
         if (reporting_)
             return;  // one box at a time; the others go to the console only
         reporting_ = true;
-        QMessageBox::warning(activeWindow(), QString::fromLatin1(clavora::APP_NAME), what);
+        clavora::ask::warning(activeWindow(), QString::fromLatin1(clavora::APP_NAME), what);
         reporting_ = false;
     }
 
@@ -80,8 +80,8 @@ int main(int argc, char** argv)
 
     clavora::Startup startup = clavora::run_startup();
     if (!startup.app) {
-        QMessageBox::critical(nullptr, QString::fromLatin1(clavora::APP_NAME),
-                              clavora::_("Clavora n'a pas pu démarrer.") + QStringLiteral("\n\n") + startup.error);
+        clavora::ask::error(nullptr, QString::fromLatin1(clavora::APP_NAME),
+                            clavora::_("Clavora n'a pas pu démarrer.") + QStringLiteral("\n\n") + startup.error);
         return 1;
     }
     startup.app->show();

@@ -252,12 +252,17 @@ std::vector<SessionRow> Database::get_recent_sessions(int n) const
 
 std::vector<ChartRow> Database::get_sessions_for_chart(int limit) const
 {
+    return get_sessions_for_chart_of(current_user_id_, limit);
+}
+
+std::vector<ChartRow> Database::get_sessions_for_chart_of(int user_id, int limit) const
+{
     return guarded(path_, [&] {
         SQLite::Database db = open_connection(path_, false);
         SQLite::Statement q(db, std::string("SELECT * FROM (SELECT ") + SESSION_COLUMNS +
                                     " FROM sessions WHERE user_id = ? ORDER BY id DESC LIMIT ?)"
                                     " ORDER BY id ASC");
-        q.bind(1, current_user_id_);
+        q.bind(1, user_id);
         q.bind(2, std::max(limit, 0));
         std::vector<ChartRow> rows;
         while (q.executeStep())
@@ -297,7 +302,12 @@ QHash<QString, LessonProgress> Database::get_all_lesson_progress() const
 
 void Database::clear_all()
 {
-    const int uid = current_user_id_;
+    clear_all_of(current_user_id_);
+}
+
+void Database::clear_all_of(int user_id)
+{
+    const int uid = user_id;
     guarded(path_, [&] {
         SQLite::Database db = open_connection(path_, false);
         SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);

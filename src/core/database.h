@@ -121,11 +121,15 @@ public:
     std::vector<SessionRow> get_recent_sessions(int n = RECENT_DEFAULT) const;
     // The `limit` newest sessions of the current profile, oldest first.
     std::vector<ChartRow> get_sessions_for_chart(int limit = CHART_DEFAULT) const;
+    // The same for the profile `user_id`, whichever is current.
+    std::vector<ChartRow> get_sessions_for_chart_of(int user_id, int limit = CHART_DEFAULT) const;
     std::optional<LessonProgress> get_lesson_progress(const QString& lesson_file) const;
     // lesson_file -> progress row, for every lesson the current profile has played.
     QHash<QString, LessonProgress> get_all_lesson_progress() const;
     // Deletes the current profile's sessions and progress rows; profiles stay.
     void clear_all();
+    // The same for the profile `user_id`; the current profile is not touched.
+    void clear_all_of(int user_id);
 
     // Every profile, ordered by name byte-wise (SQLite's BINARY collation).
     std::vector<UserRow> get_users() const;

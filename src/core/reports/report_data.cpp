@@ -6,14 +6,19 @@
 
 namespace clavora {
 
-ReportData read_report_data(const Database& db, const QString& person_name, const QDateTime& now)
+ReportData read_report_data(const Database& db, int user_id, const QString& person_name, const QDateTime& now)
 {
     ReportData data;
     data.person_name = person_name.trimmed();
     data.generated_at = now;
-    data.stats = db.get_global_stats();
-    data.sessions = db.get_sessions_for_chart(REPORT_CHART_SESSIONS);
+    data.stats = db.get_global_stats_for(user_id);
+    data.sessions = db.get_sessions_for_chart_of(user_id, REPORT_CHART_SESSIONS);
     return data;
+}
+
+ReportData read_report_data(const Database& db, const QString& person_name, const QDateTime& now)
+{
+    return read_report_data(db, db.current_user_id(), person_name, now);
 }
 
 std::vector<ChartRow> newest_sessions(const ReportData& data, int count)

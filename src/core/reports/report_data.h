@@ -1,6 +1,7 @@
 #pragma once
-// What a progress report holds, read from the database's current profile at
-// the moment the report is made, and the figures both PDF writers print.
+// What a progress report holds, read from one profile (the database's current
+// one unless named) at the moment the report is made, and the figures both PDF
+// writers print.
 
 #include "core/database.h"
 
@@ -21,8 +22,10 @@ struct ReportData {
     std::vector<ChartRow> sessions;  // at most REPORT_CHART_SESSIONS, oldest first
 };
 
-// Reads the current profile's figures and chart rows. Database errors are
-// passed on (std::runtime_error).
+// Reads the figures and chart rows of the profile `user_id`. Database errors
+// are passed on (std::runtime_error).
+ReportData read_report_data(const Database& db, int user_id, const QString& person_name, const QDateTime& now);
+// The same for the database's current profile.
 ReportData read_report_data(const Database& db, const QString& person_name, const QDateTime& now);
 
 // The `count` most recent of the report's sessions, newest first.

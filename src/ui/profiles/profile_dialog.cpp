@@ -1,6 +1,7 @@
 #include "ui/profiles/profile_dialog.h"
 
 #include "core/i18n.h"
+#include "ui/ask/ask.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -85,7 +85,7 @@ ProfileDialog::ProfileDialog(QWidget* parent, ClavoraApp& app, bool allow_cancel
 std::optional<ProfileChoice> ProfileDialog::choose(QWidget* parent, ClavoraApp& app, bool allow_cancel)
 {
     ProfileDialog dialog(parent, app, allow_cancel);
-    dialog.exec();
+    ask::exec(dialog);
     return dialog.result();
 }
 
@@ -204,24 +204,17 @@ void ProfileDialog::refresh_list_(std::optional<int> select_id)
     profile_list_->setCurrentIndex(std::max(0, profile_list_->findText(wanted, Qt::MatchExactly)));
 }
 
-void ProfileDialog::warn_(const QString& title, const QString& text)
-{
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
 void ProfileDialog::create_()
 {
     const QString name = new_name_->text().trimmed();
     try {
         if (name.isEmpty()) {
             const NameProblem problem = *check_new_profile_name(name, {}, QString());
-            warn_(problem.title, problem.text);
+            ask::warning(this, problem.title, problem.text);
             return;
         }
         if (const auto problem = check_new_profile_name(name, app_.db->get_users(), _("Ce profil existe deja."))) {
-            warn_(problem->title, problem->text);
+            ask::warning(this, problem->title, problem->text);
             return;
         }
         const int id = app_.db->create_user(name);
@@ -229,7 +222,7 @@ void ProfileDialog::create_()
         refresh_list_(id);
     } catch (const std::exception& e) {
         // A locked or damaged file: nothing was created.
-        warn_(_("Erreur"), QString::fromUtf8(e.what()));
+        ask::warning(this, _("Erreur"), QString::fromUtf8(e.what()));
     }
 }
 
@@ -237,13 +230,13 @@ void ProfileDialog::select_()
 {
     const QString name = profile_list_->currentText().trimmed();
     if (name.isEmpty()) {
-        warn_(_("Selection requise"), _("Choisissez un profil."));
+        ask::warning(this, _("Selection requise"), _("Choisissez un profil."));
         return;
     }
     try {
         users_ = app_.db->get_users();
     } catch (const std::exception& e) {
-        warn_(_("Erreur"), QString::fromUtf8(e.what()));
+        ask::warning(this, _("Erreur"), QString::fromUtf8(e.what()));
         return;
     }
     for (const UserRow& user : users_) {
@@ -254,7 +247,7 @@ void ProfileDialog::select_()
             return;
         }
     }
-    warn_(_("Introuvable"), _("Profil introuvable."));
+    ask::warning(this, _("Introuvable"), _("Profil introuvable."));
 }
 
 void ProfileDialog::cancel_()
@@ -270,10 +263,7 @@ bool ProfileDialog::on_close_()
         cancel_();
         return true;
     }
-    QMessageBox box(QMessageBox::Question, _("Quitter"), _("Quitter Clavora ?"), QMessageBox::Yes | QMessageBox::No,
-                    this);
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
+    if (!ask::yes_no(this, _("Quitter"), _("Quitter Clavora ?")))
         return false;
     result_.reset();
     closing_ = true;

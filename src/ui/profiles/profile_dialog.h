@@ -81,7 +81,6 @@ private:
     // The window manager's close button; true when the dialog may close.
     bool on_close_();
     void refresh_list_(std::optional<int> select_id = std::nullopt);
-    void warn_(const QString& title, const QString& text);
 
     ClavoraApp& app_;
     bool allow_cancel_ = false;

@@ -4,8 +4,8 @@
 
 #include "core/i18n.h"
 #include "core/number_format.h"
+#include "ui/ask/ask.h"
 #include "ui/profiles/profile_dialog.h"
-#include "ui/profiles/scoped_profile_switch.h"
 #include "ui/reports/report_export.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -317,7 +316,7 @@ std::optional<UserRow> ProfilesPage::get_selected_()
 {
     const int row = listbox_->currentRow();
     if (listbox_->selectedItems().isEmpty() || row < 0 || row >= int(users_.size())) {
-        warn_(_("Selection"), _("Selectionnez d'abord un profil."));
+        ask::warning(&app_, _("Selection"), _("Selectionnez d'abord un profil."));
         return std::nullopt;
     }
     return users_[std::size_t(row)];
@@ -341,14 +340,14 @@ void ProfilesPage::create_()
 {
     const QString name = new_name_->text().trimmed();
     if (const auto problem = check_new_profile_name(name, users_, _("Ce nom existe deja."))) {
-        warn_(problem->title, problem->text);
+        ask::warning(&app_, problem->title, problem->text);
         return;
     }
     int id = 0;
     try {
         id = app_.db->create_user(name);
     } catch (const std::exception& e) {
-        fail_(e);  // nothing was created
+        ask::error(&app_, _("Erreur"), QString::fromUtf8(e.what()));  // nothing was created
         return;
     }
     new_name_->clear();
@@ -375,15 +374,14 @@ bool ProfilesPage::confirm_loss_(const UserRow& user, const QString& export_titl
     // a report that could not be written, stops. Without, a plain yes or no.
     const GlobalStats stats = app_.db->get_global_stats_for(user.id);
     if (stats.sessions > 0) {
-        const int answer = ask_(
-            export_title,
-            quoted_name(export_question, user.name).replace(QStringLiteral("{n}"), QString::number(stats.sessions)),
-            true, false);
-        if (answer == QMessageBox::Cancel)
+        const ask::Reply answer = ask::yes_no_cancel(
+            &app_, export_title,
+            quoted_name(export_question, user.name).replace(QStringLiteral("{n}"), QString::number(stats.sessions)));
+        if (answer == ask::Reply::Cancel)
             return false;
-        return answer != QMessageBox::Yes || export_pdf_for_user_(user);
+        return answer != ask::Reply::Yes || export_pdf_for_user_(user);
     }
-    return ask_(_("Confirmation"), quoted_name(plain_question, user.name), false, true) == QMessageBox::Yes;
+    return ask::yes_no(&app_, _("Confirmation"), quoted_name(plain_question, user.name), ask::Tone::Warning);
 }
 
 void ProfilesPage::clear_data_()
@@ -396,17 +394,14 @@ void ProfilesPage::clear_data_()
                            _("'{name}' a {n} session(s).\nExporter un PDF avant d'effacer ?"),
                            _("Effacer toutes les donnees de '{name}' ?")))
             return;
-        {
-            const ScopedProfileSwitch as_user(*app_.db, user->id, user->name);
-            app_.db->clear_all();
-        }
+        app_.db->clear_all_of(user->id);
     } catch (const std::exception& e) {
-        fail_(e);  // nothing was erased
+        ask::error(&app_, _("Erreur"), QString::fromUtf8(e.what()));  // nothing was erased
         refresh();
         return;
     }
     refresh();
-    inform_(_("Fait"), quoted_name(_("Donnees de '{name}' effacees."), user->name));
+    ask::information(&app_, _("Fait"), quoted_name(_("Donnees de '{name}' effacees."), user->name));
 }
 
 void ProfilesPage::delete_()
@@ -415,7 +410,7 @@ void ProfilesPage::delete_()
     if (!user)
         return;
     if (user->id == Database::DEFAULT_USER_ID) {
-        warn_(_("Impossible"), _("Le profil par defaut ne peut pas etre supprime."));
+        ask::warning(&app_, _("Impossible"), _("Le profil par defaut ne peut pas etre supprime."));
         return;
     }
     const int current = app_.db->current_user_id();
@@ -426,7 +421,8 @@ void ProfilesPage::delete_()
             return;
         app_.db->delete_user(user->id);
     } catch (const std::exception& e) {
-        fail_(e);  // the profile and its data are all still there
+        // The profile and its data are all still there.
+        ask::error(&app_, _("Erreur"), QString::fromUtf8(e.what()));
         refresh();
         return;
     }
@@ -439,40 +435,7 @@ void ProfilesPage::delete_()
         make_active_(Database::DEFAULT_USER_ID, name);
     }
     refresh();
-    inform_(_("Fait"), quoted_name(_("Profil '{name}' supprime."), user->name));
-}
-
-void ProfilesPage::inform_(const QString& title, const QString& text)
-{
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &app_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-void ProfilesPage::warn_(const QString& title, const QString& text)
-{
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &app_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-void ProfilesPage::fail_(const std::exception& error)
-{
-    QMessageBox box(QMessageBox::Critical, _("Erreur"), QString::fromUtf8(error.what()), QMessageBox::Ok, &app_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-int ProfilesPage::ask_(const QString& title, const QString& text, bool with_cancel, bool warning_icon)
-{
-    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    if (with_cancel)
-        buttons |= QMessageBox::Cancel;
-    QMessageBox box(warning_icon ? QMessageBox::Warning : QMessageBox::Question, title, text, buttons, &app_);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(with_cancel ? QMessageBox::Cancel : QMessageBox::No);
-    box.setEscapeButton(with_cancel ? QMessageBox::Cancel : QMessageBox::No);
-    return box.exec();
+    ask::information(&app_, _("Fait"), quoted_name(_("Profil '{name}' supprime."), user->name));
 }
 
 }  // namespace clavora

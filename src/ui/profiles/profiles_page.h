@@ -59,12 +59,6 @@ private:
     void delete_();
     // Makes `user` active through the main window, then shows it here.
     void make_active_(int id, const QString& name);
-    // Boxes of this page belong to the main window.
-    void inform_(const QString& title, const QString& text);
-    void warn_(const QString& title, const QString& text);
-    void fail_(const std::exception& error);
-    // Asks a question; returns the button pressed.
-    int ask_(const QString& title, const QString& text, bool with_cancel, bool warning_icon);
 
     std::vector<UserRow> users_;
     QListWidget* listbox_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/i18n.h"
 #include "core/progress_transfer.h"
+#include "ui/ask/ask.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
@@ -11,9 +12,7 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 
 namespace clavora {
 
@@ -58,16 +57,16 @@ void ProgressTransferBar::ask_export_json_()
 {
     const QString proposed = QDir::home().filePath(
         QStringLiteral("Clavora_progression_%1.json").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
-    const QString path = QFileDialog::getSaveFileName(window(), _("Sauvegarder la progression"), proposed,
-                                                      QStringLiteral("JSON (*.json)"));
+    const QString path = ask::save_file(
+        window(), {_("Sauvegarder la progression"), proposed, {}, {QStringLiteral("JSON (*.json)")}, {}});
     if (!path.isEmpty())
         export_json_to(path);
 }
 
 void ProgressTransferBar::ask_import_json_()
 {
-    const QString path = QFileDialog::getOpenFileName(window(), _("Importer une progression"), QDir::homePath(),
-                                                      QStringLiteral("JSON (*.json)"));
+    const QString path = ask::open_file(
+        window(), {_("Importer une progression"), {}, QDir::homePath(), {QStringLiteral("JSON (*.json)")}, {}});
     if (!path.isEmpty())
         import_json_from(path);
 }
@@ -75,7 +74,7 @@ void ProgressTransferBar::ask_import_json_()
 void ProgressTransferBar::ask_export_csv_()
 {
     if (!selected_) {
-        QMessageBox::warning(window(), _("Aucun profil choisi"), _("Choisissez d'abord un profil dans la liste."));
+        ask::warning(window(), _("Aucun profil choisi"), _("Choisissez d'abord un profil dans la liste."));
         return;
     }
     const std::optional<Profile> p = selected_();
@@ -84,7 +83,7 @@ void ProgressTransferBar::ask_export_csv_()
     const QString proposed = QDir::home().filePath(
         QStringLiteral("Clavora_%1_%2.csv").arg(p->name, QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     const QString path =
-        QFileDialog::getSaveFileName(window(), _("Exporter les sessions"), proposed, QStringLiteral("CSV (*.csv)"));
+        ask::save_file(window(), {_("Exporter les sessions"), proposed, {}, {QStringLiteral("CSV (*.csv)")}, {}});
     if (!path.isEmpty())
         export_csv_to(path, *p);
 }
@@ -94,10 +93,10 @@ bool ProgressTransferBar::export_json_to(const QString& path)
     try {
         export_progress_json(*app_.db, path);
     } catch (const std::exception& e) {
-        QMessageBox::critical(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
+        ask::error(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
         return false;
     }
-    QMessageBox::information(
+    ask::information(
         window(), _("Export terminé"),
         _("Progression enregistrée :\n{path}").replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path)));
     return true;
@@ -109,16 +108,16 @@ bool ProgressTransferBar::import_json_from(const QString& path)
     try {
         r = import_progress_json(*app_.db, path);
     } catch (const std::exception& e) {
-        QMessageBox::critical(window(), _("Import impossible"), QString::fromUtf8(e.what()));
+        ask::error(window(), _("Import impossible"), QString::fromUtf8(e.what()));
         return false;
     }
     emit imported();
-    QMessageBox::information(window(), _("Import terminé"),
-                             _("{sessions} session(s) ajoutée(s), {skipped} déjà présente(s) ; {profiles} profil(s) "
-                               "créé(s).")
-                                 .replace(QStringLiteral("{sessions}"), QString::number(r.sessions_added))
-                                 .replace(QStringLiteral("{skipped}"), QString::number(r.sessions_skipped))
-                                 .replace(QStringLiteral("{profiles}"), QString::number(r.profiles_added)));
+    ask::information(window(), _("Import terminé"),
+                     _("{sessions} session(s) ajoutée(s), {skipped} déjà présente(s) ; {profiles} profil(s) "
+                       "créé(s).")
+                         .replace(QStringLiteral("{sessions}"), QString::number(r.sessions_added))
+                         .replace(QStringLiteral("{skipped}"), QString::number(r.sessions_skipped))
+                         .replace(QStringLiteral("{profiles}"), QString::number(r.profiles_added)));
     return true;
 }
 
@@ -127,13 +126,13 @@ bool ProgressTransferBar::export_csv_to(const QString& path, const Profile& prof
     try {
         export_sessions_csv(*app_.db, profile.id, path);
     } catch (const std::exception& e) {
-        QMessageBox::critical(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
+        ask::error(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
         return false;
     }
-    QMessageBox::information(window(), _("Export terminé"),
-                             _("Sessions de « {name} » enregistrées :\n{path}")
-                                 .replace(QStringLiteral("{name}"), profile.name)
-                                 .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path)));
+    ask::information(window(), _("Export terminé"),
+                     _("Sessions de « {name} » enregistrées :\n{path}")
+                         .replace(QStringLiteral("{name}"), profile.name)
+                         .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path)));
     return true;
 }
 

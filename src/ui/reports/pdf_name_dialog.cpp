@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/i18n.h"
+#include "ui/ask/ask.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
@@ -95,7 +96,7 @@ QString PdfNameDialog::person_name() const
 std::optional<QString> PdfNameDialog::ask(QWidget* parent, ClavoraApp& app)
 {
     PdfNameDialog dialog(parent, app);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ask::exec(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.person_name();
 }

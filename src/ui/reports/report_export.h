@@ -22,10 +22,8 @@ enum class ExportOutcome { Cancelled, Saved, Failed };
 // Success and failure are shown in boxes over `page`.
 ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptions& options = {});
 
-// The profiles page's export of one profile, printed under its own name:
-// that profile is the database's current one from the chooser to the end of
-// the writing, and the previous one is current again afterwards whatever
-// happened (the sidebar is not touched). The chooser proposes
+// The profiles page's export of one profile, printed under its own name; the
+// database's current profile is neither read nor changed. The chooser proposes
 // Clavora_<name>_YYYYMMDD.pdf; a failure shows the error's own message.
 ExportOutcome export_profile_pdf(ClavoraApp& app, int user_id, const QString& user_name,
                                  const ReportOptions& options = {});

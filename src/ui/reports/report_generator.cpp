@@ -88,9 +88,15 @@ void pdf_minimal(const QString& path, const ReportData& data, ChartPainters pain
 
 void generate_pdf(const Database& db, const QString& path, const QString& person_name, const ReportOptions& options)
 {
+    generate_pdf(db, db.current_user_id(), path, person_name, options);
+}
+
+void generate_pdf(const Database& db, int user_id, const QString& path, const QString& person_name,
+                  const ReportOptions& options)
+{
     std::cout << "[PDF] _generate_pdf called: " << path.toStdString() << std::endl;
     const QDateTime now = options.clock ? options.clock() : QDateTime::currentDateTime();
-    const ReportData data = read_report_data(db, person_name, now);
+    const ReportData data = read_report_data(db, user_id, person_name, now);
 
     if (options.library_writer) {
         std::cout << "[PDF] " << PDF_LIBRARY_NAME << " version: " << qVersion() << std::endl;

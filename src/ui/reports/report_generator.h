@@ -1,5 +1,5 @@
 #pragma once
-// The progress report of the database's current profile as a PDF file. One
+// The progress report of one profile as a PDF file. One
 // generator for the statistics page and the profiles page, callable without
 // either on screen. It writes with Qt's PDF output (library_report.h) and,
 // when that fails, with the program's own byte-level writer (minimal_pdf.h);
@@ -26,11 +26,14 @@ struct ReportOptions {
     std::function<QDateTime()> clock;
 };
 
-// Writes the report of `db`'s current profile to `path`, naming
+// Writes the report of the profile `user_id` to `path`, naming
 // `person_name` (trimmed; empty prints no name). Throws std::runtime_error
 // whose message, for a file that cannot be written, is the path and the
 // system's reason. A failure leaves no file at `path` (an existing one stays
 // as it was) and no temporary chart file.
+void generate_pdf(const Database& db, int user_id, const QString& path, const QString& person_name,
+                  const ReportOptions& options = {});
+// The same for `db`'s current profile.
 void generate_pdf(const Database& db, const QString& path, const QString& person_name,
                   const ReportOptions& options = {});
 

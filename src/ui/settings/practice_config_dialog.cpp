@@ -1,6 +1,7 @@
 #include "ui/settings/practice_config_dialog.h"
 
 #include "core/i18n.h"
+#include "ui/ask/ask.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/save_setting.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -439,9 +439,7 @@ void PracticeConfigDialog::draw_preview_()
 
 void PracticeConfigDialog::refuse_(const QString& text, QWidget* field)
 {
-    QMessageBox box(QMessageBox::Warning, _("Configuration de l'exercice"), text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ask::warning(this, _("Configuration de l'exercice"), text);
     if (field)
         field->setFocus();
 }

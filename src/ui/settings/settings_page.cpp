@@ -1,6 +1,7 @@
 #include "ui/settings/settings_page.h"
 
 #include "core/i18n.h"
+#include "ui/ask/ask.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/animation/animation_catalogue.h"
 #include "ui/settings/wheel_scroll_area.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -429,8 +429,7 @@ void SettingsPage::test_animation()
 
 void SettingsPage::browse_anim_dir()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, _("Choisir le dossier d'animations GIF"), anim_dir());
+    const QString folder = ask::folder(this, _("Choisir le dossier d'animations GIF"), anim_dir());
     if (folder.isEmpty())
         return;
     anim_dir_entry_->setText(QDir::toNativeSeparators(folder));

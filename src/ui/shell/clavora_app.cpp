@@ -16,7 +16,7 @@
 #include "ui/practice/practice_frame.h"
 #include "ui/settings/font_walk.h"
 #include "ui/settings/practice_config_dialog.h"
-#include <QFileDialog>
+#include "ui/ask/ask.h"
 #include "ui/profiles/profile_dialog.h"
 
 #include <QApplication>
@@ -25,8 +25,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QKeySequence>
 #include <QShortcut>
@@ -127,9 +125,7 @@ void ClavoraApp::report_damaged_settings_()
                  "Clavora repart des réglages par défaut.")
                    .replace(QStringLiteral("{path}"), path)
                    .replace(QStringLiteral("{reason}"), damaged.move_error);
-    QMessageBox box(QMessageBox::Warning, _("Réglages endommagés"), text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ask::warning(this, _("Réglages endommagés"), text);
 }
 
 ClavoraApp::~ClavoraApp()
@@ -347,7 +343,7 @@ void ClavoraApp::open_exercise_config()
     if (!target)
         target = page<PracticeFrame>(QStringLiteral("free"));
     PracticeConfigDialog dialog(this, *this, target);
-    dialog.exec();
+    ask::exec(dialog);
 }
 
 void ClavoraApp::confirm_clear_db()
@@ -355,47 +351,37 @@ void ClavoraApp::confirm_clear_db()
     const QString question = QStringLiteral("⚠️  ")
                              + _("Voulez-vous vraiment effacer TOUTES les données de progression ?\n\n"
                                  "Cette action est irréversible.");
-    QMessageBox ask(QMessageBox::Warning, _("Confirmation"), question, QMessageBox::NoButton, this);
-    QPushButton* yes = ask.addButton(_("Oui"), QMessageBox::YesRole);
-    ask.setDefaultButton(ask.addButton(_("Non"), QMessageBox::NoRole));
-    ask.exec();
-    if (ask.clickedButton() != yes)
+    if (!ask::yes_no(this, _("Confirmation"), question, ask::Tone::Warning))
         return;
     try {
         db->clear_all();
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Critical, _("Base de données"), QString::fromUtf8(e.what()), QMessageBox::Ok,
-                        this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        ask::error(this, _("Base de données"), QString::fromUtf8(e.what()));
         return;
     }
-    QMessageBox::information(this, _("Base de données"), _("Données effacées avec succès."));
+    ask::information(this, _("Base de données"), _("Données effacées avec succès."));
     refresh_home();
 }
 
 void ClavoraApp::import_lesson()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, _("Importer une leçon"), QString(),
-        _("Fichiers texte") + QStringLiteral(" (*.txt);;") + _("Tous les fichiers") + QStringLiteral(" (*)"));
+    const QString path = ask::open_file(
+        this, {_("Importer une leçon"),
+               {},
+               {},
+               {_("Fichiers texte") + QStringLiteral(" (*.txt)"), _("Tous les fichiers") + QStringLiteral(" (*)")},
+               {}});
     if (path.isEmpty())
         return;
     QString name;
     try {
         name = lesson_mgr->import_txt(path);
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Critical, _("Erreur d'import"), QString::fromUtf8(e.what()), QMessageBox::Ok,
-                        this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        ask::error(this, _("Erreur d'import"), QString::fromUtf8(e.what()));
         return;
     }
-    QMessageBox box(QMessageBox::Information, _("Import réussi"),
-                    _("Leçon «{name}» importée avec succès !").replace(QStringLiteral("{name}"), name), QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::PlainText);  // the name comes from the file
-    box.exec();
+    ask::information(this, _("Import réussi"),
+                     _("Leçon «{name}» importée avec succès !").replace(QStringLiteral("{name}"), name));
     if (Page* lessons = pages.value(QStringLiteral("lessons")))
         lessons->refresh();
 }
@@ -417,11 +403,8 @@ void ClavoraApp::save_settings_()
         config_mgr->save();
     } catch (const std::exception& e) {
         // Every change was already saved when it was made; say so and close.
-        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(APP_NAME),
-                        _("Les réglages n'ont pas pu être enregistrés :") + u'\n' + QString::fromUtf8(e.what()),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);  // the path is the learner's
-        box.exec();
+        ask::warning(this, QString::fromLatin1(APP_NAME),
+                     _("Les réglages n'ont pas pu être enregistrés :") + u'\n' + QString::fromUtf8(e.what()));
     }
 }
 

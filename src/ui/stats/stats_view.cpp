@@ -4,6 +4,7 @@
 
 #include "core/durations.h"
 #include "core/i18n.h"
+#include "ui/ask/ask.h"
 #include "core/number_format.h"
 #include "core/stats/chart_geometry.h"
 #include "ui/profiles/profile_dialog.h"
@@ -16,7 +17,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -389,9 +389,7 @@ void StatsView::change_profile_()
     try {
         choice = ProfileDialog::choose(this, app_, true);
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Warning, _("Erreur"), QString::fromUtf8(e.what()), QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        ask::warning(this, _("Erreur"), QString::fromUtf8(e.what()));
         return;
     }
     if (choice)

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/i18n.h"
+#include "ui/ask/ask.h"
 #include "core/lessons/lesson_manager.h"
 #include "core/number_format.h"
 #include "core/practice/drill.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -303,8 +303,8 @@ bool WeakKeysPanel::start_drill()
 {
     const DrillTargets targets = drill_targets(summary_);
     if (targets.empty()) {
-        QMessageBox::information(window(), _("Exercice ciblé"),
-                                 _("Pas encore de touche faible mesurée : terminez quelques leçons, puis revenez."));
+        ask::information(window(), _("Exercice ciblé"),
+                         _("Pas encore de touche faible mesurée : terminez quelques leçons, puis revenez."));
         return false;
     }
     // Words of the learner's own language: the course the lessons page lists
@@ -316,7 +316,7 @@ bool WeakKeysPanel::start_drill()
     std::mt19937 rng{std::random_device{}()};
     const QString drill = builder.build(targets, DRILL_LENGTH, rng);
     if (drill.isEmpty()) {
-        QMessageBox::information(window(), _("Exercice ciblé"), _("Aucune leçon ne fournit de mots pour l'exercice."));
+        ask::information(window(), _("Exercice ciblé"), _("Aucune leçon ne fournit de mots pour l'exercice."));
         return false;
     }
     auto* free = app_.page<PracticeFrame>(QStringLiteral("free"));

@@ -3,7 +3,7 @@
 // the question asked at start-up when there are several profiles.
 #include "ui/shell/shell_test_support.h"
 
-#include "support/answer_boxes.h"
+#include "support/ask_script.h"
 
 #include "core/database.h"
 #include "ui/profiles/profile_dialog.h"
@@ -19,7 +19,7 @@
 #include <QTimer>
 
 using namespace clavora;
-using clavora::testing::answer_boxes;
+using clavora::testing::AskScript;
 using clavora::testing::ScopedHome;
 using clavora::testing::ShellTest;
 
@@ -78,8 +78,9 @@ TEST_F(ProfileDialogTest, RefusedNamesSayWhyAndCreateNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.left(20).toStdString());
         type_new_name(dialog, c.name);
-        const QStringList boxes = answer_boxes([&] { click(button(dialog, "profile_dialog_create")); });
-        EXPECT_EQ(boxes, QStringList{c.box});
+        AskScript script({clavora::testing::ok(ask::Kind::Warning)});
+        click(button(dialog, "profile_dialog_create"));
+        EXPECT_EQ(script.seen(), QStringList{c.box});
         EXPECT_EQ(names(*app().db), (QStringList{QStringLiteral("Alice"), QStringLiteral("Défaut")}));
     }
 }
@@ -89,7 +90,10 @@ TEST_F(ProfileDialogTest, ACreatedProfileIsShownAndCanBeChosen)
     ProfileDialog dialog(&app(), app(), true);
     EXPECT_EQ(dialog.selected_name(), QStringLiteral("Défaut"));
     type_new_name(dialog, QStringLiteral("  Bob  "));
-    EXPECT_TRUE(answer_boxes([&] { click(button(dialog, "profile_dialog_create")); }).isEmpty());
+    {
+        AskScript no_question;
+        click(button(dialog, "profile_dialog_create"));
+    }
     EXPECT_EQ(names(*app().db), (QStringList{QStringLiteral("Bob"), QStringLiteral("Défaut")}));
     EXPECT_EQ(dialog.selected_name(), QStringLiteral("Bob"));
     EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("profile_dialog_new_name"))->text().isEmpty());
@@ -114,7 +118,8 @@ TEST_F(ProfileDialogTest, OddNamesAreKeptExactly)
     ProfileDialog dialog(&app(), app(), true);
     for (const QString& name : odd) {
         type_new_name(dialog, name);
-        EXPECT_TRUE(answer_boxes([&] { click(button(dialog, "profile_dialog_create")); }).isEmpty());
+        AskScript no_question;
+        click(button(dialog, "profile_dialog_create"));
         EXPECT_EQ(dialog.selected_name(), name);
     }
     const QStringList stored = names(*app().db);
@@ -164,17 +169,23 @@ TEST_F(ProfileDialogTest, WithoutCancelClosingAsksWhetherToQuit)
     // Escape does nothing; "No" keeps the dialog open.
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
-    QStringList boxes = answer_boxes([&] { dialog.close(); }, {QMessageBox::No});
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Quitter|Quitter Clavora ?")});
+    {
+        AskScript script({clavora::testing::no()});
+        dialog.close();
+        EXPECT_EQ(script.seen(), QStringList{QStringLiteral("Quitter|Quitter Clavora ?")});
+    }
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(app().isVisible());
 
     // "Yes" closes the dialog and then the main window, with no profile change.
-    boxes = answer_boxes([&] { dialog.close(); }, {QMessageBox::Yes});
-    EXPECT_EQ(boxes.size(), 1);
+    {
+        AskScript script({clavora::testing::yes()});
+        dialog.close();
+        EXPECT_EQ(script.asked().size(), 1u);
+    }
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.result().has_value());
-    EXPECT_FALSE(app().isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app().isVisible(); }, 1000));
     EXPECT_EQ(app().db->current_user_id(), 1);
 }
 
@@ -202,19 +213,11 @@ void seed_profiles(const ScopedHome& home, const QStringList& extra)
 TEST(StartupQuestion, OneProfileAsksNothing)
 {
     ScopedHome home;
+    AskScript nothing_asked;
     ClavoraApp app;
     app.show();
-    bool asked = false;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (qobject_cast<ProfileDialog*>(QApplication::activeModalWidget())) {
-            asked = true;
-            QApplication::activeModalWidget()->hide();
-        }
-    });
-    probe.start(10);
-    QTest::qWait(400);
-    EXPECT_FALSE(asked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.profile_question_pending(); }, 2000));
+    EXPECT_TRUE(nothing_asked.asked().empty());
 }
 
 TEST(StartupQuestion, SeveralProfilesAskAndTheChoiceBecomesActive)
@@ -227,23 +230,18 @@ TEST(StartupQuestion, SeveralProfilesAskAndTheChoiceBecomesActive)
         db.save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 222, 44, 99, 0, 30, 111,
                         QStringLiteral("AZERTY"));
     }
-    ClavoraApp app;
-    app.show();
-    ProfileDialog* seen = nullptr;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<ProfileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || seen)
-            return;
-        seen = dialog;
+    AskScript script({clavora::testing::dialog([](QDialog& d) {
+        auto* dialog = qobject_cast<ProfileDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(dialog->allow_cancel());
         auto* list = dialog->findChild<QComboBox*>(QStringLiteral("profile_dialog_list"));
         list->setCurrentIndex(list->findText(QStringLiteral("Bob")));
         QTest::mouseClick(button(*dialog, "profile_dialog_select"), Qt::LeftButton);
-    });
-    probe.start(10);
+    })});
+    ClavoraApp app;
+    app.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.db->current_user_name() == u"Bob"; }, 3000));
-    EXPECT_NE(seen, nullptr);
+    EXPECT_TRUE(script.done());
     EXPECT_EQ(app.profile_label->text(), QStringLiteral("👤 Bob"));
     const QList<QLabel*> labels = app.pages.value(QStringLiteral("home"))->findChildren<QLabel*>();
     bool shows_bob = false;

@@ -4,8 +4,7 @@
 // restored).
 #include "ui/shell/shell_test_support.h"
 
-#include "support/answer_boxes.h"
-#include "support/export_learner.h"
+#include "support/ask_script.h"
 
 #include "core/database.h"
 #include "ui/profiles/profiles_page.h"
@@ -22,8 +21,14 @@
 #include <QTest>
 
 using namespace clavora;
-using clavora::testing::answer_boxes;
+using ask::Kind;
+using clavora::testing::AskScript;
+using clavora::testing::AskStep;
+using clavora::testing::choose;
+using clavora::testing::no;
+using clavora::testing::ok;
 using clavora::testing::ShellTest;
+using clavora::testing::yes;
 
 namespace {
 
@@ -51,16 +56,19 @@ protected:
             if (page().users()[i].name == name)
                 list().setCurrentRow(int(i));
     }
-    QStringList press(const char* button, std::vector<QMessageBox::StandardButton> answers = {})
+    // Clicks `button`, answering the questions it asks with `answers`; what was asked, "title|text".
+    QStringList press(const char* button, std::vector<AskStep> answers = {})
     {
         auto* b = page().findChild<FlatButton*>(QString::fromLatin1(button));
         EXPECT_NE(b, nullptr) << button;
-        return answer_boxes([&] { QTest::mouseClick(b, Qt::LeftButton); }, std::move(answers));
+        AskScript script(std::move(answers));
+        QTest::mouseClick(b, Qt::LeftButton);
+        return script.seen();
     }
-    QStringList create(const QString& name)
+    QStringList create(const QString& name, std::vector<AskStep> answers = {})
     {
         page().findChild<QLineEdit*>(QStringLiteral("profiles_new_name"))->setText(name);
-        return press("profiles_create");
+        return press("profiles_create", std::move(answers));
     }
     // Records `n` sessions of one lesson for profile `uid`, leaving the current profile as it was.
     void record_for(int uid, int n)
@@ -127,15 +135,18 @@ TEST_F(ProfilesPageTest, TheActiveProfileIsMarkedSelectedAndDetailed)
     EXPECT_TRUE(press("profiles_activate").isEmpty());
     EXPECT_EQ(app().db->current_user_id(), 1);
     list().clearSelection();
-    EXPECT_EQ(press("profiles_activate"), QStringList{QStringLiteral("Selection|Selectionnez d'abord un profil.")});
+    EXPECT_EQ(press("profiles_activate", {ok(Kind::Warning)}),
+              QStringList{QStringLiteral("Selection|Selectionnez d'abord un profil.")});
     EXPECT_EQ(app().db->current_user_id(), 1);
 }
 
 TEST_F(ProfilesPageTest, CreatingChecksTheNameAndActivatesTheNewProfile)
 {
     page();
-    EXPECT_EQ(create(QStringLiteral("  ")), QStringList{QStringLiteral("Nom requis|Entrez un nom.")});
-    EXPECT_EQ(create(QStringLiteral("DÉFAUT")), QStringList{QStringLiteral("Nom existant|Ce nom existe deja.")});
+    EXPECT_EQ(create(QStringLiteral("  "), {ok(Kind::Warning)}),
+              QStringList{QStringLiteral("Nom requis|Entrez un nom.")});
+    EXPECT_EQ(create(QStringLiteral("DÉFAUT"), {ok(Kind::Warning)}),
+              QStringList{QStringLiteral("Nom existant|Ce nom existe deja.")});
     EXPECT_EQ(app().db->get_users().size(), 1u);
 
     const QString odd[] = {QStringLiteral("Zoé \"la\" O'Neil; --"), QString(300, u'w'), QStringLiteral("שרה כהן")};
@@ -156,11 +167,11 @@ TEST_F(ProfilesPageTest, TheDefaultProfileCanBeClearedButNotDeleted)
     record_for(1, 3);
     page();
     select(QStringLiteral("Défaut"));
-    EXPECT_EQ(press("profiles_delete"),
+    EXPECT_EQ(press("profiles_delete", {ok(Kind::Warning)}),
               QStringList{QStringLiteral("Impossible|Le profil par defaut ne peut pas etre supprime.")});
     EXPECT_EQ(count("sessions", 1), 3);
 
-    const QStringList boxes = press("profiles_clear", {QMessageBox::No});
+    const QStringList boxes = press("profiles_clear", {no(Kind::YesNoCancel), ok()});
     EXPECT_EQ(boxes, (QStringList{QStringLiteral("Exporter avant effacement|'Défaut' a 3 session(s).\nExporter un PDF "
                                                  "avant d'effacer ?"),
                                   QStringLiteral("Fait|Donnees de 'Défaut' effacees.")}));
@@ -178,19 +189,19 @@ TEST_F(ProfilesPageTest, ClearingAnotherProfileLeavesTheActiveOneActive)
     select(QStringLiteral("Bob"));
 
     // Cancel at the export question: nothing happens.
-    press("profiles_clear", {QMessageBox::Cancel});
+    press("profiles_clear", {clavora::testing::cancel()});
     EXPECT_EQ(count("sessions", bob), 2);
 
     // Without sessions the question is a plain confirmation.
     const int ann = app().db->create_user(QStringLiteral("Ann"));
     page().refresh();
     select(QStringLiteral("Ann"));
-    EXPECT_EQ(press("profiles_clear", {QMessageBox::No}),
+    EXPECT_EQ(press("profiles_clear", {no()}),
               QStringList{QStringLiteral("Confirmation|Effacer toutes les donnees de 'Ann' ?")});
     EXPECT_EQ(count("users", ann), 1);
 
     select(QStringLiteral("Bob"));
-    press("profiles_clear", {QMessageBox::No});
+    press("profiles_clear", {no(Kind::YesNoCancel), ok()});
     EXPECT_EQ(count("sessions", bob), 0);
     EXPECT_EQ(count("sessions", 1), 1);
     EXPECT_EQ(app().db->current_user_id(), 1);
@@ -204,11 +215,11 @@ TEST_F(ProfilesPageTest, DeletingRemovesTheProfileWithAllItsData)
     record_for(bob, 2);
     page();
     select(QStringLiteral("Bob"));
-    press("profiles_delete", {QMessageBox::Cancel});
+    press("profiles_delete", {clavora::testing::cancel()});
     EXPECT_EQ(count("users", bob), 1);
     EXPECT_EQ(count("sessions", bob), 2);
 
-    const QStringList boxes = press("profiles_delete", {QMessageBox::No});
+    const QStringList boxes = press("profiles_delete", {no(Kind::YesNoCancel), ok()});
     EXPECT_EQ(boxes.last(), QStringLiteral("Fait|Profil 'Bob' supprime."));
     EXPECT_EQ(count("users", bob), 0);
     EXPECT_EQ(count("sessions", bob), 0);
@@ -222,7 +233,7 @@ TEST_F(ProfilesPageTest, DeletingTheActiveProfileFallsBackToTheDefault)
     app().set_active_profile(bob, QStringLiteral("Bob"));
     page();
     select(QStringLiteral("Bob"));
-    EXPECT_EQ(press("profiles_delete", {QMessageBox::Yes}),
+    EXPECT_EQ(press("profiles_delete", {yes(), ok()}),
               (QStringList{QStringLiteral("Confirmation|Supprimer le profil 'Bob' et toutes ses donnees ?"),
                            QStringLiteral("Fait|Profil 'Bob' supprime.")}));
     EXPECT_EQ(app().db->current_user_id(), 1);
@@ -248,22 +259,21 @@ TEST_F(ProfilesPageTest, ALockedFileChangesNothing)
     SQLite::Database other(app().db->path().toStdString(), SQLite::OPEN_READWRITE);
     other.exec("BEGIN IMMEDIATE");  // readers go on, writers wait and give up
 
-    QStringList boxes = create(QStringLiteral("Carl"));
+    QStringList boxes = create(QStringLiteral("Carl"), {ok(Kind::Error)});
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Erreur|"))) << boxes[0].toStdString();
     EXPECT_EQ(app().db->current_user_id(), 1);
 
-    // Clearing switches to Bob for the operation: the failure in between
-    // still switches back.
+    // Clearing Bob's data fails; the active profile was never touched.
     select(QStringLiteral("Bob"));
-    boxes = press("profiles_clear", {QMessageBox::No});
+    boxes = press("profiles_clear", {no(Kind::YesNoCancel), ok(Kind::Error)});
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Erreur|"))) << boxes[1].toStdString();
     EXPECT_EQ(app().db->current_user_id(), 1);
     EXPECT_EQ(app().db->current_user_name(), QStringLiteral("Défaut"));
 
     select(QStringLiteral("Bob"));
-    boxes = press("profiles_delete", {QMessageBox::No});
+    boxes = press("profiles_delete", {no(Kind::YesNoCancel), ok(Kind::Error)});
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Erreur|"))) << boxes[1].toStdString();
 
@@ -287,7 +297,7 @@ TEST_F(ProfilesPageTest, ADeletionFailingMidwayLeavesNoOrphans)
     }
     page();
     select(QStringLiteral("Bob"));
-    const QStringList boxes = press("profiles_delete", {QMessageBox::No});
+    const QStringList boxes = press("profiles_delete", {no(Kind::YesNoCancel), ok(Kind::Error)});
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Erreur|"))) << boxes[1].toStdString();
     EXPECT_TRUE(boxes[1].contains(QStringLiteral("refused")));
@@ -302,14 +312,11 @@ TEST_F(ProfilesPageTest, AnswerYesToExportKeepsTheDataWhileNoReportCanBeWritten)
     record_for(bob, 1);
     page();
     select(QStringLiteral("Bob"));
-    clavora::testing::ExportLearner learner;
-    learner.answers = {QMessageBox::Yes};
-    learner.path = home_.path() + QStringLiteral("/missing/bob.pdf");
-    auto* b = page().findChild<FlatButton*>(QStringLiteral("profiles_delete"));
-    learner.run([&] { QTest::mouseClick(b, Qt::LeftButton); });
-    const QStringList boxes = learner.boxes;
-    ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Erreur|") + learner.path)) << boxes[1].toStdString();
+    const QString path = home_.path() + QStringLiteral("/missing/bob.pdf");
+    const QStringList boxes =
+        press("profiles_delete", {yes(Kind::YesNoCancel), choose(Kind::SaveFile, path), ok(Kind::Error)});
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Erreur|") + path)) << boxes[2].toStdString();
     EXPECT_EQ(count("users", bob), 1);
     EXPECT_EQ(count("sessions", bob), 1);
     EXPECT_EQ(app().db->current_user_id(), 1);
@@ -321,14 +328,12 @@ TEST_F(ProfilesPageTest, ExportingAProfileWritesItsReportUnderItsName)
     record_for(bob, 2);
     page();
     select(QStringLiteral("Bob"));
-    clavora::testing::ExportLearner learner;
-    learner.path = home_.path() + QStringLiteral("/bob.pdf");
-    auto* b = page().findChild<FlatButton*>(QStringLiteral("profiles_export"));
-    ASSERT_NE(b, nullptr);
-    learner.run([&] { QTest::mouseClick(b, Qt::LeftButton); });
-    EXPECT_EQ(learner.proposed_file.left(12), QStringLiteral("Clavora_Bob_"));
-    EXPECT_EQ(learner.boxes, QStringList{QStringLiteral("Export reussi|PDF enregistre :\n") + learner.path});
-    EXPECT_GT(QFileInfo(learner.path).size(), 0);
+    const QString path = home_.path() + QStringLiteral("/bob.pdf");
+    const QStringList asked = press("profiles_export", {choose(Kind::SaveFile, path), ok()});
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].section(u'/', -1).left(12), QStringLiteral("Clavora_Bob_")) << asked[0].toStdString();
+    EXPECT_EQ(asked[1], QStringLiteral("Export reussi|PDF enregistre :\n") + path);
+    EXPECT_GT(QFileInfo(path).size(), 0);
     EXPECT_EQ(app().db->current_user_id(), 1);
 }
 
@@ -338,13 +343,11 @@ TEST_F(ProfilesPageTest, AReportThatCannotBeWrittenKeepsTheDataItWasAskedFor)
     record_for(bob, 2);
     page();
     select(QStringLiteral("Bob"));
-    clavora::testing::ExportLearner learner;
-    learner.answers = {QMessageBox::Yes};
-    learner.path = home_.path() + QStringLiteral("/missing/bob.pdf");
-    auto* b = page().findChild<FlatButton*>(QStringLiteral("profiles_clear"));
-    learner.run([&] { QTest::mouseClick(b, Qt::LeftButton); });
-    ASSERT_EQ(learner.boxes.size(), 2);
-    EXPECT_TRUE(learner.boxes[1].startsWith(QStringLiteral("Erreur|") + learner.path + u'\n'));
+    const QString path = home_.path() + QStringLiteral("/missing/bob.pdf");
+    const QStringList boxes =
+        press("profiles_clear", {yes(Kind::YesNoCancel), choose(Kind::SaveFile, path), ok(Kind::Error)});
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Erreur|") + path + u'\n')) << boxes[2].toStdString();
     EXPECT_EQ(count("sessions", bob), 2);
     EXPECT_EQ(app().db->current_user_id(), 1);
 }

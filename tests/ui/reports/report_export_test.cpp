@@ -1,10 +1,11 @@
-// The two export flows, driven through their real windows: the name window
-// (keys and clicks), the save-file chooser, the outcome boxes, and the
-// profiles page's temporary switch of the current profile.
+// The two export flows: the name window driven by keys and clicks, the
+// save-file chooser and the outcome boxes answered in advance, and the
+// profiles page's export of a profile that is not the active one.
 #include "ui/reports/report_export.h"
 
 #include "ui/shell/shell_test_support.h"
-#include "support/export_learner.h"
+#include "support/ask_script.h"
+#include "support/pdf_name_answer.h"
 #include "support/pdf_tools.h"
 
 #include "core/database.h"
@@ -12,22 +13,19 @@
 #include "ui/reports/pdf_name_dialog.h"
 #include "ui/widgets/flat_button.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QKeyEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 namespace clavora {
 namespace {
 
-using testing::ExportLearner;
+using ask::Kind;
+using testing::AskScript;
+using testing::choose;
+using testing::ok;
+using testing::pdf_name;
 using testing::ShellTest;
 
 class ReportExportTest : public ShellTest {
@@ -64,20 +62,20 @@ TEST_F(ReportExportTest, StatisticsExportAsksTheNameThenTheFile)
     };
     for (const Case c : {Case{true, false}, Case{false, true}}) {
         SCOPED_TRACE(c.library ? "library writer" : "minimal writer");
-        ExportLearner learner;
-        learner.name = QStringLiteral("  Zoé & \"Léo\"  ");
-        learner.click_export = c.click;
-        learner.path = target(c.library ? QStringLiteral("lib.pdf") : QStringLiteral("min.pdf"));
-        ExportOutcome outcome{};
-        learner.run([&] { outcome = export_stats_pdf(app().main_area, app(), options(c.library)); });
+        const QString path = target(c.library ? QStringLiteral("lib.pdf") : QStringLiteral("min.pdf"));
+        QString preset;
+        AskScript script(
+            {pdf_name(QStringLiteral("  Zoé & \"Léo\"  "), c.click, &preset), choose(Kind::SaveFile, path), ok()});
+        const ExportOutcome outcome = export_stats_pdf(app().main_area, app(), options(c.library));
 
         EXPECT_EQ(outcome, ExportOutcome::Saved);
-        EXPECT_EQ(learner.preset_name, QStringLiteral("Défaut"));
-        EXPECT_EQ(learner.chooser_title, QStringLiteral("Enregistrer le PDF"));
-        EXPECT_EQ(learner.proposed_file, QStringLiteral("Clavora_stats_20240305.pdf"));
-        EXPECT_EQ(learner.boxes, QStringList{QStringLiteral("Export reussi|PDF enregistre :\n") + learner.path});
-        EXPECT_EQ(testing::qpdf_check(learner.path).exit_code, 0);
-        const QString text = testing::pdf_text(learner.path);
+        EXPECT_EQ(preset, QStringLiteral("Défaut"));
+        ASSERT_EQ(script.asked().size(), 3u);
+        EXPECT_EQ(script.asked()[1].title, QStringLiteral("Enregistrer le PDF"));
+        EXPECT_EQ(script.asked()[1].text.section(u'/', -1), QStringLiteral("Clavora_stats_20240305.pdf"));
+        EXPECT_EQ(script.seen()[2], QStringLiteral("Export reussi|PDF enregistre :\n") + path);
+        EXPECT_EQ(testing::qpdf_check(path).exit_code, 0);
+        const QString text = testing::pdf_text(path);
         EXPECT_TRUE(text.contains(QStringLiteral("Zoé & \"Léo\""))) << "trimmed name, printed as typed";
         EXPECT_TRUE(text.contains(QStringLiteral("Rangée du haut 3")));
     }
@@ -85,37 +83,31 @@ TEST_F(ReportExportTest, StatisticsExportAsksTheNameThenTheFile)
 
 TEST_F(ReportExportTest, CancellingWritesNothingAndSaysNothing)
 {
-    ExportLearner at_name;
-    at_name.name.reset();
-    ExportOutcome outcome{};
-    at_name.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
-    EXPECT_EQ(outcome, ExportOutcome::Cancelled);
-    EXPECT_TRUE(at_name.chooser_title.isEmpty()) << "no chooser after Escape";
-    EXPECT_TRUE(at_name.boxes.isEmpty());
-
-    ExportLearner at_file;  // empty path: cancels the chooser
-    at_file.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
-    EXPECT_EQ(outcome, ExportOutcome::Cancelled);
-    EXPECT_FALSE(at_file.chooser_title.isEmpty());
-    EXPECT_TRUE(at_file.boxes.isEmpty());
+    {
+        AskScript at_name({pdf_name(std::nullopt)});  // Escape: no chooser, no box follows
+        EXPECT_EQ(export_stats_pdf(app().main_area, app(), options()), ExportOutcome::Cancelled);
+        EXPECT_EQ(at_name.asked().size(), 1u);
+    }
+    {
+        AskScript at_file({pdf_name(QStringLiteral("Zoé")), choose(Kind::SaveFile, QString())});  // cancelled
+        EXPECT_EQ(export_stats_pdf(app().main_area, app(), options()), ExportOutcome::Cancelled);
+        EXPECT_EQ(at_file.asked().size(), 2u);
+    }
     EXPECT_TRUE(QDir(home_.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
 }
 
 TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
 {
-    ExportLearner learner;
-    learner.path = target(QStringLiteral("missing/r.pdf"));
-    ExportOutcome outcome{};
-    learner.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
-    EXPECT_EQ(outcome, ExportOutcome::Failed);
-    ASSERT_EQ(learner.boxes.size(), 1);
-    EXPECT_TRUE(
-        learner.boxes[0].startsWith(QStringLiteral("Erreur|Impossible de generer le PDF :\n") + learner.path + u'\n'))
-        << learner.boxes[0].toStdString();
+    const QString path = target(QStringLiteral("missing/r.pdf"));
+    AskScript script({pdf_name(QString()), choose(Kind::SaveFile, path), ok(Kind::Error)});
+    EXPECT_EQ(export_stats_pdf(app().main_area, app(), options()), ExportOutcome::Failed);
+    ASSERT_EQ(script.asked().size(), 3u);
+    EXPECT_TRUE(script.seen()[2].startsWith(QStringLiteral("Erreur|Impossible de generer le PDF :\n") + path + u'\n'))
+        << script.seen()[2].toStdString();
     EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("missing"))));
 }
 
-TEST_F(ReportExportTest, ProfileExportSwitchesTheProfileOnlyForItsLength)
+TEST_F(ReportExportTest, ProfileExportReadsThatProfileAndLeavesTheActiveOne)
 {
     const int bob = app().db->create_user(QStringLiteral("Bob/Lee"));
     app().db->set_current_user(bob, QStringLiteral("Bob/Lee"));
@@ -125,27 +117,28 @@ TEST_F(ReportExportTest, ProfileExportSwitchesTheProfileOnlyForItsLength)
     struct Case {
         QString path;  // empty: cancel the chooser
         ExportOutcome outcome;
+        ask::Kind box;  // Kind::SaveFile: no box follows
         QString box_start;
     };
     const Case cases[] = {
-        {target(QStringLiteral("bob.pdf")), ExportOutcome::Saved,
+        {target(QStringLiteral("bob.pdf")), ExportOutcome::Saved, Kind::Information,
          QStringLiteral("Export reussi|PDF enregistre :\n") + target(QStringLiteral("bob.pdf"))},
-        {QString(), ExportOutcome::Cancelled, QString()},
-        {target(QStringLiteral("missing/bob.pdf")), ExportOutcome::Failed,
+        {QString(), ExportOutcome::Cancelled, Kind::SaveFile, QString()},
+        {target(QStringLiteral("missing/bob.pdf")), ExportOutcome::Failed, Kind::Error,
          QStringLiteral("Erreur|") + target(QStringLiteral("missing/bob.pdf")) + u'\n'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        ExportLearner learner;
-        learner.path = c.path;
-        ExportOutcome outcome{};
-        learner.run([&] { outcome = export_profile_pdf(app(), bob, QStringLiteral("Bob/Lee"), options()); });
-        EXPECT_EQ(outcome, c.outcome);
-        EXPECT_EQ(learner.proposed_file, QStringLiteral("Clavora_Bob_Lee_20240305.pdf"));
+        AskScript script({choose(Kind::SaveFile, c.path)});
+        if (c.box != Kind::SaveFile)
+            script.then(ok(c.box));
+        EXPECT_EQ(export_profile_pdf(app(), bob, QStringLiteral("Bob/Lee"), options()), c.outcome);
+        ASSERT_FALSE(script.asked().empty());
+        EXPECT_EQ(script.asked()[0].text.section(u'/', -1), QStringLiteral("Clavora_Bob_Lee_20240305.pdf"));
         if (c.box_start.isEmpty())
-            EXPECT_TRUE(learner.boxes.isEmpty());
+            EXPECT_EQ(script.asked().size(), 1u);
         else
-            EXPECT_TRUE(learner.boxes.value(0).startsWith(c.box_start)) << learner.boxes.value(0).toStdString();
+            EXPECT_TRUE(script.seen().value(1).startsWith(c.box_start)) << script.seen().value(1).toStdString();
         EXPECT_EQ(app().db->current_user_id(), 1);
         EXPECT_EQ(app().db->current_user_name(), QStringLiteral("Défaut"));
     }

@@ -2,7 +2,7 @@
 // and refreshing the practice frames, refusal of unusable values, Cancel.
 #include "ui/shell/shell_test_support.h"
 
-#include "support/modal_windows.h"
+#include "support/ask_script.h"
 
 #include "core/config.h"
 #include "ui/lessons/lesson_selector.h"
@@ -18,7 +18,6 @@
 #include <QTest>
 
 using namespace clavora;
-using clavora::testing::answer_modals;
 using clavora::testing::ShellTest;
 
 namespace {
@@ -115,13 +114,12 @@ TEST_F(DialogTest, UnusableValuesAreRefusedAndNothingIsStored)
         const QString kept = size ? dialog_->size_spin()->text() : static_cast<QLineEdit*>(field)->text();
         retype(field, QString::fromLatin1(c.typed));
         QStringList seen;
-        answer_modals([&] { EXPECT_FALSE(dialog_->apply()); },
-                      [&](QWidget* modal) {
-                          if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                              seen << box->text();
-                              box->close();
-                          }
-                      });
+        {
+            clavora::testing::AskScript script({clavora::testing::ok(ask::Kind::Warning)});
+            EXPECT_FALSE(dialog_->apply());
+            for (const ask::Request& r : script.asked())
+                seen << r.text;
+        }
         ASSERT_EQ(seen.size(), 1);
         EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.message_part))) << seen[0].toStdString();
         EXPECT_EQ(config_bytes(), before);
@@ -197,15 +195,14 @@ TEST(PracticeConfigDialogFromSettings, TargetsTheLessonsPracticeFrame)
     ClavoraApp app;
     PracticeFrame* target = nullptr;
     QString title;
-    answer_modals([&] { app.open_exercise_config(); },
-                  [&](QWidget* modal) {
-                      if (auto* d = qobject_cast<PracticeConfigDialog*>(modal)) {
-                          target = d->parent_frame();
-                          title = d->windowTitle();
-                          QTest::qWait(10);
-                          d->reject();
-                      }
-                  });
+    clavora::testing::AskScript script({clavora::testing::dialog([&](QDialog& modal) {
+        auto* d = qobject_cast<PracticeConfigDialog*>(&modal);
+        ASSERT_NE(d, nullptr);
+        target = d->parent_frame();
+        title = d->windowTitle();
+        d->reject();
+    })});
+    app.open_exercise_config();
     EXPECT_EQ(target, app.page<LessonSelector>(QStringLiteral("lessons"))->practice());
     EXPECT_EQ(title, QStringLiteral("Configuration de l'exercice"));
 }

@@ -4,7 +4,7 @@
 // change of language rebuilding the whole interface.
 #include "ui/shell/shell_test_support.h"
 
-#include "support/modal_windows.h"
+#include "support/ask_script.h"
 #include "support/po_file.h"
 
 #include "core/config.h"
@@ -38,8 +38,7 @@
 #include <sys/stat.h>
 
 using namespace clavora;
-using clavora::testing::answer_modals;
-using clavora::testing::click_button;
+using clavora::testing::AskScript;
 using clavora::testing::ScopedHome;
 
 namespace {
@@ -207,8 +206,10 @@ TEST_F(SettingsPageTest, AnimationChoiceFolderAndTest)
     EXPECT_EQ(page()->chosen_animation(), QStringLiteral("Feu d'artifice"));
 
     // The folder chooser stores the folder at once and its GIFs join the list.
-    answer_modals([&] { click(button("settings_browse_anim_dir")); },
-                  [&](QWidget* modal) { clavora::testing::choose_path(modal, gifs); });
+    {
+        AskScript script({clavora::testing::choose(ask::Kind::Folder, gifs)});
+        click(button("settings_browse_anim_dir"));
+    }
     EXPECT_EQ(stored(home_)["custom_anim_dir"], QDir::toNativeSeparators(gifs).toStdString());
     ASSERT_EQ(combo->count(), 6);
     EXPECT_EQ(combo->itemText(5), QStringLiteral("[GIF] bravo.gif"));
@@ -265,22 +266,23 @@ TEST_F(SettingsPageTest, ClearingTheProgressAsksAndKeepsOtherProfiles)
     db.set_current_user(Database::DEFAULT_USER_ID, QString::fromUtf8(Database::DEFAULT_USER_NAME));
 
     QStringList seen;
-    auto answer = [&](const char* reply) {
-        return [&seen, reply](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            seen << (box ? box->windowTitle() + u'|' + box->text() : QStringLiteral("?"));
-            if (!click_button(modal, QString::fromUtf8(reply)))
-                modal->close();
-        };
-    };
-    answer_modals([&] { click(button("settings_clear_db")); }, answer("Non"));
+    {
+        AskScript script({clavora::testing::no()});
+        click(button("settings_clear_db"));
+        seen = script.seen();
+        ASSERT_EQ(script.asked().size(), 1u);
+        EXPECT_EQ(script.asked()[0].tone, ask::Tone::Warning);
+    }
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Confirmation|⚠️  Voulez-vous vraiment effacer TOUTES")))
         << seen[0].toStdString();
     EXPECT_EQ(db.get_global_stats().sessions, 1);
 
-    seen.clear();
-    answer_modals([&] { click(button("settings_clear_db")); }, answer("Oui"));
+    {
+        AskScript script({clavora::testing::yes(), clavora::testing::ok()});
+        click(button("settings_clear_db"));
+        seen = script.seen();
+    }
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[1], QStringLiteral("Base de données|Données effacées avec succès."));
     EXPECT_EQ(db.get_global_stats().sessions, 0);
@@ -307,15 +309,12 @@ TEST_F(SettingsPageTest, ImportedLessonIsListedAtOnceAndAFailureSaysWhy)
     } cases[] = {{good, QStringLiteral("Import réussi")}, {bad, QStringLiteral("Erreur d'import")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        QStringList titles;
-        answer_modals([&] { click(button("settings_import")); },
-                      [&](QWidget* modal) {
-                          if (clavora::testing::choose_path(modal, c.path))
-                              return;
-                          titles << modal->windowTitle();
-                          modal->close();
-                      });
-        EXPECT_EQ(titles, QStringList{c.title});
+        AskScript script({clavora::testing::choose(ask::Kind::OpenFile, c.path),
+                          clavora::testing::ok(c.path == good ? ask::Kind::Information : ask::Kind::Error)});
+        click(button("settings_import"));
+        ASSERT_EQ(script.asked().size(), 2u);
+        EXPECT_EQ(script.asked()[0].title, QStringLiteral("Importer une leçon"));
+        EXPECT_EQ(script.asked()[1].title, c.title);
     }
     EXPECT_EQ(lessons->listbox()->count(), before + 1);
 }

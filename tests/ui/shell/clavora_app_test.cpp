@@ -3,7 +3,7 @@
 #include "shell_test_support.h"
 
 #include "support/console_capture.h"
-#include "support/message_boxes.h"
+#include "support/ask_script.h"
 #include <QApplication>
 #include <QListWidget>
 #include <QCheckBox>
@@ -74,13 +74,6 @@ void write_file(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
-}
-
-// "title|text" of every message box that opens while the event loop runs for
-// `ms`, each closed when seen.
-QStringList message_boxes_during(int ms)
-{
-    return clavora::testing::message_boxes_during({}, ms);
 }
 
 }  // namespace
@@ -535,8 +528,11 @@ TEST(Startup, DamagedSettingsAreKeptAsideAndReportedOnce)
         ScopedHome home;
         const QString config = home.app_dir() + QStringLiteral("/config.json");
         write_file(config, "{\"language\": \"en\", \"font_size\": 1");  // cut short
+        clavora::testing::AskScript script({clavora::testing::ok(ask::Kind::Warning)});
         auto app = std::make_unique<ClavoraApp>();
-        const QStringList boxes = message_boxes_during(300);
+        // The box comes once the event loop runs, before the profile question's time.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app->profile_question_pending(); }, 2000));
+        const QStringList boxes = script.seen();
         ASSERT_EQ(boxes.size(), 1) << qPrintable(boxes.join(u'\n'));
         EXPECT_TRUE(boxes[0].startsWith(c.title + u'|')) << qPrintable(boxes[0]);
         EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(config) + u' ')) << qPrintable(boxes[0]);
@@ -547,8 +543,10 @@ TEST(Startup, DamagedSettingsAreKeptAsideAndReportedOnce)
         EXPECT_EQ(app->config_mgr->get(), Config::DEFAULT());
         app.reset();
         // Closing wrote the defaults; the next start has nothing to report.
+        clavora::testing::AskScript nothing_asked;
         auto again = std::make_unique<ClavoraApp>();
-        EXPECT_TRUE(message_boxes_during(100).isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !again->profile_question_pending(); }, 2000));
+        EXPECT_TRUE(nothing_asked.asked().empty());
     }
     qputenv("LANGUAGE", old_language);
     set_language(QStringLiteral("fr"));

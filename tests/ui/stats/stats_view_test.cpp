@@ -2,8 +2,8 @@
 // charts drawn from the chart geometry, the table, changing the profile.
 #include "ui/shell/shell_test_support.h"
 
-#include "support/answer_boxes.h"
-#include "support/export_learner.h"
+#include "support/ask_script.h"
+#include "support/pdf_name_answer.h"
 
 #include "core/database.h"
 #include "core/durations.h"
@@ -194,28 +194,30 @@ TEST_F(StatsViewTest, ChangingTheProfileFollowsInTheHeaderAndTheSidebar)
     ASSERT_NE(change, nullptr);
 
     // Cancelled: nothing changes.
-    bool cancel_seen = false;
-    QTimer::singleShot(50, &app(), [&] {
-        auto* dialog = qobject_cast<ProfileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        auto* cancel = dialog->findChild<FlatButton*>(QStringLiteral("profile_dialog_cancel"));
-        ASSERT_NE(cancel, nullptr);
-        cancel_seen = true;
-        QTest::mouseClick(cancel, Qt::LeftButton);
-    });
-    QTest::mouseClick(change, Qt::LeftButton);
-    EXPECT_TRUE(cancel_seen);
+    {
+        bool cancel_seen = false;
+        clavora::testing::AskScript script({clavora::testing::dialog([&](QDialog& d) {
+            auto* dialog = qobject_cast<ProfileDialog*>(&d);
+            ASSERT_NE(dialog, nullptr);
+            auto* cancel = dialog->findChild<FlatButton*>(QStringLiteral("profile_dialog_cancel"));
+            ASSERT_NE(cancel, nullptr);
+            cancel_seen = true;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        })});
+        QTest::mouseClick(change, Qt::LeftButton);
+        EXPECT_TRUE(cancel_seen);
+    }
     EXPECT_EQ(app().db->current_user_id(), 1);
     EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Défaut"));
 
     // Bob chosen: the page is rebuilt for Bob (no sessions) and the sidebar follows.
-    QTimer::singleShot(50, &app(), [&] {
-        auto* dialog = qobject_cast<ProfileDialog*>(QApplication::activeModalWidget());
+    clavora::testing::AskScript script({clavora::testing::dialog([](QDialog& d) {
+        auto* dialog = qobject_cast<ProfileDialog*>(&d);
         ASSERT_NE(dialog, nullptr);
         auto* list = dialog->findChild<QComboBox*>(QStringLiteral("profile_dialog_list"));
         list->setCurrentIndex(list->findText(QStringLiteral("Bob")));
         QTest::mouseClick(dialog->findChild<FlatButton*>(QStringLiteral("profile_dialog_select")), Qt::LeftButton);
-    });
+    })});
     QTest::mouseClick(change, Qt::LeftButton);
     EXPECT_EQ(app().db->current_user_id(), bob);
     EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Bob"));
@@ -229,13 +231,14 @@ TEST_F(StatsViewTest, TheExportButtonWritesTheReport)
     stats();
     auto* exporter = find<FlatButton>("stats_export");
     ASSERT_NE(exporter, nullptr);
-    clavora::testing::ExportLearner learner;
-    learner.name = QStringLiteral("Zoé");
-    learner.path = home_.path() + QStringLiteral("/stats.pdf");
-    learner.run([&] { QTest::mouseClick(exporter, Qt::LeftButton); });
-    EXPECT_EQ(learner.preset_name, QStringLiteral("Défaut"));
-    EXPECT_EQ(learner.boxes, QStringList{QStringLiteral("Export reussi|PDF enregistre :\n") + learner.path});
-    EXPECT_TRUE(QFileInfo(learner.path).size() > 0);
+    const QString path = home_.path() + QStringLiteral("/stats.pdf");
+    QString preset;
+    clavora::testing::AskScript script({clavora::testing::pdf_name(QStringLiteral("Zoé"), false, &preset),
+                                        clavora::testing::choose(ask::Kind::SaveFile, path), clavora::testing::ok()});
+    QTest::mouseClick(exporter, Qt::LeftButton);
+    EXPECT_EQ(preset, QStringLiteral("Défaut"));
+    EXPECT_EQ(script.seen().value(2), QStringLiteral("Export reussi|PDF enregistre :\n") + path);
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "ui/stats/weak_keys_panel.h"
 
 #include "support/console_capture.h"
-#include "support/message_boxes.h"
+#include "support/ask_script.h"
 #include "core/database.h"
 #include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson.h"
@@ -251,18 +251,28 @@ TEST_F(WeakKeysTest, ImportOfADamagedFileIsToldAndChangesNothing)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{\"format\": \"clavora-progress\", \"version\": 1, \"profiles\": [{\"name\": 3}]}");
     f.close();
-    bool ok = true;
-    const QStringList boxes = clavora::testing::message_boxes_during([&] { ok = bar.import_json_from(bad); }, 200);
-    EXPECT_FALSE(ok);
+    using clavora::testing::AskScript;
+    QStringList boxes;
+    {
+        AskScript script({clavora::testing::ok(ask::Kind::Error)});
+        EXPECT_FALSE(bar.import_json_from(bad));
+        boxes = script.seen();
+    }
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Import impossible|"))) << boxes[0].toStdString();
     EXPECT_EQ(app_->db->get_global_stats().sessions, 1);
 
     const QString good = home_.filePath(QStringLiteral("good.json"));
-    clavora::testing::message_boxes_during([&] { ok = bar.export_json_to(good); }, 100);
-    EXPECT_TRUE(ok);
-    const QStringList again = clavora::testing::message_boxes_during([&] { ok = bar.import_json_from(good); }, 200);
-    EXPECT_TRUE(ok);
+    {
+        AskScript script({clavora::testing::ok()});
+        EXPECT_TRUE(bar.export_json_to(good));
+    }
+    QStringList again;
+    {
+        AskScript script({clavora::testing::ok()});
+        EXPECT_TRUE(bar.import_json_from(good));
+        again = script.seen();
+    }
     ASSERT_EQ(again.size(), 1);
     EXPECT_TRUE(again[0].contains(QStringLiteral("0 session(s) ajoutée(s), 1 déjà présente(s)")))
         << again[0].toStdString();
