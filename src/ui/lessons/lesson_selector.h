@@ -55,7 +55,6 @@ public:
     Q_INVOKABLE void toggle_panel(bool hide);
     // Passes the keyboard layout on to the practice frame.
     void update_layout(const QString& layout_name) override;
-    bool has_fullscreen_toggle() const override { return true; }
     void fullscreen_changed() override;
 
     // The language code of the course shown, and the choice of another one

@@ -10,7 +10,7 @@
 #include "ui/shell/home_page.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/shell/page.h"
-#include "ui/shell/page_factory.h"
+#include "ui/shell/page_table.h"
 #include "ui/shell/save_setting.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/practice/practice_frame.h"
@@ -43,14 +43,10 @@ namespace {
 
 constexpr int PROFILE_QUESTION_DELAY_MS = 100;
 
-bool refreshes_on_show(const QString& key)
-{
-    return key == u"lessons" || key == u"stats" || key == u"profiles";
-}
-
 }  // namespace
 
-ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard)
+ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<const PageSpec> pages)
+    : page_specs_(pages)
 {
     // 1. The window class: WM_CLASS on X11, the desktop entry on Wayland.
     QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
@@ -187,20 +183,14 @@ Page* ClavoraApp::page(const QString& key)
 {
     if (Page* existing = pages.value(key))
         return existing;
-    const bool known =
-        std::any_of(PAGE_KEYS.begin(), PAGE_KEYS.end(), [&](const char* k) { return key == QLatin1String(k); });
-    if (!main_area || !known)
+    const PageSpec* spec = find_page(page_specs_, key);
+    if (!main_area || !spec)
         return nullptr;
-    Page* built = key == u"home" ? build_home_page_() : make_page(key, main_area, *this);
+    Page* built = spec->make(main_area, *this);
     built->hide();
     main_area->layout()->addWidget(built);
     pages.insert(key, built);
     return built;
-}
-
-Page* ClavoraApp::build_home_page_()
-{
-    return new HomePage(main_area, *this);
 }
 
 void ClavoraApp::show_page(const QString& key)
@@ -216,13 +206,12 @@ void ClavoraApp::show_page(const QString& key)
         else
             it.value()->set_colors(colors["surface"], colors["text"]);
     }
-    if (fullscreen_ && !target->has_fullscreen_toggle())
+    const PageSpec* spec = find_page(page_specs_, key);
+    if (fullscreen_ && !spec->fullscreen_toggle)
         leave_fullscreen();
     target->show();
     current_page = key;
-    if (key == u"home")
-        refresh_home();
-    else if (refreshes_on_show(key))
+    if (spec->refresh_on_show)
         target->refresh();
 }
 
@@ -267,9 +256,8 @@ void ClavoraApp::set_active_profile(int uid, const QString& uname)
 
 void ClavoraApp::refresh_page_on_show_()
 {
-    if (current_page == u"home")
-        refresh_home();
-    else if (refreshes_on_show(current_page))
+    const PageSpec* spec = find_page(page_specs_, current_page);
+    if (spec && spec->refresh_on_show)
         if (Page* shown = pages.value(current_page))
             shown->refresh();
 }

@@ -3,6 +3,7 @@
 // Pages reach everything they share through this object.
 
 #include "core/settings.h"
+#include "ui/shell/page_table.h"
 #include "ui/shell/system_keyboard.h"
 #include "ui/widgets/palette.h"
 
@@ -10,8 +11,8 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
-#include <array>
 #include <memory>
+#include <span>
 
 class QFrame;
 class QLabel;
@@ -25,13 +26,8 @@ class Database;
 class LessonManager;
 class FlatButton;
 class Page;
-class HomePage;
 
 inline constexpr const char* APP_NAME = "Clavora";
-
-// Page keys in the order the pages are built.
-inline constexpr std::array<const char*, 7> PAGE_KEYS{"home",     "lessons",  "free",   "stats",
-                                                      "settings", "profiles", "cascade"};
 
 // Width of the sidebar in px; its children never resize it.
 inline constexpr int SIDEBAR_WIDTH = 220;
@@ -42,8 +38,10 @@ public:
     // Runs the whole start-up; throws std::runtime_error (naming the file and the
     // reason) when the application folder or the database cannot be used.
     // `system_keyboard` tells the keyboard of the system, asked only when the
-    // settings hold no layout yet (the very first start).
-    explicit ClavoraApp(const SystemKeyboardQuery& system_keyboard = query_system_keyboard);
+    // settings hold no layout yet (the very first start). `pages` are the
+    // pages of the sidebar and the main area (page_table.h).
+    explicit ClavoraApp(const SystemKeyboardQuery& system_keyboard = query_system_keyboard,
+                        std::span<const PageSpec> pages = page_table());
     ~ClavoraApp() override;
 
     // Destroys the sidebar and every page and builds them anew (start-up, and
@@ -133,7 +131,7 @@ private:
     void build_sidebar_(QWidget* parent);
     void build_logo_block_(QVBoxLayout* column);
     void fill_logo_block_(QFrame* block, QVBoxLayout* lay);
-    Page* build_home_page_();
+    // Refreshes the page on show when it shows stored data.
     // Asked 100 ms after each build of the interface.
     void ask_profile_();
     void refresh_page_on_show_();
@@ -141,6 +139,7 @@ private:
     // Tells the learner once that config.json was damaged and kept aside.
     void report_damaged_settings_();
 
+    std::span<const PageSpec> page_specs_;
     bool fullscreen_ = false;
     bool profile_question_pending_ = false;
     QWidget* central_ = nullptr;

@@ -7,9 +7,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/maker_logo.h"
-
-#include <QTimer>
-#include "ui/shell/page_factory.h"
+#include "ui/shell/page_table.h"
 #include "ui/shell/shell_widgets.h"
 
 #include <QCoreApplication>
@@ -21,19 +19,6 @@
 #include <cstdio>
 
 namespace clavora {
-
-namespace {
-
-struct NavItem {
-    const char* key;
-    const char* icon;
-};
-
-constexpr NavItem NAV_ITEMS[] = {
-    {"home", "🏠"}, {"lessons", "📚"}, {"free", "💪"}, {"stats", "📊"}, {"settings", "⚙️"}, {"profiles", "👤"},
-};
-
-}  // namespace
 
 void ClavoraApp::build_sidebar_(QWidget* parent)
 {
@@ -61,11 +46,13 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     column->addWidget(head);
     column->addWidget(make_separator(sidebar, line, surface, 10, 5));
 
-    // Navigation.
-    for (const NavItem& item : NAV_ITEMS) {
-        const QString key = QString::fromLatin1(item.key);
+    // Navigation: a button for each page with an icon, in table order.
+    for (const PageSpec& spec : page_specs_) {
+        if (!spec.icon)
+            continue;
+        const QString key = QString::fromLatin1(spec.key);
         const QString text =
-            QStringLiteral("  ") + QString::fromUtf8(item.icon) + QStringLiteral("  ") + page_title(key);
+            QStringLiteral("  ") + QString::fromUtf8(spec.icon) + QStringLiteral("  ") + spec.title();
         auto* button = new FlatButton(sidebar, {{QStringLiteral("text"), text},
                                                 {QStringLiteral("font"), QVariant::fromValue(default_font(12))},
                                                 {QStringLiteral("anchor"), QStringLiteral("w")},

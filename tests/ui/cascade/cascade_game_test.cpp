@@ -103,7 +103,6 @@ TEST_F(CascadeGameTest, SplashChoosesTheLevelAndStartsTheGame)
 {
     EXPECT_TRUE(page_->splash_shown());
     EXPECT_EQ(page_->level_choice(), 2);
-    EXPECT_TRUE(page_->has_fullscreen_toggle());
     EXPECT_EQ(page_->hud_text(QStringLiteral("accuracy")), QStringLiteral("—"));
     EXPECT_EQ(page_->hud_text(QStringLiteral("lives")), q("❤❤❤"));
     start("chat chien", 4);
