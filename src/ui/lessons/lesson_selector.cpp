@@ -5,7 +5,6 @@
 #include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson_manager.h"
 #include "core/number_format.h"
-#include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/lessons/lesson_row_delegate.h"
@@ -246,7 +245,7 @@ QFrame* LessonSelector::build_left_pane_()
                                             {opt("padx"), 10},
                                             {opt("pady"), 6}});
     cascade_button_->setObjectName(QStringLiteral("lessons_cascade"));
-    cascade_button_->set_command([this] { launch_cascade_(); });
+    cascade_button_->set_command([this] { app_.open_cascade(selected_lesson ? &*selected_lesson : nullptr); });
     buttons->addWidget(start_button_);
     buttons->addWidget(cascade_button_);
     lay->addLayout(buttons);
@@ -395,15 +394,6 @@ void LessonSelector::launch_selected_()
         return;
     practice_->load_lesson(*selected_lesson);
     practice_->input_entry()->setFocus(Qt::OtherFocusReason);
-}
-
-void LessonSelector::launch_cascade_()
-{
-    if (selected_lesson) {
-        if (auto* cascade = app_.page<CascadeGame>(QStringLiteral("cascade")))
-            cascade->set_lesson(*selected_lesson);
-    }
-    app_.show_page(QStringLiteral("cascade"));
 }
 
 void LessonSelector::toggle_panel(bool hide)

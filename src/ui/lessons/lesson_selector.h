@@ -93,8 +93,6 @@ private:
     void on_select_();
     // Loads the selected lesson into the practice frame and focuses its input.
     void launch_selected_();
-    // Hands the selected lesson to the Cascade page and shows it.
-    void launch_cascade_();
     void clear_info_();
     // The active profile's progress by lesson file; empty when unreadable.
     QHash<QString, LessonProgress> read_progress_() const;

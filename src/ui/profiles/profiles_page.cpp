@@ -327,7 +327,7 @@ void ProfilesPage::make_active_(int id, const QString& name)
 {
     app_.set_active_profile(id, name);
     // The main window refreshes the page on show; this page may be elsewhere.
-    if (app_.current_page != u"profiles" || app_.pages.value(QStringLiteral("profiles")) != this)
+    if (app_.page_on_show() != this)
         refresh();
 }
 

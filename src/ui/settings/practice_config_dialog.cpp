@@ -478,12 +478,11 @@ bool PracticeConfigDialog::apply()
     for (const char* key : EXERCISE_COLOR_KEYS)
         save_setting(app_, key, entries_.value(QString::fromLatin1(key))->text().trimmed().toLower());
 
-    // The target first, then every other practice frame built so far.
-    if (parent_frame_)
+    // The target (which may stand outside the main window's pages), then
+    // every practice frame built so far.
+    if (parent_frame_ && !app_.practice_frames().contains(parent_frame_))
         parent_frame_->apply_exercise_config();
-    for (PracticeFrame* frame : app_.findChildren<PracticeFrame*>())
-        if (frame != parent_frame_)
-            frame->apply_exercise_config();
+    app_.refresh_exercise_appearance();
     accept();
     return true;
 }

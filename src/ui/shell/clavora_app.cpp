@@ -6,6 +6,7 @@
 #include "core/durations.h"
 #include "core/i18n.h"
 #include "core/lessons/lesson_manager.h"
+#include "ui/cascade/cascade_game.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/home_page.h"
 #include "ui/lessons/lesson_selector.h"
@@ -336,6 +337,35 @@ void ClavoraApp::open_exercise_config()
         target = page<PracticeFrame>(QStringLiteral("free"));
     PracticeConfigDialog dialog(this, *this, target);
     dialog.exec();
+}
+
+void ClavoraApp::refresh_exercise_appearance()
+{
+    for (PracticeFrame* frame : practice_frames())
+        frame->apply_exercise_config();
+}
+
+void ClavoraApp::open_cascade(const Lesson* lesson)
+{
+    if (lesson)
+        if (auto* cascade = page<CascadeGame>(QStringLiteral("cascade")))
+            cascade->set_lesson(*lesson);
+    show_page(QStringLiteral("cascade"));
+}
+
+Page* ClavoraApp::page_on_show() const
+{
+    return pages.value(current_page);
+}
+
+QList<PracticeFrame*> ClavoraApp::practice_frames() const
+{
+    QList<PracticeFrame*> frames;
+    if (auto* lessons = qobject_cast<LessonSelector*>(pages.value(QStringLiteral("lessons"))))
+        frames.append(lessons->practice());
+    if (auto* free = qobject_cast<PracticeFrame*>(pages.value(QStringLiteral("free"))))
+        frames.append(free);
+    return frames;
 }
 
 void ClavoraApp::confirm_clear_db()

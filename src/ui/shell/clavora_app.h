@@ -25,7 +25,9 @@ class Config;
 class Database;
 class LessonManager;
 class FlatButton;
+class Lesson;
 class Page;
+class PracticeFrame;
 
 inline constexpr const char* APP_NAME = "Clavora";
 
@@ -75,10 +77,22 @@ public:
     void apply_appearance(const QString& family, int size);
     // The exercise appearance dialog, for the lessons page's practice frame.
     void open_exercise_config();
+    // Every practice frame built so far takes the stored exercise appearance
+    // (the exercise appearance dialog, once its choices are stored).
+    void refresh_exercise_appearance();
     // Clears the active profile's progress after a confirmation.
     void confirm_clear_db();
     // Asks for a text file and adds it to the lessons.
     void import_lesson();
+
+    // ---- operations between pages ----
+    // Shows the Cascade page, handing it `lesson` first when there is one
+    // (otherwise it keeps the lesson it holds).
+    void open_cascade(const Lesson* lesson);
+    // The practice frames built so far: the lessons page's, then the free page.
+    QList<PracticeFrame*> practice_frames() const;
+    // The page on show; null before the first one is shown.
+    Page* page_on_show() const;
 
     // The page of `key`, built on first use. Pages that are not on show are
     // built only when they are first shown or asked for here, so always reach a
