@@ -51,13 +51,20 @@ public:
     int refreshes = 0;
 };
 
-CountingPage* register_counting_page(ClavoraApp& app, const QString& key)
+Page* make_counting_page(QWidget* main_area, ClavoraApp& app)
 {
-    auto* page = new CountingPage(app.main_area, app);
-    page->hide();
-    app.main_area->layout()->addWidget(page);
-    app.pages.insert(key, page);
-    return page;
+    return new CountingPage(main_area, app);
+}
+
+// The page table with counting pages in place of the pages of `keys`.
+std::vector<PageSpec> table_with_counting_pages(std::initializer_list<const char*> keys)
+{
+    std::vector<PageSpec> table(page_table().begin(), page_table().end());
+    for (PageSpec& spec : table)
+        for (const char* key : keys)
+            if (QLatin1String(spec.key) == QLatin1String(key))
+                spec.make = make_counting_page;
+    return table;
 }
 
 const char* const NAV_KEYS[] = {"home", "lessons", "free", "stats", "settings", "profiles"};
@@ -94,7 +101,7 @@ TEST_F(ShellTest, StartsOnTheHomePageWithTitleAndMaximisedWindow)
     EXPECT_EQ(app().sidebar->width(), SIDEBAR_WIDTH);
     EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Défaut"));
     EXPECT_EQ(app().keyboard_label->text(), QStringLiteral("⌨ AZERTY"));
-    ASSERT_EQ(app().nav_buttons.size(), 6);
+    ASSERT_EQ(app().sidebar->findChildren<FlatButton*>().size(), 6);
     EXPECT_EQ(app().nav_buttons.value(QStringLiteral("lessons"))->text(), QStringLiteral("  📚  Leçons"));
     // The application folder exists but the settings are written only at the first change.
     EXPECT_TRUE(QFileInfo(home_.app_dir() + QStringLiteral("/data/progress.db")).isFile());
@@ -109,8 +116,8 @@ TEST_F(ShellTest, SidebarBottomReadsLogoSeparatorProfileKeyboardSeparator)
     ASSERT_GE(n, 5);
     QWidget* block = app().sidebar->findChild<QWidget*>(QStringLiteral("logo_block"));
     EXPECT_EQ(column->itemAt(n - 5)->widget(), block);
-    EXPECT_EQ(column->itemAt(n - 3)->widget(), app().profile_label);
-    EXPECT_EQ(column->itemAt(n - 2)->widget(), app().keyboard_label);
+    EXPECT_EQ(qobject_cast<QLabel*>(column->itemAt(n - 3)->widget())->text(), app().sidebar_profile_text());
+    EXPECT_EQ(qobject_cast<QLabel*>(column->itemAt(n - 2)->widget())->text(), app().sidebar_keyboard_text());
     EXPECT_NE(column->itemAt(n - 4)->widget(), nullptr);  // separator
     EXPECT_NE(column->itemAt(n - 1)->widget(), nullptr);  // separator
 }
@@ -131,10 +138,13 @@ TEST_F(ShellTest, ShowPageHighlightsOnlyItsNavigationButton)
             EXPECT_EQ(b->cget(QStringLiteral("fg")).value<QColor>(), on ? accent : text) << nav;
         }
         // Only the page on show is visible; the others keep existing, hidden.
-        for (auto it = app().pages.cbegin(); it != app().pages.cend(); ++it)
-            EXPECT_EQ(it.value()->isHidden(), it.key() != key) << qPrintable(it.key());
+        for (const QString& built : app().built_pages())
+            EXPECT_EQ(app().built_page(built)->isHidden(), built != key) << qPrintable(built);
     }
-    EXPECT_EQ(app().pages.size(), 5);  // pages never shown are not built ("free", "settings")
+    // Pages never shown are not built.
+    EXPECT_EQ(app().built_pages(), (QStringList{QStringLiteral("home"), QStringLiteral("lessons"),
+                                                QStringLiteral("stats"), QStringLiteral("profiles"),
+                                                QStringLiteral("cascade")}));
 }
 
 TEST_F(ShellTest, ClickingANavigationButtonShowsItsPage)
@@ -150,13 +160,18 @@ TEST_F(ShellTest, ClickingANavigationButtonShowsItsPage)
     EXPECT_TRUE(app().pages.value(QStringLiteral("home"))->isHidden());
 }
 
-TEST_F(ShellTest, RefreshRulesFollowTheRegistry)
+TEST(PageTable, RefreshRulesFollowTheTable)
 {
+    ScopedHome home;
+    const std::vector<PageSpec> table = table_with_counting_pages({"stats", "free", "settings", "profiles"});
+    ClavoraApp window(query_system_keyboard, table);
+    auto app = [&]() -> ClavoraApp& { return window; };
     // Pages with stored data refresh at every showing; the others never.
-    CountingPage* stats = register_counting_page(app(), QStringLiteral("stats"));
-    CountingPage* free = register_counting_page(app(), QStringLiteral("free"));
-    CountingPage* settings = register_counting_page(app(), QStringLiteral("settings"));
-    CountingPage* profiles = register_counting_page(app(), QStringLiteral("profiles"));
+    auto* stats = app().page<CountingPage>(QStringLiteral("stats"));
+    auto* free = app().page<CountingPage>(QStringLiteral("free"));
+    auto* settings = app().page<CountingPage>(QStringLiteral("settings"));
+    auto* profiles = app().page<CountingPage>(QStringLiteral("profiles"));
+    ASSERT_TRUE(stats && free && settings && profiles);
     app().show_page(QStringLiteral("stats"));
     app().show_page(QStringLiteral("stats"));
     app().show_page(QStringLiteral("free"));
@@ -327,12 +342,14 @@ TEST_F(ShellTest, ClosingWritesTheFourteenDefaultSettings)
 TEST_F(ShellTest, RebuildingTheInterfaceStartsAgainOnTheHomePage)
 {
     app().show_page(QStringLiteral("stats"));
-    QWidget* old_sidebar = app().sidebar;
+    const QWidget* old_sidebar = app().sidebar;
     app().build_ui();
     EXPECT_NE(app().sidebar, old_sidebar);
     EXPECT_EQ(app().current_page, QStringLiteral("home"));
     EXPECT_EQ(app().pages.size(), 1);
-    EXPECT_EQ(app().nav_buttons.size(), 6);
+    EXPECT_EQ(app().sidebar->findChildren<FlatButton*>().size(), 6);
+    for (const char* nav : NAV_KEYS)
+        EXPECT_NE(app().nav_buttons.value(QString::fromLatin1(nav)), nullptr) << nav;
     EXPECT_EQ(app().nav_buttons.value(QStringLiteral("home"))->cget(QStringLiteral("bg")).value<QColor>(),
               app().colors["surface2"]);
 }
@@ -438,7 +455,8 @@ TEST(MakerLogoInSidebar, FoundInTheWorkingFolderShownAndClickable)
     ScopedCurrentDir in(cwd.path());
     ClavoraApp app;
     QCoreApplication::processEvents();  // the logo is read once the window is up
-    auto* logo = qobject_cast<MakerLogo*>(app.logo_label);
+    auto* logo = app.findChild<MakerLogo*>();
+    EXPECT_EQ(logo, app.logo_label);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->pixmap().size(), QSize(140, 45));
 
