@@ -206,8 +206,8 @@ int main(int argc, char** argv)
     app.show_page(QStringLiteral("home"));
     // The start-up profile question has passed (one profile then).
     (void)QTest::qWaitFor([&] { return !app.profile_question_pending(); }, 2000);
-    record_history(*app.db);
-    record_sample_sessions(*app.db);
+    record_history(app.db());
+    record_sample_sessions(app.db());
 
     // Every page at the screen sizes learners have: a small netbook, the
     // common laptop and a full-HD desktop.

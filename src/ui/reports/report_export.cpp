@@ -68,7 +68,7 @@ ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptio
     if (path.isEmpty())
         return ExportOutcome::Cancelled;
     try {
-        generate_pdf(*app.db, path, *name, options);
+        generate_pdf(app.db(), path, *name, options);
     } catch (const std::exception& e) {
         show_box(page, QMessageBox::Critical, _("Erreur"),
                  _("Impossible de generer le PDF :\n{error}")
@@ -81,14 +81,14 @@ ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptio
 
 ExportOutcome export_profile_pdf(ClavoraApp& app, int user_id, const QString& user_name, const ReportOptions& options)
 {
-    ScopedProfileSwitch as_profile(*app.db, user_id, user_name);
+    ScopedProfileSwitch as_profile(app.db(), user_id, user_name);
     const QString proposed =
         QStringLiteral("Clavora_") + file_name_safe(user_name) + u'_' + today_text(options) + QStringLiteral(".pdf");
     const QString path = ask_pdf_path(&app, proposed, QStringLiteral("PDF"));
     if (path.isEmpty())
         return ExportOutcome::Cancelled;
     try {
-        generate_pdf(*app.db, path, user_name, options);
+        generate_pdf(app.db(), path, user_name, options);
     } catch (const std::exception& e) {
         show_box(&app, QMessageBox::Critical, _("Erreur"), QString::fromUtf8(e.what()));
         return ExportOutcome::Failed;

@@ -20,7 +20,7 @@ QString settings_not_saved_text(const QString& path, const QString& reason)
 
 bool save_setting(ClavoraApp& app, QAnyStringView key, const Json& value)
 {
-    Config& cfg = *app.config_mgr;
+    Config& cfg = app.config();
     const std::optional<QString> reason = cfg.try_set(key, value);
     if (!reason)
         return true;

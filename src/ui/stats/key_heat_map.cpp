@@ -101,7 +101,7 @@ KeyHeatMap::KeyHeatMap(QWidget* parent, ClavoraApp& app) : QWidget(parent), app_
     legend_ = new Canvas(this);
     legend_->setObjectName(QStringLiteral("heat_legend"));
     legend_->setFixedSize(640, 34);
-    legend_->set_background(app_.colors["bg"]);
+    legend_->set_background(app_.colors()["bg"]);
     v->addWidget(legend_, 0, Qt::AlignHCenter);
     layout_name_ = vkb_->layout_name();
     draw_legend_();
@@ -168,8 +168,8 @@ void KeyHeatMap::paint_keys_()
 void KeyHeatMap::draw_legend_()
 {
     legend_->delete_all();
-    const QFont font = font_of(app_.current_font, 9);
-    const QColor dim = app_.colors["text_dim"];
+    const QFont font = font_of(app_.current_font(), 9);
+    const QColor dim = app_.colors()["text_dim"];
     const qreal x0 = 230, x1 = 490, y0 = 8, y1 = 22;
     constexpr int STEPS = 26;
     for (int i = 0; i < STEPS; ++i) {
@@ -183,11 +183,11 @@ void KeyHeatMap::draw_legend_()
                          {.fill = dim, .font = font, .anchor = Anchor::E, .tags = {QStringLiteral("low")}});
     legend_->create_text(x1 + 6, (y0 + y1) / 2, errors ? QStringLiteral("≥ 15 %") : _("lente"),
                          {.fill = dim, .font = font, .anchor = Anchor::W, .tags = {QStringLiteral("high")}});
-    const QColor neutral = app_.colors["key_normal"];
+    const QColor neutral = app_.colors()["key_normal"];
     legend_->create_rectangle(550, y0, 564, y1, {.fill = neutral, .outline = QColor(QStringLiteral("#2a3a55"))});
     legend_->create_text(570, (y0 + y1) / 2, _("non tapée"), {.fill = dim, .font = font, .anchor = Anchor::W});
     legend_->create_text(0, (y0 + y1) / 2, errors ? _("Taux d'erreur") : _("Temps de frappe"),
-                         {.fill = dim, .font = font_of(app_.current_font, 9, true), .anchor = Anchor::W});
+                         {.fill = dim, .font = font_of(app_.current_font(), 9, true), .anchor = Anchor::W});
 }
 
 void KeyHeatMap::on_click_(const QString& ch)

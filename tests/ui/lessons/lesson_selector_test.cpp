@@ -70,7 +70,7 @@ protected:
 
     void TearDown() override { app_.reset(); }
 
-    QString lessons_dir() const { return app_->lesson_mgr->lessons_dir(); }
+    QString lessons_dir() const { return app_->lessons().lessons_dir(); }
 
     // Clicks the left mouse button on the middle of a flat button.
     static void click(FlatButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
@@ -146,7 +146,7 @@ protected:
 
 TEST_F(LessonSelectorTest, ListsTheLibraryInOrderAndSelectsTheFirstLesson)
 {
-    const std::vector<Lesson> expected = app_->lesson_mgr->get_all();
+    const std::vector<Lesson> expected = app_->lessons().get_all();
     ASSERT_EQ(expected.size(), 10u);
     ASSERT_EQ(page_->listbox()->count(), 10);
     for (int i = 0; i < 10; ++i)
@@ -182,7 +182,7 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
     EXPECT_EQ(page_->practice()->lesson()->filename, lesson.filename);
     EXPECT_EQ(page_->practice()->lesson_title_lbl()->text(), lesson.name);
     EXPECT_EQ(app_->focusWidget(), page_->practice()->input_entry());
-    EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("lessons"));
 
     // The finished attempt shows in the list and the information at once.
     type_text(typed_form(lesson), 0.05);
@@ -191,10 +191,10 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
     EXPECT_EQ(page_->listbox()->currentRow(), 1);
     EXPECT_TRUE(page_->info_stats()->text().endsWith(QStringLiteral("•  1 essai(s)")));
 
-    const auto progress = app_->db->get_lesson_progress(lesson.filename);
+    const auto progress = app_->db().get_lesson_progress(lesson.filename);
     ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(progress->attempts, 1);
-    const std::vector<SessionRow> sessions = app_->db->get_recent_sessions(5);
+    const std::vector<SessionRow> sessions = app_->db().get_recent_sessions(5);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].lesson_name, lesson.name);
     EXPECT_EQ(sessions[0].lesson_file, lesson.filename);
@@ -229,7 +229,7 @@ TEST_F(LessonSelectorTest, OnlyAttemptsLongerThanTwoSecondsChangeTheMark)
         click(page_->start_button());
         type_text_in(text, c.seconds);
         ASSERT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
-        EXPECT_EQ(app_->db->get_lesson_progress(lesson.filename).has_value(), c.stored);
+        EXPECT_EQ(app_->db().get_lesson_progress(lesson.filename).has_value(), c.stored);
 
         page_->refresh();
         if (c.stored) {
@@ -247,7 +247,7 @@ TEST_F(LessonSelectorTest, MarksFollowTheStoredProgress)
 {
     const Lesson lesson = page_->lessons[2];
     auto attempt = [&](double accuracy) {
-        app_->db->save_session(lesson.name, lesson.filename, 150, 30, accuracy, 3, 30.0, 100, QStringLiteral("AZERTY"));
+        app_->db().save_session(lesson.name, lesson.filename, 150, 30, accuracy, 3, 30.0, 100, QStringLiteral("AZERTY"));
         page_->refresh();
         return page_->row_text(2);
     };
@@ -263,7 +263,7 @@ TEST_F(LessonSelectorTest, BestResultLine)
 {
     const Lesson lesson = page_->lessons[4];
     for (const auto& [cpm, acc] : {std::pair{250, 80.0}, std::pair{312, 96.34}, std::pair{200, 91.0}})
-        app_->db->save_session(lesson.name, lesson.filename, cpm, cpm / 5, acc, 2, 40.0, 200, QStringLiteral("AZERTY"));
+        app_->db().save_session(lesson.name, lesson.filename, cpm, cpm / 5, acc, 2, 40.0, 200, QStringLiteral("AZERTY"));
     page_->refresh();
     page_->listbox()->setCurrentRow(4);
     EXPECT_EQ(page_->info_stats()->text(), QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  3 essai(s)"));
@@ -293,7 +293,7 @@ TEST_F(LessonSelectorTest, CascadeButtonHandsOverTheSelectedLesson)
 {
     page_->listbox()->setCurrentRow(6);
     click(page_->cascade_button());
-    EXPECT_EQ(app_->current_page, QStringLiteral("cascade"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("cascade"));
     auto* cascade = app_->page<CascadeGame>(QStringLiteral("cascade"));
     ASSERT_NE(cascade, nullptr);
     ASSERT_TRUE(cascade->lesson().has_value());
@@ -307,7 +307,7 @@ TEST_F(LessonSelectorTest, FullScreenOnThisPageHidesAndRestoresTheList)
     // The practice frame's own full-screen button.
     click(page_->practice()->fs_btn());
     EXPECT_TRUE(app_->fullscreen());
-    EXPECT_FALSE(app_->sidebar->isVisibleTo(app_.get()));
+    EXPECT_FALSE(app_->sidebar()->isVisibleTo(app_.get()));
     EXPECT_FALSE(page_->panel_shown());
     EXPECT_EQ(page_->paned()->count(), 1);
     EXPECT_EQ(page_->paned()->widget(0)->findChild<PracticeFrame*>(), page_->practice());
@@ -349,9 +349,9 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     ASSERT_NE(stats, nullptr);
     ASSERT_TRUE(app_->fullscreen());
     click(stats);
-    EXPECT_EQ(app_->current_page, QStringLiteral("stats"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("stats"));
     EXPECT_FALSE(app_->fullscreen());
-    EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
+    EXPECT_TRUE(app_->sidebar()->isVisibleTo(app_.get()));
 
     app_->show_page(QStringLiteral("lessons"));
     click(page_->practice()->fs_btn());  // on: list hidden
@@ -366,7 +366,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
         ASSERT_TRUE(app_->fullscreen());
         app_->show_page(QString::fromLatin1(key));
         EXPECT_FALSE(app_->fullscreen());
-        EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
+        EXPECT_TRUE(app_->sidebar()->isVisibleTo(app_.get()));
         EXPECT_TRUE(page_->panel_shown());
     }
     // Back on the lessons page the button reads "Plein écran" again.
@@ -377,7 +377,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     ASSERT_TRUE(app_->fullscreen());
     app_->show_page(QStringLiteral("cascade"));
     EXPECT_TRUE(app_->fullscreen());
-    EXPECT_FALSE(app_->sidebar->isVisibleTo(app_.get()));
+    EXPECT_FALSE(app_->sidebar()->isVisibleTo(app_.get()));
 }
 
 TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
@@ -391,7 +391,7 @@ TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
     page_->practice()->input_entry()->setFocus();
     QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);
     EXPECT_FALSE(app_->fullscreen());
-    EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
+    EXPECT_TRUE(app_->sidebar()->isVisibleTo(app_.get()));
     EXPECT_TRUE(page_->panel_shown());
     EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
     EXPECT_EQ(page_->practice()->exercise().total_keystrokes(), 0);
@@ -470,11 +470,11 @@ TEST_F(LessonSelectorTest, InformationBoxGrowsWithItsTextWithoutOverlapInGerman)
                  + description + QStringLiteral("\nasdf jklö\n"))
                     .toUtf8());
     }
-    app_->lesson_mgr->import_txt(source);
-    const std::vector<Lesson> all = app_->lesson_mgr->get_all();
+    app_->lessons().import_txt(source);
+    const std::vector<Lesson> all = app_->lessons().get_all();
     const Lesson& imported =
         *std::find_if(all.begin(), all.end(), [](const Lesson& l) { return l.filename == u"lang.txt"; });
-    app_->db->save_session(imported.name, imported.filename, 312, 62, 96.34, 3, 40.0, 200, QStringLiteral("AZERTY"));
+    app_->db().save_session(imported.name, imported.filename, 312, 62, 96.34, 3, 40.0, 200, QStringLiteral("AZERTY"));
     page_->refresh();
     page_->listbox()->setCurrentRow(row_of(QStringLiteral("lang.txt")));
     // The German figures line is the longest of the nine languages.
@@ -516,7 +516,7 @@ TEST_F(LessonSelectorTest, ImportedLessonTakesItsSortedPlace)
         f.write("# Leçon 3 - Révision\n# Description : En plus\nazer tyui\n");
     }
     page_->listbox()->setCurrentRow(8);
-    app_->lesson_mgr->import_txt(source);
+    app_->lessons().import_txt(source);
     page_->refresh();
 
     ASSERT_EQ(page_->listbox()->count(), 11);
@@ -535,7 +535,7 @@ TEST_F(LessonSelectorTest, BestResultKeepsItsDecimalPointUnderACommaLocale)
     const test::CommaLocale comma;
     ASSERT_TRUE(comma.active()) << "fr_FR.UTF-8 / de_DE.UTF-8 missing: run scripts/install-deps.sh";
     const Lesson lesson = page_->lessons[0];
-    app_->db->save_session(lesson.name, lesson.filename, 312, 62, 96.34, 2, 40.0, 200, QStringLiteral("AZERTY"));
+    app_->db().save_session(lesson.name, lesson.filename, 312, 62, 96.34, 2, 40.0, 200, QStringLiteral("AZERTY"));
     page_->refresh();
     EXPECT_EQ(page_->info_stats()->text(), QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  1 essai(s)"));
 }
@@ -606,13 +606,13 @@ TEST_F(LessonSelectorTest, EmptyLessonsFolderGivesAnEmptyPageThatLaunchesNothing
 
     click(page_->start_button());
     EXPECT_EQ(page_->practice()->lesson(), nullptr);
-    EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("lessons"));
 }
 
 TEST_F(LessonSelectorTest, DamagedProgressDatabaseStillListsTheLessons)
 {
     {
-        QFile db(app_->db->path());
+        QFile db(app_->db().path());
         ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
         db.write(QByteArray(4096, 'x'));
     }
@@ -658,7 +658,7 @@ TEST_F(LessonSelectorTest, InterfaceLanguageCourseComesFirstAndKeepsItsOwnMarks)
     const Lesson lesson = *page_->practice()->lesson();
     ASSERT_EQ(lesson.filename, first);
     type_text(typed_form(lesson), 0.2);
-    const std::vector<SessionRow> sessions = app_->db->get_recent_sessions(5);
+    const std::vector<SessionRow> sessions = app_->db().get_recent_sessions(5);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].lesson_file, first);
     EXPECT_EQ(sessions[0].errors, 0);

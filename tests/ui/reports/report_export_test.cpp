@@ -41,7 +41,7 @@ protected:
     void record(const QString& lesson, int n)
     {
         for (int i = 1; i <= n; ++i)
-            app().db->save_session(lesson + u' ' + QString::number(i), QStringLiteral("x.txt"), 120 + i, 24, 95.0, 1,
+            app().db().save_session(lesson + u' ' + QString::number(i), QStringLiteral("x.txt"), 120 + i, 24, 95.0, 1,
                                    60, 120, QStringLiteral("AZERTY"));
     }
 
@@ -69,7 +69,7 @@ TEST_F(ReportExportTest, StatisticsExportAsksTheNameThenTheFile)
         learner.click_export = c.click;
         learner.path = target(c.library ? QStringLiteral("lib.pdf") : QStringLiteral("min.pdf"));
         ExportOutcome outcome{};
-        learner.run([&] { outcome = export_stats_pdf(app().main_area, app(), options(c.library)); });
+        learner.run([&] { outcome = export_stats_pdf(app().main_area(), app(), options(c.library)); });
 
         EXPECT_EQ(outcome, ExportOutcome::Saved);
         EXPECT_EQ(learner.preset_name, QStringLiteral("Défaut"));
@@ -88,13 +88,13 @@ TEST_F(ReportExportTest, CancellingWritesNothingAndSaysNothing)
     ExportLearner at_name;
     at_name.name.reset();
     ExportOutcome outcome{};
-    at_name.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
+    at_name.run([&] { outcome = export_stats_pdf(app().main_area(), app(), options()); });
     EXPECT_EQ(outcome, ExportOutcome::Cancelled);
     EXPECT_TRUE(at_name.chooser_title.isEmpty()) << "no chooser after Escape";
     EXPECT_TRUE(at_name.boxes.isEmpty());
 
     ExportLearner at_file;  // empty path: cancels the chooser
-    at_file.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
+    at_file.run([&] { outcome = export_stats_pdf(app().main_area(), app(), options()); });
     EXPECT_EQ(outcome, ExportOutcome::Cancelled);
     EXPECT_FALSE(at_file.chooser_title.isEmpty());
     EXPECT_TRUE(at_file.boxes.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
     ExportLearner learner;
     learner.path = target(QStringLiteral("missing/r.pdf"));
     ExportOutcome outcome{};
-    learner.run([&] { outcome = export_stats_pdf(app().main_area, app(), options()); });
+    learner.run([&] { outcome = export_stats_pdf(app().main_area(), app(), options()); });
     EXPECT_EQ(outcome, ExportOutcome::Failed);
     ASSERT_EQ(learner.boxes.size(), 1);
     EXPECT_TRUE(
@@ -117,10 +117,10 @@ TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
 
 TEST_F(ReportExportTest, ProfileExportSwitchesTheProfileOnlyForItsLength)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob/Lee"));
-    app().db->set_current_user(bob, QStringLiteral("Bob/Lee"));
+    const int bob = app().db().create_user(QStringLiteral("Bob/Lee"));
+    app().db().set_current_user(bob, QStringLiteral("Bob/Lee"));
     record(QStringLiteral("Exercice de Bob"), 2);
-    app().db->set_current_user(1, QStringLiteral("Défaut"));
+    app().db().set_current_user(1, QStringLiteral("Défaut"));
 
     struct Case {
         QString path;  // empty: cancel the chooser
@@ -146,8 +146,8 @@ TEST_F(ReportExportTest, ProfileExportSwitchesTheProfileOnlyForItsLength)
             EXPECT_TRUE(learner.boxes.isEmpty());
         else
             EXPECT_TRUE(learner.boxes.value(0).startsWith(c.box_start)) << learner.boxes.value(0).toStdString();
-        EXPECT_EQ(app().db->current_user_id(), 1);
-        EXPECT_EQ(app().db->current_user_name(), QStringLiteral("Défaut"));
+        EXPECT_EQ(app().db().current_user_id(), 1);
+        EXPECT_EQ(app().db().current_user_name(), QStringLiteral("Défaut"));
     }
     const QString text = testing::pdf_text(target(QStringLiteral("bob.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Bob/Lee")));
@@ -158,7 +158,7 @@ TEST_F(ReportExportTest, ProfileExportSwitchesTheProfileOnlyForItsLength)
 TEST_F(ReportExportTest, NameWindowLayout)
 {
     app().resize(1366, 768);
-    PdfNameDialog dialog(app().main_area, app());
+    PdfNameDialog dialog(app().main_area(), app());
     // 380 x 180 unless the texts need more room (the French caption does).
     EXPECT_GE(dialog.width(), PdfNameDialog::WIDTH);
     EXPECT_EQ(dialog.height(), PdfNameDialog::HEIGHT);
@@ -175,7 +175,7 @@ TEST_F(ReportExportTest, NameWindowGrowsForALongerTranslation)
     // The Spanish caption is wider than the usual window: the window grows
     // and shows it whole, still centred.
     set_language(QStringLiteral("es"));
-    PdfNameDialog dialog(app().main_area, app());
+    PdfNameDialog dialog(app().main_area(), app());
     set_language(QStringLiteral("fr"));
     dialog.show();
     QLabel* widest = nullptr;

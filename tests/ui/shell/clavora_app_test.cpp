@@ -97,12 +97,12 @@ TEST_F(ShellTest, StartsOnTheHomePageWithTitleAndMaximisedWindow)
     EXPECT_EQ(app().windowTitle(), QStringLiteral("Clavora"));
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Clavora"));
     EXPECT_TRUE(app().windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(app().current_page, QStringLiteral("home"));
-    EXPECT_EQ(app().sidebar->width(), SIDEBAR_WIDTH);
-    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Défaut"));
-    EXPECT_EQ(app().keyboard_label->text(), QStringLiteral("⌨ AZERTY"));
-    ASSERT_EQ(app().sidebar->findChildren<FlatButton*>().size(), 6);
-    EXPECT_EQ(app().nav_buttons.value(QStringLiteral("lessons"))->text(), QStringLiteral("  📚  Leçons"));
+    EXPECT_EQ(app().current_page(), QStringLiteral("home"));
+    EXPECT_EQ(app().sidebar()->width(), SIDEBAR_WIDTH);
+    EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Défaut"));
+    EXPECT_EQ(app().sidebar_keyboard_text(), QStringLiteral("⌨ AZERTY"));
+    ASSERT_EQ(app().sidebar()->findChildren<FlatButton*>().size(), 6);
+    EXPECT_EQ(app().nav_button(QStringLiteral("lessons"))->text(), QStringLiteral("  📚  Leçons"));
     // The application folder exists but the settings are written only at the first change.
     EXPECT_TRUE(QFileInfo(home_.app_dir() + QStringLiteral("/data/progress.db")).isFile());
     EXPECT_FALSE(QFileInfo::exists(home_.app_dir() + QStringLiteral("/config.json")));
@@ -110,11 +110,11 @@ TEST_F(ShellTest, StartsOnTheHomePageWithTitleAndMaximisedWindow)
 
 TEST_F(ShellTest, SidebarBottomReadsLogoSeparatorProfileKeyboardSeparator)
 {
-    auto* column = qobject_cast<QVBoxLayout*>(app().sidebar->layout());
+    auto* column = qobject_cast<QVBoxLayout*>(app().sidebar()->layout());
     ASSERT_NE(column, nullptr);
     const int n = column->count();
     ASSERT_GE(n, 5);
-    QWidget* block = app().sidebar->findChild<QWidget*>(QStringLiteral("logo_block"));
+    QWidget* block = app().sidebar()->findChild<QWidget*>(QStringLiteral("logo_block"));
     EXPECT_EQ(column->itemAt(n - 5)->widget(), block);
     EXPECT_EQ(qobject_cast<QLabel*>(column->itemAt(n - 3)->widget())->text(), app().sidebar_profile_text());
     EXPECT_EQ(qobject_cast<QLabel*>(column->itemAt(n - 2)->widget())->text(), app().sidebar_keyboard_text());
@@ -124,15 +124,15 @@ TEST_F(ShellTest, SidebarBottomReadsLogoSeparatorProfileKeyboardSeparator)
 
 TEST_F(ShellTest, ShowPageHighlightsOnlyItsNavigationButton)
 {
-    const QColor surface = app().colors["surface"], surface2 = app().colors["surface2"];
-    const QColor text = app().colors["text"], accent = app().colors["accent"];
+    const QColor surface = app().colors()["surface"], surface2 = app().colors()["surface2"];
+    const QColor text = app().colors()["text"], accent = app().colors()["accent"];
     for (const char* raw : {"lessons", "profiles", "home", "cascade", "stats"}) {
         const QString key = QString::fromLatin1(raw);
         SCOPED_TRACE(raw);
         app().show_page(key);
-        EXPECT_EQ(app().current_page, key);
+        EXPECT_EQ(app().current_page(), key);
         for (const char* nav : NAV_KEYS) {
-            FlatButton* b = app().nav_buttons.value(QString::fromLatin1(nav));
+            FlatButton* b = app().nav_button(QString::fromLatin1(nav));
             const bool on = key == QString::fromLatin1(nav);
             EXPECT_EQ(b->cget(QStringLiteral("bg")).value<QColor>(), on ? surface2 : surface) << nav;
             EXPECT_EQ(b->cget(QStringLiteral("fg")).value<QColor>(), on ? accent : text) << nav;
@@ -153,11 +153,11 @@ TEST_F(ShellTest, ClickingANavigationButtonShowsItsPage)
     app().resize(1000, 700);
     app().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app()));
-    FlatButton* stats = app().nav_buttons.value(QStringLiteral("stats"));
+    FlatButton* stats = app().nav_button(QStringLiteral("stats"));
     QTest::mouseClick(stats, Qt::LeftButton, {}, stats->rect().center());
-    EXPECT_EQ(app().current_page, QStringLiteral("stats"));
-    EXPECT_FALSE(app().pages.value(QStringLiteral("stats"))->isHidden());
-    EXPECT_TRUE(app().pages.value(QStringLiteral("home"))->isHidden());
+    EXPECT_EQ(app().current_page(), QStringLiteral("stats"));
+    EXPECT_FALSE(app().built_page(QStringLiteral("stats"))->isHidden());
+    EXPECT_TRUE(app().built_page(QStringLiteral("home"))->isHidden());
 }
 
 TEST(PageTable, RefreshRulesFollowTheTable)
@@ -181,7 +181,7 @@ TEST(PageTable, RefreshRulesFollowTheTable)
     EXPECT_EQ(free->refreshes, 0);
     EXPECT_EQ(settings->refreshes, 0);
     EXPECT_EQ(profiles->refreshes, 1);
-    EXPECT_FALSE(stats->isVisibleTo(app().main_area));
+    EXPECT_FALSE(stats->isVisibleTo(app().main_area()));
     EXPECT_FALSE(profiles->isHidden());
 
     // Changing the profile refreshes the page on show only when it shows stored data.
@@ -196,7 +196,7 @@ TEST(PageTable, RefreshRulesFollowTheTable)
 TEST_F(ShellTest, UnknownPageKeyChangesNothing)
 {
     app().show_page(QStringLiteral("nowhere"));
-    EXPECT_EQ(app().current_page, QStringLiteral("home"));
+    EXPECT_EQ(app().current_page(), QStringLiteral("home"));
     EXPECT_EQ(app().page(QStringLiteral("nowhere")), nullptr);
 }
 
@@ -221,19 +221,19 @@ TEST_F(ShellTest, FullScreenToggledTwiceRestoresTheSidebarAtTheLeft)
     EXPECT_FALSE(app().fullscreen());
     app().toggle_fullscreen_practice();
     EXPECT_TRUE(app().fullscreen());
-    EXPECT_TRUE(app().sidebar->isHidden());
+    EXPECT_TRUE(app().sidebar()->isHidden());
     // The flag survives going to another page with a full-screen button.
     app().show_page(QStringLiteral("lessons"));
-    EXPECT_TRUE(app().sidebar->isHidden());
+    EXPECT_TRUE(app().sidebar()->isHidden());
     EXPECT_TRUE(app().fullscreen());
     app().show_page(QStringLiteral("free"));
     app().toggle_fullscreen_practice();
     EXPECT_FALSE(app().fullscreen());
-    EXPECT_FALSE(app().sidebar->isHidden());
+    EXPECT_FALSE(app().sidebar()->isHidden());
     auto* row = qobject_cast<QHBoxLayout*>(app().centralWidget()->layout());
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->indexOf(app().sidebar), 0);
-    EXPECT_EQ(row->indexOf(app().main_area), 1);
+    EXPECT_EQ(row->indexOf(app().sidebar()), 0);
+    EXPECT_EQ(row->indexOf(app().main_area()), 1);
 }
 
 TEST_F(ShellTest, FullScreenOnTheLessonsPageHidesAndRestoresTheLessonList)
@@ -246,13 +246,13 @@ TEST_F(ShellTest, FullScreenOnTheLessonsPageHidesAndRestoresTheLessonList)
     EXPECT_FALSE(lessons->panel_shown());
     app().toggle_fullscreen_practice();
     EXPECT_TRUE(lessons->panel_shown());
-    EXPECT_FALSE(app().sidebar->isHidden());
+    EXPECT_FALSE(app().sidebar()->isHidden());
 
     // On here, off on another page: only the sidebar comes back.
     app().toggle_fullscreen_practice();
     app().show_page(QStringLiteral("free"));
     app().toggle_fullscreen_practice();
-    EXPECT_FALSE(app().sidebar->isHidden());
+    EXPECT_FALSE(app().sidebar()->isHidden());
     EXPECT_FALSE(lessons->panel_shown());
 }
 
@@ -308,7 +308,7 @@ TEST_F(ShellTest, CascadePageHoldsTheLessonItIsGiven)
 {
     auto* cascade = app().page<CascadeGame>(QStringLiteral("cascade"));
     ASSERT_NE(cascade, nullptr);
-    EXPECT_EQ(app().pages.value(QStringLiteral("cascade")), cascade);
+    EXPECT_EQ(app().built_page(QStringLiteral("cascade")), cascade);
     cascade->set_lesson(
         Lesson::from_content(QStringLiteral("/x/01_a.txt"), QStringLiteral("# Leçon 1 - Rangée de base\nfjfj")));
     app().show_page(QStringLiteral("cascade"));
@@ -320,7 +320,7 @@ TEST_F(ShellTest, CascadePageHoldsTheLessonItIsGiven)
 
 TEST_F(ShellTest, InterfaceFontFallsBackToAMonospace)
 {
-    ASSERT_EQ(app().current_font, QStringLiteral("Consolas"));
+    ASSERT_EQ(app().current_font(), QStringLiteral("Consolas"));
     EXPECT_TRUE(QFontInfo(app().ui_font(12)).fixedPitch()) << qPrintable(QFontInfo(app().ui_font(12)).family());
 }
 
@@ -342,16 +342,16 @@ TEST_F(ShellTest, ClosingWritesTheFourteenDefaultSettings)
 TEST_F(ShellTest, RebuildingTheInterfaceStartsAgainOnTheHomePage)
 {
     app().show_page(QStringLiteral("stats"));
-    const QWidget* old_sidebar = app().sidebar;
+    const QWidget* old_sidebar = app().sidebar();
     app().build_ui();
-    EXPECT_NE(app().sidebar, old_sidebar);
-    EXPECT_EQ(app().current_page, QStringLiteral("home"));
-    EXPECT_EQ(app().pages.size(), 1);
-    EXPECT_EQ(app().sidebar->findChildren<FlatButton*>().size(), 6);
+    EXPECT_NE(app().sidebar(), old_sidebar);
+    EXPECT_EQ(app().current_page(), QStringLiteral("home"));
+    EXPECT_EQ(app().built_pages().size(), 1);
+    EXPECT_EQ(app().sidebar()->findChildren<FlatButton*>().size(), 6);
     for (const char* nav : NAV_KEYS)
-        EXPECT_NE(app().nav_buttons.value(QString::fromLatin1(nav)), nullptr) << nav;
-    EXPECT_EQ(app().nav_buttons.value(QStringLiteral("home"))->cget(QStringLiteral("bg")).value<QColor>(),
-              app().colors["surface2"]);
+        EXPECT_NE(app().nav_button(QString::fromLatin1(nav)), nullptr) << nav;
+    EXPECT_EQ(app().nav_button(QStringLiteral("home"))->cget(QStringLiteral("bg")).value<QColor>(),
+              app().colors()["surface2"]);
 }
 
 // --- The maker's logo -------------------------------------------------------
@@ -456,7 +456,7 @@ TEST(MakerLogoInSidebar, FoundInTheWorkingFolderShownAndClickable)
     ClavoraApp app;
     QCoreApplication::processEvents();  // the logo is read once the window is up
     auto* logo = app.findChild<MakerLogo*>();
-    EXPECT_EQ(logo, app.logo_label);
+    EXPECT_EQ(logo, app.logo());
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->pixmap().size(), QSize(140, 45));
 
@@ -467,10 +467,10 @@ TEST(MakerLogoInSidebar, FoundInTheWorkingFolderShownAndClickable)
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(logo, &enter);
-    EXPECT_EQ(logo->palette().color(QPalette::Window), app.colors["surface2"]);
+    EXPECT_EQ(logo->palette().color(QPalette::Window), app.colors()["surface2"]);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(logo, &leave);
-    EXPECT_EQ(logo->palette().color(QPalette::Window), app.colors["surface"]);
+    EXPECT_EQ(logo->palette().color(QPalette::Window), app.colors()["surface"]);
 
     UrlCatcher catcher;
     const QString scheme = QUrl(MakerLogo::maker_url()).scheme();
@@ -490,9 +490,9 @@ TEST(MakerLogoInSidebar, MissingLogoPrintsTheLineAndLeavesTheBlockEmpty)
     ClavoraApp app;
     QCoreApplication::processEvents();  // the logo is read once the window is up
     const std::string out = clavora::testing::captured_stdout();
-    EXPECT_EQ(app.logo_label, nullptr);
+    EXPECT_EQ(app.logo(), nullptr);
     EXPECT_EQ(out.rfind("[quarnel logo direct] ", 0), 0u) << out;
-    QWidget* block = app.sidebar->findChild<QWidget*>(QStringLiteral("logo_block"));
+    QWidget* block = app.sidebar()->findChild<QWidget*>(QStringLiteral("logo_block"));
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(block->findChildren<QLabel*>().isEmpty());
 }
@@ -562,7 +562,7 @@ TEST(Startup, DamagedSettingsAreKeptAsideAndReportedOnce)
             << qPrintable(boxes[0]);
         EXPECT_EQ(read_file(config + QStringLiteral(".damaged")),
                   QStringLiteral("{\"language\": \"en\", \"font_size\": 1"));
-        EXPECT_EQ(app->config_mgr->get(), Config::DEFAULT());
+        EXPECT_EQ(app->config().get(), Config::DEFAULT());
         app.reset();
         // Closing wrote the defaults; the next start has nothing to report.
         auto again = std::make_unique<ClavoraApp>();
@@ -578,7 +578,7 @@ TEST(Startup, AProfileQuestionOnABrokenDatabaseStaysInsideItsSlot)
 {
     ScopedHome home;
     ClavoraApp app;
-    const QString db = app.config_mgr->data_dir() + QStringLiteral("/progress.db");
+    const QString db = app.config().data_dir() + QStringLiteral("/progress.db");
     ASSERT_TRUE(QFile::remove(db));
     ASSERT_TRUE(QDir().mkpath(db));  // a folder where the file was
     clavora::testing::capture_stdout();
@@ -604,7 +604,7 @@ TEST(Sidebar, KeyboardLabelNamesTheLayoutDrawn)
         ScopedHome home;
         write_file(home.app_dir() + QStringLiteral("/config.json"), "{\"keyboard_layout\": " + c.stored + "}");
         ClavoraApp app;
-        EXPECT_EQ(app.keyboard_label->text(), c.shown);
+        EXPECT_EQ(app.sidebar_keyboard_text(), c.shown);
     }
 }
 
@@ -668,7 +668,7 @@ TEST(Startup, FirstStartChoosesTheLayoutOfTheSystemKeyboard)
         EXPECT_EQ(read_file(config).toUtf8(), before);
         if (!c.stored) {
             const QString drawn = QString::fromUtf8(c.expected);
-            EXPECT_EQ(app.keyboard_label->text(), QStringLiteral("⌨ ") + drawn);
+            EXPECT_EQ(app.sidebar_keyboard_text(), QStringLiteral("⌨ ") + drawn);
             auto* free = app.page<PracticeFrame>(QStringLiteral("free"));
             ASSERT_NE(free, nullptr);
             EXPECT_EQ(free->vkb()->layout_name(), drawn);
