@@ -159,9 +159,9 @@ private:
     void build_sidebar_(QWidget* parent);
     void build_logo_block_(QVBoxLayout* column);
     void fill_logo_block_(QFrame* block, QVBoxLayout* lay);
-    // Refreshes the page on show when it shows stored data.
     // Asked 100 ms after each build of the interface.
     void ask_profile_();
+    // Refreshes the page on show when it shows stored data.
     void refresh_page_on_show_();
     void save_settings_();
     // Tells the learner once that config.json was damaged and kept aside.
