@@ -96,10 +96,10 @@ BENCHMARK(BM_ProfilesRefresh)->Unit(benchmark::kMillisecond);
 // The two reads of the statistics page alone.
 void BM_StatsReads(benchmark::State& state)
 {
-    g_app->db->set_current_user(7, QStringLiteral("Élève 7"));
+    g_app->db().set_current_user(7, QStringLiteral("Élève 7"));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(g_app->db->get_sessions_for_chart(StatsView::CHART_SESSIONS));
-        benchmark::DoNotOptimize(g_app->db->get_global_stats());
+        benchmark::DoNotOptimize(g_app->db().get_sessions_for_chart(StatsView::CHART_SESSIONS));
+        benchmark::DoNotOptimize(g_app->db().get_global_stats());
     }
 }
 BENCHMARK(BM_StatsReads)->Unit(benchmark::kMillisecond);
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     // The start-up profile question passes while there is one profile only.
     while (app->profile_question_pending())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    fill(app->db->path());
+    fill(app->db().path());
     app->setWindowState(Qt::WindowNoState);
     app->resize(1366, 768);
     app->show();

@@ -207,8 +207,8 @@ int main(int argc, char** argv)
     app.show_page(QStringLiteral("home"));
     // The start-up profile question has passed (one profile then).
     (void)QTest::qWaitFor([&] { return !app.profile_question_pending(); }, 2000);
-    record_history(*app.db);
-    record_sample_sessions(*app.db);
+    record_history(app.db());
+    record_sample_sessions(app.db());
 
     // Every page at the screen sizes learners have: a small netbook, the
     // common laptop and a full-HD desktop.
@@ -221,9 +221,9 @@ int main(int argc, char** argv)
                 save(app, out, QStringLiteral("%1_%2_%3").arg(tag).arg(index, 2, 10, QLatin1Char('0')).arg(what)) && ok;
         };
         int index = 1;
-        for (const char* key : clavora::PAGE_KEYS) {
-            app.show_page(QString::fromLatin1(key));
-            shot(index++, QString::fromLatin1(key));
+        for (const clavora::PageSpec& spec : clavora::page_table()) {
+            app.show_page(QString::fromLatin1(spec.key));
+            shot(index++, QString::fromLatin1(spec.key));
         }
 
         // The settings page scrolled to its end, the exercise appearance

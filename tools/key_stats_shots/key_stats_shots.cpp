@@ -105,12 +105,12 @@ int main(int argc, char** argv)
     }
     ClavoraApp& app = *startup.app;
     app.setWindowState(Qt::WindowNoState);
-    type_history(*app.db, app.lesson_mgr->get_all(), 40);
+    type_history(app.db(), app.lessons().get_all(), 40);
     bool ok = true;
 
     // The statistics section alone, in a window of the page's colour.
     QWidget window;
-    window.setStyleSheet(QStringLiteral("background: %1;").arg(app.colors.hex("bg")));
+    window.setStyleSheet(QStringLiteral("background: %1;").arg(app.colors().hex("bg")));
     auto* v = new QVBoxLayout(&window);
     v->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(&window);
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
 
     const QSize sizes[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
     for (const char* layout : {"AZERTY", "BÉPO"}) {
-        app.config_mgr->set(QStringLiteral("keyboard_layout"), QString::fromUtf8(layout).toStdString());
+        app.config().set(QStringLiteral("keyboard_layout"), QString::fromUtf8(layout).toStdString());
         panel->set_sessions(50);
         window.resize(1366, 900);
         window.show();
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     }
 
     // The drill, in the main window's free page.
-    app.config_mgr->set(QStringLiteral("keyboard_layout"), std::string("AZERTY"));
+    app.config().set(QStringLiteral("keyboard_layout"), std::string("AZERTY"));
     for (const QSize& size : sizes) {
         app.resize(size);
         app.show();

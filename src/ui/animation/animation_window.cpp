@@ -44,7 +44,7 @@ AnimationWindow::AnimationWindow(QWidget* parent, ClavoraApp& app, const QString
 {
     setObjectName(QStringLiteral("animation_window"));
     setFrameShape(QFrame::NoFrame);
-    const QColor bg = app_.colors["bg"];
+    const QColor bg = app_.colors()["bg"];
     // Opaque, so that the pages under it are not painted while it is open.
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -70,12 +70,12 @@ AnimationWindow::AnimationWindow(QWidget* parent, ClavoraApp& app, const QString
     std::mt19937 pick(seed_);
     const int which = std::uniform_int_distribution<int>(0, 3)(pick);
     message_id_ = canvas_->create_text(W_ / 2.0, 50, congratulation(which),
-                                       {.fill = app_.colors["accent2"], .font = app_.ui_font(28, true)});
+                                       {.fill = app_.colors()["accent2"], .font = app_.ui_font(28, true)});
 
     close_btn_ = new FlatButton(canvas_, {{"text", QStringLiteral("✕")},
                                           {"font", app_.ui_font(13)},
-                                          {"bg", app_.colors["surface2"]},
-                                          {"fg", app_.colors["text"]},
+                                          {"bg", app_.colors()["surface2"]},
+                                          {"fg", app_.colors()["text"]},
                                           {"padx", 10},
                                           {"pady", 4},
                                           {"cursor", int(Qt::PointingHandCursor)}});
@@ -234,7 +234,7 @@ void AnimationWindow::anim_gif_(const QString& path)
         canvas_->create_text(W_ / 2.0, H_ / 2.0 - 30,
                              _("Les fichiers GIF ont besoin du module d'images GIF de Qt.\n"
                                "Installez les modules d'images de Qt 6 ou réinstallez Clavora."),
-                             {.fill = app_.colors["text_dim"],
+                             {.fill = app_.colors()["text_dim"],
                               .font = app_.ui_font(12),
                               .justify = Justify::Center,
                               .tags = {QStringLiteral("gif_error")}});
@@ -284,7 +284,7 @@ void AnimationWindow::gif_failed_(const QString& path, const QString& error)
         return;
     // Something is always played: the fireworks, with the reason under them.
     canvas_->create_text(W_ / 2.0, H_ - 30, _("Erreur GIF :\n{error}").replace(QStringLiteral("{error}"), error),
-                         {.fill = app_.colors["error"],
+                         {.fill = app_.colors()["error"],
                           .font = app_.ui_font(11),
                           .justify = Justify::Center,
                           .tags = {QStringLiteral("gif_error")}});

@@ -44,8 +44,7 @@ CascadeGame::CascadeGame(QWidget* main_area, ClavoraApp& app) : Page(main_area, 
     connect(&spawn_timer_, &QTimer::timeout, this, &CascadeGame::schedule_spawn_);
     // Without a lesson handed over, the game takes its words from the course of
     // the interface language, the one the lessons page lists first.
-    if (app.lesson_mgr)
-        lessons_ref_ = app.lesson_mgr->get_course(interface_language());
+    lessons_ref_ = app.lessons().get_course(interface_language());
     build_ui_();
     scenery_ = std::make_unique<CascadeScenery>(*canvas_, load_cloud_image());
     effects_ = std::make_unique<EffectPainter>(*canvas_, *scenery_);
@@ -56,13 +55,13 @@ CascadeGame::~CascadeGame() = default;
 
 void CascadeGame::build_ui_()
 {
-    fill_background(this, app_.colors["bg"]);
+    fill_background(this, app_.colors()["bg"]);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
     auto* top = new QFrame(this);
-    fill_background(top, app_.colors["surface"]);
+    fill_background(top, app_.colors()["surface"]);
     top->setFixedHeight(44);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
@@ -77,8 +76,8 @@ void CascadeGame::build_ui_()
     auto tool = [&](const QString& text, int size) {
         auto* b = new FlatButton(top, {{"text", text},
                                        {"font", app_.ui_font(size)},
-                                       {"bg", app_.colors.hex("surface2")},
-                                       {"fg", app_.colors.hex("text")},
+                                       {"bg", app_.colors().hex("surface2")},
+                                       {"fg", app_.colors().hex("text")},
                                        {"padx", 8},
                                        {"pady", 2}});
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -109,7 +108,7 @@ void CascadeGame::build_ui_()
     brow->setSpacing(0);
     auto* kb = new QLabel(QStringLiteral("⌨"), bottom);
     kb->setFont(ClavoraApp::default_font(16));
-    set_text_colour(kb, app_.colors["text_dim"]);
+    set_text_colour(kb, app_.colors()["text_dim"]);
     kb->setContentsMargins(10, 0, 10, 0);
     brow->addWidget(kb);
     input_ = new InputEntry(bottom);
@@ -137,10 +136,10 @@ QLabel* CascadeGame::top_lbl_(QWidget* parent, const QString& key, const QString
     v->setSpacing(0);
     auto* t = new QLabel(title, cell);
     t->setFont(app_.ui_font(7));
-    set_text_colour(t, app_.colors["text_dim"]);
+    set_text_colour(t, app_.colors()["text_dim"]);
     auto* val = new QLabel(value, cell);
     val->setFont(app_.ui_font(12, true));
-    set_text_colour(val, app_.colors["accent"]);
+    set_text_colour(val, app_.colors()["accent"]);
     v->addWidget(t);
     v->addWidget(val);
     static_cast<QHBoxLayout*>(parent->layout())->addWidget(cell);
@@ -155,7 +154,7 @@ void CascadeGame::new_state_()
         [this](const QString& text, const QString& family, int size) { return scenery_->measure(text, family, size); });
     if (today_)
         state_->set_today(today_);
-    state_->set_anim_option([this] { return app_.config_mgr ? app_.settings().cascade_anim_each_answer() : true; });
+    state_->set_anim_option([this] { return app_.settings().cascade_anim_each_answer(); });
 }
 
 void CascadeGame::set_clock(CascadeState::Clock clock)
@@ -342,8 +341,8 @@ void CascadeGame::schedule_spawn_()
     if (!state_->running())
         return;
     if (state_->wants_word()) {
-        const int size = app_.config_mgr ? app_.settings().exercise_font_size() : app_.current_font_size;
-        state_->spawn_word(canvas_->width(), canvas_->height(), app_.current_font, size);
+        const int size = app_.settings().exercise_font_size();
+        state_->spawn_word(canvas_->width(), canvas_->height(), app_.current_font(), size);
     }
     arm_spawn_(state_->spawn_interval());
 }
@@ -365,8 +364,8 @@ void CascadeGame::on_key_(const QString& character, const QString& key_name)
 void CascadeGame::flash_input_(bool wrong)
 {
     QPalette pal = input_->palette();
-    pal.setColor(QPalette::Base, wrong ? app_.colors["error"] : app_.colors["surface2"]);
-    pal.setColor(QPalette::Text, app_.colors["text"]);
+    pal.setColor(QPalette::Base, wrong ? app_.colors()["error"] : app_.colors()["surface2"]);
+    pal.setColor(QPalette::Text, app_.colors()["text"]);
     input_->setPalette(pal);
 }
 
@@ -388,7 +387,7 @@ void CascadeGame::update_hud_()
     hud_[QStringLiteral("caught")]->setText(QString::number(s.words_caught()));
     QLabel* missed = hud_[QStringLiteral("missed")];
     missed->setText(QString::number(s.words_missed()));
-    set_text_colour(missed, s.words_missed() > 0 ? app_.colors["error"] : app_.colors["accent"]);
+    set_text_colour(missed, s.words_missed() > 0 ? app_.colors()["error"] : app_.colors()["accent"]);
     if (s.total_chars() > 0)
         hud_[QStringLiteral("accuracy")]->setText(
             QString::number(qRound(double(s.correct_chars()) / s.total_chars() * 100)) + QLatin1Char('%'));
@@ -449,10 +448,10 @@ void CascadeGame::refresh_fullscreen_button_()
 {
     if (app_.fullscreen())
         fs_btn_->config(
-            {{"text", QStringLiteral("✕")}, {"bg", app_.colors.hex("accent")}, {"fg", app_.colors.hex("on_accent")}});
+            {{"text", QStringLiteral("✕")}, {"bg", app_.colors().hex("accent")}, {"fg", app_.colors().hex("on_accent")}});
     else
         fs_btn_->config(
-            {{"text", QStringLiteral("⛶")}, {"bg", app_.colors.hex("surface2")}, {"fg", app_.colors.hex("text")}});
+            {{"text", QStringLiteral("⛶")}, {"bg", app_.colors().hex("surface2")}, {"fg", app_.colors().hex("text")}});
 }
 
 }  // namespace clavora

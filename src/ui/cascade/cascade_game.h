@@ -43,7 +43,6 @@ public:
     // The lesson name the splash shows.
     QString lesson_text_shown() const;
 
-    bool has_fullscreen_toggle() const override { return true; }
     void fullscreen_changed() override;
 
     // Replaying a game exactly (tests, screenshots): the clock, the random

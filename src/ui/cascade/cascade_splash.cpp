@@ -37,7 +37,7 @@ QString level_label(int level)
 CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app_(app)
 {
     setObjectName(QStringLiteral("cascade_splash"));
-    fill_background(this, app.colors["bg"]);
+    fill_background(this, app.colors()["bg"]);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 0, 16, 0);
@@ -45,21 +45,21 @@ CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app
     col->addStretch(1);
     col->addSpacing(40);
     col->addWidget(
-        centred_label(this, QStringLiteral("🌧  ") + _("Mode Cascade"), app.ui_font(26, true), app.colors["text"]));
+        centred_label(this, QStringLiteral("🌧  ") + _("Mode Cascade"), app.ui_font(26, true), app.colors()["text"]));
     col->addSpacing(10);
     auto* subtitle = subtitle_ =
         centred_label(this, _("Les mots tombent du ciel — tapez-les avant qu'ils ne touchent le sol !"),
-                      app.ui_font(12), app.colors["text_dim"]);
+                      app.ui_font(12), app.colors()["text_dim"]);
     subtitle->setWordWrap(true);
     subtitle->setFixedWidth(500);
     col->addWidget(subtitle, 0, Qt::AlignHCenter);
     col->addSpacing(5);
-    lesson_label_ = centred_label(this, QString(), app.ui_font(11), app.colors["accent2"]);
+    lesson_label_ = centred_label(this, QString(), app.ui_font(11), app.colors()["accent2"]);
     lesson_label_->setObjectName(QStringLiteral("cascade_lesson"));
     lesson_label_->setTextFormat(Qt::PlainText);  // the lesson name is the learner's
     col->addWidget(lesson_label_);
     col->addSpacing(15);
-    col->addWidget(centred_label(this, _("Niveau :"), app.ui_font(12, true), app.colors["accent2"]));
+    col->addWidget(centred_label(this, _("Niveau :"), app.ui_font(12, true), app.colors()["accent2"]));
     col->addSpacing(3);
 
     auto* row = new QHBoxLayout;
@@ -68,9 +68,9 @@ CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app
     for (int n = LEVEL_MIN; n <= LEVEL_MAX; ++n) {
         auto* b = new FlatButton(this, {{"text", level_label(n)},
                                         {"font", app.ui_font(15, true)},
-                                        {"bg", app.colors.hex("surface2")},
-                                        {"fg", app.colors.hex("text")},
-                                        {"activebackground", app.colors.hex("surface")},
+                                        {"bg", app.colors().hex("surface2")},
+                                        {"fg", app.colors().hex("text")},
+                                        {"activebackground", app.colors().hex("surface")},
                                         {"cursor", int(Qt::PointingHandCursor)},
                                         {"padx", 14},
                                         {"pady", 8}});
@@ -86,8 +86,8 @@ CascadeSplash::CascadeSplash(QWidget* page, ClavoraApp& app) : QFrame(page), app
 
     auto* start = new FlatButton(this, {{"text", QStringLiteral("▶  ") + _("Lancer !")},
                                         {"font", app.ui_font(14, true)},
-                                        {"bg", app.colors.hex("accent")},
-                                        {"fg", app.colors.hex("on_accent")},
+                                        {"bg", app.colors().hex("accent")},
+                                        {"fg", app.colors().hex("on_accent")},
                                         {"cursor", int(Qt::PointingHandCursor)},
                                         {"padx", 30},
                                         {"pady", 12}});
@@ -133,7 +133,7 @@ void CascadeSplash::set_level(int level)
     level_ = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
     for (int n = LEVEL_MIN; n <= LEVEL_MAX; ++n)
         level_buttons_[std::size_t(n - 1)]->config(
-            {{"bg", n == level_ ? app_.colors.hex("accent") : app_.colors.hex("surface2")}});
+            {{"bg", n == level_ ? app_.colors().hex("accent") : app_.colors().hex("surface2")}});
 }
 
 void CascadeSplash::set_lesson_name(const QString& name)

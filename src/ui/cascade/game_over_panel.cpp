@@ -16,7 +16,7 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
     : QFrame(page)
 {
     setObjectName(QStringLiteral("cascade_game_over"));
-    fill_background(this, app.colors["bg"]);
+    fill_background(this, app.colors()["bg"]);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 0, 16, 0);
@@ -24,7 +24,7 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
     col->addStretch(1);
     col->addSpacing(50);
     title_ = lost ? QStringLiteral("💀 ") + _("Game Over") : QStringLiteral("⏹ ") + _("Partie terminée");
-    auto* title = centred_label(this, title_, app.ui_font(24, true), lost ? app.colors["error"] : app.colors["text"]);
+    auto* title = centred_label(this, title_, app.ui_font(24, true), lost ? app.colors()["error"] : app.colors()["text"]);
     title->setObjectName(QStringLiteral("cascade_game_over_title"));
     col->addWidget(title);
     col->addSpacing(10);
@@ -43,14 +43,14 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
         for (int i = 0; i < 5; ++i) {
             auto* card = new QFrame(this);
             card->setObjectName(QStringLiteral("cascade_figure"));
-            fill_background(card, app.colors["surface"]);
+            fill_background(card, app.colors()["surface"]);
             auto* v = new QVBoxLayout(card);
             v->setContentsMargins(16, 10, 16, 10);
             v->setSpacing(2);
             v->addWidget(
-                centred_label(card, QString::fromUtf8(cards[i].icon), ClavoraApp::emoji_font(20), app.colors["text"]));
-            v->addWidget(centred_label(card, values_.at(i), app.ui_font(18, true), app.colors["accent"]));
-            v->addWidget(centred_label(card, cards[i].title, app.ui_font(9), app.colors["text_dim"]));
+                centred_label(card, QString::fromUtf8(cards[i].icon), ClavoraApp::emoji_font(20), app.colors()["text"]));
+            v->addWidget(centred_label(card, values_.at(i), app.ui_font(18, true), app.colors()["accent"]));
+            v->addWidget(centred_label(card, cards[i].title, app.ui_font(9), app.colors()["text_dim"]));
             row->addWidget(card);
         }
         row->addStretch(1);
@@ -64,16 +64,16 @@ GameOverPanel::GameOverPanel(QWidget* page, ClavoraApp& app, bool lost, const st
     buttons->addStretch(1);
     auto* replay_btn = new FlatButton(this, {{"text", QStringLiteral("↺  ") + _("Rejouer")},
                                              {"font", app.ui_font(13, true)},
-                                             {"bg", app.colors.hex("accent")},
-                                             {"fg", app.colors.hex("on_accent")},
+                                             {"bg", app.colors().hex("accent")},
+                                             {"fg", app.colors().hex("on_accent")},
                                              {"padx", 20},
                                              {"pady", 8}});
     replay_btn->setObjectName(QStringLiteral("cascade_replay"));
     replay_btn->set_command([this] { emit replay(); });
     auto* home_btn = new FlatButton(this, {{"text", QStringLiteral("🏠  ") + _("Accueil")},
                                            {"font", app.ui_font(13)},
-                                           {"bg", app.colors.hex("surface2")},
-                                           {"fg", app.colors.hex("text")},
+                                           {"bg", app.colors().hex("surface2")},
+                                           {"fg", app.colors().hex("text")},
                                            {"padx", 20},
                                            {"pady", 8}});
     home_btn->setObjectName(QStringLiteral("cascade_home"));

@@ -21,7 +21,7 @@ LevelBanner::LevelBanner(QWidget* page, ClavoraApp& app, int old_level, int new_
     setFixedSize(WIDTH, HEIGHT);
     canvas_ = new Canvas(this);
     canvas_->setGeometry(0, 0, WIDTH, HEIGHT);
-    canvas_->set_background(app.colors["bg"]);
+    canvas_->set_background(app.colors()["bg"]);
     auto* fade = new QGraphicsOpacityEffect(this);
     fade->setOpacity(0.92);
     setGraphicsEffect(fade);
@@ -61,13 +61,13 @@ void LevelBanner::draw_frame_()
         y = 95 - int((t - 65) / 15.0 * 80);
     const int x = 130 + int(std::sin(0.25 * t) * 10);
     canvas_->create_oval(x - 72, y - 72, x + 72, y + 72,
-                         {.fill = app_.colors["surface"],
-                          .outline = app_.colors["accent2"],
+                         {.fill = app_.colors()["surface"],
+                          .outline = app_.colors()["accent2"],
                           .width = 2,
                           .tags = {QStringLiteral("figure")}});
     canvas_->create_text(
         x, y, QString::fromUtf8(level_info(old_level_).icon),
-        {.fill = app_.colors["text"], .font = ClavoraApp::emoji_font(58), .tags = {QStringLiteral("icon")}});
+        {.fill = app_.colors()["text"], .font = ClavoraApp::emoji_font(58), .tags = {QStringLiteral("icon")}});
     const double a = std::sin(0.35 * t) * 0.7 + 0.3 * std::numbers::pi;
     const double ax = x + 24 + int(std::cos(a) * 30);
     const double ay = y - 8 - int(std::abs(std::sin(a)) * 30);

@@ -180,14 +180,14 @@ VirtualKeyboard::VirtualKeyboard(QWidget* parent, ClavoraApp& app) : QWidget(par
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     canvas_ = new Canvas(this);
-    canvas_->set_background(app_.colors["bg"]);
+    canvas_->set_background(app_.colors()["bg"]);
     connect(canvas_, &Canvas::clicked, this, &VirtualKeyboard::on_click_);
     connect(canvas_, &Canvas::motion, this, &VirtualKeyboard::on_motion_);
 
-    label_font_ = QFont(app_.current_font);
+    label_font_ = QFont(app_.current_font());
     label_font_.setPointSizeF(LABEL_SIZE);
 
-    layout_name_ = app_.config_mgr ? app_.settings().keyboard_layout() : QStringLiteral("AZERTY");
+    layout_name_ = app_.settings().keyboard_layout();
     build_();
 }
 
@@ -210,9 +210,9 @@ void VirtualKeyboard::build_()
 
     const LayoutEntry& entry = layout_or_default(layout_name_);
     const auto [home1, home2] = home_keys_for(layout_name_);
-    const QColor key_normal = app_.colors["key_normal"];
-    const QColor text = app_.colors["text"];
-    const QColor accent2 = app_.colors["accent2"];
+    const QColor key_normal = app_.colors()["key_normal"];
+    const QColor text = app_.colors()["text"];
+    const QColor accent2 = app_.colors()["accent2"];
     const QString space_label = space_bar_label();
 
     ShapeOptions tile_opts;
@@ -230,7 +230,7 @@ void VirtualKeyboard::build_()
     mark_opts.outline = QColor();  // none
     mark_opts.tags = {QStringLiteral("vkb_mark")};
     TextOptions altgr_opts;
-    altgr_opts.fill = app_.colors["text_dim"];
+    altgr_opts.fill = app_.colors()["text_dim"];
     altgr_opts.font = label_font_;
     altgr_opts.font.setPointSizeF(ALTGR_SIZE);
     altgr_opts.anchor = Anchor::SE;
@@ -404,7 +404,7 @@ void VirtualKeyboard::set_key_look_(const Tile& tile, const QColor& bg, const QC
     if (tile.items.mark)
         canvas_->set_fill(tile.items.mark, mark);
     if (tile.items.altgr)
-        canvas_->set_fill(tile.items.altgr, bg == app_.colors["key_normal"] ? app_.colors["text_dim"] : fg);
+        canvas_->set_fill(tile.items.altgr, bg == app_.colors()["key_normal"] ? app_.colors()["text_dim"] : fg);
 }
 
 void VirtualKeyboard::highlight(const QString& ch, const QString& state)
@@ -415,13 +415,13 @@ void VirtualKeyboard::highlight(const QString& ch, const QString& state)
     const auto it = key_labels_.constFind(char32_t(QChar::toLower(*c)));
     if (it == key_labels_.cend())
         return;
-    const auto look = state_look(state, app_.colors);
+    const auto look = state_look(state, app_.colors());
     if (!look)
         return;
-    const QColor bg = app_.colors[look->bg];
+    const QColor bg = app_.colors()[look->bg];
     // The border takes the background colour and keeps its width: a key that
     // was outlined as next loses its visible outline once it returns to normal.
-    const QColor mark = state == QLatin1String("normal") ? app_.colors["accent2"] : bg;
+    const QColor mark = state == QLatin1String("normal") ? app_.colors()["accent2"] : bg;
     set_key_look_(tiles_[*it], bg, bg, look->fg, mark);
 }
 
@@ -443,7 +443,7 @@ void VirtualKeyboard::highlight_next(const QString& ch)
     const auto c = single_char(ch);
     if (!c)
         return;
-    const QColor accent = app_.colors["accent"];
+    const QColor accent = app_.colors()["accent"];
     for (const KeyPosition& key : key_sequence(layout_or_default(layout_name_), *c)) {
         if (key.row < 0 || key.row >= row_starts_.size() || key.index < 0 || key.index >= row_size(key.row))
             continue;
@@ -460,7 +460,7 @@ void VirtualKeyboard::highlight_next(const QString& ch)
     badge.outline = QColor();
     badge.tags = {QStringLiteral("vkb_step")};
     TextOptions digit;
-    digit.fill = app_.colors["on_light"];
+    digit.fill = app_.colors()["on_light"];
     digit.font = label_font_;
     digit.font.setPointSizeF(STEP_SIZE);
     digit.font.setBold(true);
@@ -478,9 +478,9 @@ void VirtualKeyboard::highlight_next(const QString& ch)
 void VirtualKeyboard::reset_all()
 {
     clear_next_();
-    const QColor key_normal = app_.colors["key_normal"];
-    const QColor text = app_.colors["text"];
-    const QColor accent2 = app_.colors["accent2"];
+    const QColor key_normal = app_.colors()["key_normal"];
+    const QColor text = app_.colors()["text"];
+    const QColor accent2 = app_.colors()["accent2"];
     for (const int index : std::as_const(key_labels_)) {
         const Tile& tile = tiles_[index];
         set_key_look_(tile, key_normal, REST_BORDER, text, accent2);
@@ -508,8 +508,8 @@ void VirtualKeyboard::apply_caps_()
 void VirtualKeyboard::colour_caps_key_(int tile_index)
 {
     const Tile& tile = tiles_[tile_index];
-    const QColor bg = caps_lock_ ? app_.colors["accent"] : app_.colors["key_normal"];
-    const QColor fg = caps_lock_ ? QColor(Qt::white) : app_.colors["text"];
+    const QColor bg = caps_lock_ ? app_.colors()["accent"] : app_.colors()["key_normal"];
+    const QColor fg = caps_lock_ ? QColor(Qt::white) : app_.colors()["text"];
     canvas_->set_fill(tile.items.tile, bg);
     canvas_->set_outline(tile.items.tile, bg);
     canvas_->set_fill(tile.items.label, fg);

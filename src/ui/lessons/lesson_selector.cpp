@@ -5,7 +5,6 @@
 #include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson_manager.h"
 #include "core/number_format.h"
-#include "ui/cascade/cascade_game.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/lessons/lesson_row_delegate.h"
@@ -99,8 +98,8 @@ LessonSelector::LessonSelector(QWidget* main_area, ClavoraApp& app)
 
 void LessonSelector::build_ui_()
 {
-    const QColor bg = app_.colors["bg"];
-    paint_widget(this, bg, app_.colors["text"]);
+    const QColor bg = app_.colors()["bg"];
+    paint_widget(this, bg, app_.colors()["text"]);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -109,7 +108,7 @@ void LessonSelector::build_ui_()
     auto* header_row = new QHBoxLayout;
     header_row->setContentsMargins(40, 20, 40, 10);
     header_row->addWidget(
-        make_label(this, QStringLiteral("📚  ") + _("Leçons"), app_.ui_font(22, true), app_.colors["text"], bg));
+        make_label(this, QStringLiteral("📚  ") + _("Leçons"), app_.ui_font(22, true), app_.colors()["text"], bg));
     header_row->addStretch(1);
     column->addLayout(header_row);
 
@@ -119,7 +118,7 @@ void LessonSelector::build_ui_()
     paned_->setChildrenCollapsible(false);
     paned_->setOpaqueResize(true);
     paned_->setStyleSheet(QStringLiteral("QSplitter { background: %1; } QSplitter::handle { background: %1; }")
-                              .arg(app_.colors.hex("bg")));
+                              .arg(app_.colors().hex("bg")));
 
     left_pane_ = build_left_pane_();
     paned_->addWidget(left_pane_);
@@ -157,8 +156,8 @@ void LessonSelector::build_ui_()
 
 QFrame* LessonSelector::build_left_pane_()
 {
-    const QColor surface = app_.colors["surface"];
-    const QColor surface2 = app_.colors["surface2"];
+    const QColor surface = app_.colors()["surface"];
+    const QColor surface2 = app_.colors()["surface2"];
 
     auto* pane = make_frame(this, surface);
     pane->setObjectName(QStringLiteral("lessons_left_pane"));
@@ -167,7 +166,7 @@ QFrame* LessonSelector::build_left_pane_()
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    auto* course_caption = make_label(pane, _("Cours"), app_.ui_font(10), app_.colors["text_dim"], surface, 10, 5);
+    auto* course_caption = make_label(pane, _("Cours"), app_.ui_font(10), app_.colors()["text_dim"], surface, 10, 5);
     lay->addWidget(course_caption, 0, Qt::AlignLeft);
     course_box_ = build_course_box_(pane);
     auto* course_row = new QHBoxLayout;
@@ -175,7 +174,7 @@ QFrame* LessonSelector::build_left_pane_()
     course_row->addWidget(course_box_);
     lay->addLayout(course_row);
 
-    auto* caption = make_label(pane, _("Ordre suggéré"), app_.ui_font(10), app_.colors["text_dim"], surface, 10, 5);
+    auto* caption = make_label(pane, _("Ordre suggéré"), app_.ui_font(10), app_.colors()["text_dim"], surface, 10, 5);
     lay->addWidget(caption, 0, Qt::AlignLeft);
 
     listbox_ = new QListWidget(pane);
@@ -195,11 +194,11 @@ QFrame* LessonSelector::build_left_pane_()
                        "QScrollBar::handle:vertical { background: %4; min-height: 24px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(app_.colors.hex("surface"), app_.colors.hex("text"), app_.colors.hex("accent"),
-                 app_.colors.hex("surface2")));
+            .arg(app_.colors().hex("surface"), app_.colors().hex("text"), app_.colors().hex("accent"),
+                 app_.colors().hex("surface2")));
     listbox_->setItemDelegate(new LessonRowDelegate(
         {QString::fromUtf8(MARK_COMPLETED), QString::fromUtf8(MARK_STARTED), QString::fromUtf8(MARK_NEW)},
-        app_.colors["text"], QColor(Qt::white), listbox_));
+        app_.colors()["text"], QColor(Qt::white), listbox_));
     connect(listbox_, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
     listbox_->viewport()->installEventFilter(this);
     listbox_->installEventFilter(this);
@@ -212,9 +211,9 @@ QFrame* LessonSelector::build_left_pane_()
     auto* info_lay = new QVBoxLayout(info);
     info_lay->setContentsMargins(10, 5, 10, 5);
     info_lay->setSpacing(0);
-    info_name_ = make_label(info, QString(), app_.ui_font(11, true), app_.colors["text"], surface2);
-    info_desc_ = make_label(info, QString(), app_.ui_font(9), app_.colors["text_dim"], surface2);
-    info_stats_ = make_label(info, QString(), app_.ui_font(9), app_.colors["accent2"], surface2);
+    info_name_ = make_label(info, QString(), app_.ui_font(11, true), app_.colors()["text"], surface2);
+    info_desc_ = make_label(info, QString(), app_.ui_font(9), app_.colors()["text_dim"], surface2);
+    info_stats_ = make_label(info, QString(), app_.ui_font(9), app_.colors()["accent2"], surface2);
     info_name_->setObjectName(QStringLiteral("lessons_info_name"));
     info_desc_->setObjectName(QStringLiteral("lessons_info_desc"));
     info_stats_->setObjectName(QStringLiteral("lessons_info_stats"));
@@ -233,7 +232,7 @@ QFrame* LessonSelector::build_left_pane_()
     buttons->setSpacing(8);
     start_button_ = new FlatButton(pane, {{opt("text"), QStringLiteral("▶  ") + _("Lancer cette leçon")},
                                           {opt("font"), app_.ui_font(11, true)},
-                                          {opt("bg"), colour_option(app_.colors["accent"])},
+                                          {opt("bg"), colour_option(app_.colors()["accent"])},
                                           {opt("fg"), colour_option(QColor(Qt::white))},
                                           {opt("padx"), 10},
                                           {opt("pady"), 8}});
@@ -242,11 +241,11 @@ QFrame* LessonSelector::build_left_pane_()
     cascade_button_ = new FlatButton(pane, {{opt("text"), QStringLiteral("🌧  ") + _("Cascade")},
                                             {opt("font"), app_.ui_font(11)},
                                             {opt("bg"), colour_option(surface2)},
-                                            {opt("fg"), colour_option(app_.colors["text"])},
+                                            {opt("fg"), colour_option(app_.colors()["text"])},
                                             {opt("padx"), 10},
                                             {opt("pady"), 6}});
     cascade_button_->setObjectName(QStringLiteral("lessons_cascade"));
-    cascade_button_->set_command([this] { launch_cascade_(); });
+    cascade_button_->set_command([this] { app_.open_cascade(selected_lesson ? &*selected_lesson : nullptr); });
     buttons->addWidget(start_button_);
     buttons->addWidget(cascade_button_);
     lay->addLayout(buttons);
@@ -268,7 +267,7 @@ QComboBox* LessonSelector::build_course_box_(QWidget* parent)
                                       " border-top: 6px solid %2; }"
                                       "QComboBox QAbstractItemView { background: %1; color: %2;"
                                       " selection-background-color: %3; selection-color: white; border: none; }")
-                           .arg(app_.colors.hex("surface2"), app_.colors.hex("text"), app_.colors.hex("accent")));
+                           .arg(app_.colors().hex("surface2"), app_.colors().hex("text"), app_.colors().hex("accent")));
     // The course of the interface language first, then the others in the
     // order of the languages.
     const BuiltinCourse* own = find_builtin_course(course_);
@@ -307,7 +306,7 @@ void LessonSelector::refresh()
         const QSignalBlocker quiet(listbox_);
         listbox_->clear();
     }
-    lessons = app_.lesson_mgr->get_course(course_);
+    lessons = app_.lessons().get_course(course_);
 
     const QHash<QString, LessonProgress> progress = read_progress_();
 
@@ -333,7 +332,7 @@ void LessonSelector::refresh()
 QHash<QString, LessonProgress> LessonSelector::read_progress_() const
 {
     try {
-        return app_.db->get_all_lesson_progress();
+        return app_.db().get_all_lesson_progress();
     } catch (const std::exception& e) {
         // The list is still worth showing; the marks are simply unknown.
         std::fprintf(stderr, "[lessons] progress unreadable: %s\n", e.what());
@@ -374,7 +373,7 @@ void LessonSelector::on_select_()
 
     std::optional<LessonProgress> progress;
     try {
-        progress = app_.db->get_lesson_progress(lesson.filename);
+        progress = app_.db().get_lesson_progress(lesson.filename);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "[lessons] progress unreadable: %s\n", e.what());
     }
@@ -395,15 +394,6 @@ void LessonSelector::launch_selected_()
         return;
     practice_->load_lesson(*selected_lesson);
     practice_->input_entry()->setFocus(Qt::OtherFocusReason);
-}
-
-void LessonSelector::launch_cascade_()
-{
-    if (selected_lesson) {
-        if (auto* cascade = app_.page<CascadeGame>(QStringLiteral("cascade")))
-            cascade->set_lesson(*selected_lesson);
-    }
-    app_.show_page(QStringLiteral("cascade"));
 }
 
 void LessonSelector::toggle_panel(bool hide)

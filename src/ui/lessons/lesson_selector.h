@@ -55,7 +55,6 @@ public:
     Q_INVOKABLE void toggle_panel(bool hide);
     // Passes the keyboard layout on to the practice frame.
     void update_layout(const QString& layout_name) override;
-    bool has_fullscreen_toggle() const override { return true; }
     void fullscreen_changed() override;
 
     // The language code of the course shown, and the choice of another one
@@ -94,8 +93,6 @@ private:
     void on_select_();
     // Loads the selected lesson into the practice frame and focuses its input.
     void launch_selected_();
-    // Hands the selected lesson to the Cascade page and shows it.
-    void launch_cascade_();
     void clear_info_();
     // The active profile's progress by lesson file; empty when unreadable.
     QHash<QString, LessonProgress> read_progress_() const;

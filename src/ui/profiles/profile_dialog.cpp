@@ -70,11 +70,11 @@ ProfileDialog::ProfileDialog(QWidget* parent, ClavoraApp& app, bool allow_cancel
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(WIDTH, HEIGHT);
-    paint_widget(this, app_.colors["bg"], app_.colors["text"]);
+    paint_widget(this, app_.colors()["bg"], app_.colors()["text"]);
     build_();
     refresh_list_();
     profile_list_->setCurrentIndex(
-        std::max(0, profile_list_->findText(app_.db->current_user_name(), Qt::MatchExactly)));
+        std::max(0, profile_list_->findText(app_.db().current_user_name(), Qt::MatchExactly)));
 
     // Placed before it is first shown, so it never appears somewhere else first.
     const QScreen* screen = app_.screen() ? app_.screen() : QGuiApplication::primaryScreen();
@@ -103,9 +103,9 @@ QString ProfileDialog::selected_name() const
 
 void ProfileDialog::build_()
 {
-    const QColor bg = app_.colors["bg"];
-    const QColor surface2 = app_.colors["surface2"];
-    const QColor text = app_.colors["text"];
+    const QColor bg = app_.colors()["bg"];
+    const QColor surface2 = app_.colors()["surface2"];
+    const QColor text = app_.colors()["text"];
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -130,7 +130,7 @@ void ProfileDialog::build_()
 
     column->addWidget(make_separator(this, surface2, bg, 30, 6));
 
-    auto* caption = make_label(this, _("Nouveau profil :"), app_.ui_font(10), app_.colors["text_dim"], bg);
+    auto* caption = make_label(this, _("Nouveau profil :"), app_.ui_font(10), app_.colors()["text_dim"], bg);
     set_label_padding(caption, QMargins(40, 0, 40, 0));
     column->addWidget(caption, 0, Qt::AlignLeft);
 
@@ -141,7 +141,7 @@ void ProfileDialog::build_()
     new_name_->setObjectName(QStringLiteral("profile_dialog_new_name"));
     new_name_->setFont(app_.ui_font(11));
     new_name_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 5px; }")
-                                 .arg(app_.colors.hex("surface2"), app_.colors.hex("text")));
+                                 .arg(app_.colors().hex("surface2"), app_.colors().hex("text")));
     new_name_->setMinimumWidth(QFontMetrics(new_name_->font()).horizontalAdvance(u'0') * 18 + 10);
     new_name_->installEventFilter(this);
     new_row->addWidget(new_name_, 1);
@@ -163,9 +163,9 @@ void ProfileDialog::build_()
     buttons->addStretch(1);
     auto* select = new FlatButton(this, {{opt("text"), _("Selectionner")},
                                          {opt("font"), QVariant::fromValue(app_.ui_font(12, true))},
-                                         {opt("bg"), colour_option(app_.colors["accent"])},
+                                         {opt("bg"), colour_option(app_.colors()["accent"])},
                                          {opt("fg"), colour_option(QColor(Qt::white))},
-                                         {opt("activebackground"), colour_option(app_.colors["accent"].darker(120))},
+                                         {opt("activebackground"), colour_option(app_.colors()["accent"].darker(120))},
                                          {opt("padx"), 18},
                                          {opt("pady"), 8},
                                          {opt("cursor"), int(Qt::PointingHandCursor)}});
@@ -191,7 +191,7 @@ void ProfileDialog::build_()
 
 void ProfileDialog::refresh_list_(std::optional<int> select_id)
 {
-    users_ = app_.db->get_users();
+    users_ = app_.db().get_users();
     const QString shown = profile_list_->currentText();
     profile_list_->clear();
     for (const UserRow& user : users_)
@@ -213,11 +213,11 @@ void ProfileDialog::create_()
             ask::warning(this, problem.title, problem.text);
             return;
         }
-        if (const auto problem = check_new_profile_name(name, app_.db->get_users(), _("Ce profil existe deja."))) {
+        if (const auto problem = check_new_profile_name(name, app_.db().get_users(), _("Ce profil existe deja."))) {
             ask::warning(this, problem->title, problem->text);
             return;
         }
-        const int id = app_.db->create_user(name);
+        const int id = app_.db().create_user(name);
         new_name_->clear();
         refresh_list_(id);
     } catch (const std::exception& e) {
@@ -234,7 +234,7 @@ void ProfileDialog::select_()
         return;
     }
     try {
-        users_ = app_.db->get_users();
+        users_ = app_.db().get_users();
     } catch (const std::exception& e) {
         ask::warning(this, _("Erreur"), QString::fromUtf8(e.what()));
         return;

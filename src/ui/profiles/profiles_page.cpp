@@ -41,19 +41,19 @@ QString quoted_name(QString text, const QString& name)
 
 ProfilesPage::ProfilesPage(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
 {
-    const QColor bg = app.colors["bg"];
-    paint_widget(this, bg, app.colors["text"]);
+    const QColor bg = app.colors()["bg"];
+    paint_widget(this, bg, app.colors()["text"]);
     setObjectName(QStringLiteral("profiles_page"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* title = make_label(this, _("Profils utilisateurs"), app.ui_font(22, true), app.colors["text"], bg);
+    auto* title = make_label(this, _("Profils utilisateurs"), app.ui_font(22, true), app.colors()["text"], bg);
     set_label_padding(title, QMargins(40, 20, 40, 5));
     column->addWidget(title, 0, Qt::AlignLeft);
     auto* subtitle = make_label(this, _("Gerez les profils pour conserver des statistiques separees par utilisateur."),
-                                app.ui_font(11), app.colors["text_dim"], bg);
+                                app.ui_font(11), app.colors()["text_dim"], bg);
     set_label_padding(subtitle, QMargins(40, 0, 40, 0));
     subtitle->setWordWrap(true);
     column->addWidget(subtitle);
@@ -71,7 +71,7 @@ ProfilesPage::ProfilesPage(QWidget* main_area, ClavoraApp& app) : Page(main_area
 
 void ProfilesPage::build_left_(QWidget* parent)
 {
-    const QColor surface = app_.colors["surface"];
+    const QColor surface = app_.colors()["surface"];
     auto* panel = make_frame(parent, surface);
     panel->setObjectName(QStringLiteral("profiles_left_panel"));
     panel->setFixedWidth(LEFT_PANEL_WIDTH);
@@ -79,7 +79,7 @@ void ProfilesPage::build_left_(QWidget* parent)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    auto* caption = make_label(panel, _("Profils"), app_.ui_font(12, true), app_.colors["accent2"], surface);
+    auto* caption = make_label(panel, _("Profils"), app_.ui_font(12, true), app_.colors()["accent2"], surface);
     set_label_padding(caption, QMargins(12, 12, 12, 4));
     lay->addWidget(caption, 0, Qt::AlignLeft);
 
@@ -100,8 +100,8 @@ void ProfilesPage::build_left_(QWidget* parent)
                        "QScrollBar::handle:vertical { background: %4; min-height: 24px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(app_.colors.hex("surface"), app_.colors.hex("text"), app_.colors.hex("accent"),
-                 app_.colors.hex("surface2")));
+            .arg(app_.colors().hex("surface"), app_.colors().hex("text"), app_.colors().hex("accent"),
+                 app_.colors().hex("surface2")));
     connect(listbox_, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
     // Queued: activating rebuilds the list, which must not happen inside its own signal.
     connect(
@@ -113,9 +113,9 @@ void ProfilesPage::build_left_(QWidget* parent)
 
     auto* activate = new FlatButton(panel, {{opt("text"), _("Activer ce profil")},
                                             {opt("font"), QVariant::fromValue(app_.ui_font(11, true))},
-                                            {opt("bg"), colour_option(app_.colors["accent"])},
+                                            {opt("bg"), colour_option(app_.colors()["accent"])},
                                             {opt("fg"), colour_option(QColor(Qt::white))},
-                                            {opt("activebackground"), colour_option(app_.colors["accent"].darker(120))},
+                                            {opt("activebackground"), colour_option(app_.colors()["accent"].darker(120))},
                                             {opt("padx"), 10},
                                             {opt("pady"), 7},
                                             {opt("cursor"), int(Qt::PointingHandCursor)}});
@@ -132,10 +132,10 @@ void ProfilesPage::build_left_(QWidget* parent)
 
 void ProfilesPage::build_right_(QWidget* parent)
 {
-    const QColor bg = app_.colors["bg"];
-    const QColor surface = app_.colors["surface"];
-    const QColor surface2 = app_.colors["surface2"];
-    const QColor text = app_.colors["text"];
+    const QColor bg = app_.colors()["bg"];
+    const QColor surface = app_.colors()["surface"];
+    const QColor surface2 = app_.colors()["surface2"];
+    const QColor text = app_.colors()["text"];
     auto* right = make_frame(parent, bg);
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
@@ -149,7 +149,7 @@ void ProfilesPage::build_right_(QWidget* parent)
     detail_lay->setSpacing(0);
     lbl_name_ = make_label(detail, QString(), app_.ui_font(16, true), text, surface, 15, 0);
     set_label_padding(lbl_name_, QMargins(15, 12, 15, 2));
-    lbl_stats_ = make_label(detail, QString(), app_.ui_font(10), app_.colors["text_dim"], surface);
+    lbl_stats_ = make_label(detail, QString(), app_.ui_font(10), app_.colors()["text_dim"], surface);
     set_label_padding(lbl_stats_, QMargins(15, 0, 15, 12));
     for (QLabel* l : {lbl_name_, lbl_stats_}) {
         l->setWordWrap(true);
@@ -184,7 +184,7 @@ void ProfilesPage::build_right_(QWidget* parent)
     };
     action("profiles_export", _("Exporter en PDF"), surface2, text, [this] { export_pdf_(); });
     action("profiles_clear", _("Effacer les donnees"), surface2, text, [this] { clear_data_(); });
-    action("profiles_delete", _("Supprimer le profil"), app_.colors["error"], QColor(Qt::white), [this] { delete_(); });
+    action("profiles_delete", _("Supprimer le profil"), app_.colors()["error"], QColor(Qt::white), [this] { delete_(); });
     column->addWidget(actions);
 
     // Moving the progress to and from files (JSON for everything, CSV for a
@@ -201,7 +201,7 @@ void ProfilesPage::build_right_(QWidget* parent)
     column->addWidget(make_separator(right, surface2, bg, 0, 15));
 
     // A new profile.
-    column->addWidget(make_label(right, _("Nouveau profil"), app_.ui_font(13, true), app_.colors["accent2"], bg), 0,
+    column->addWidget(make_label(right, _("Nouveau profil"), app_.ui_font(13, true), app_.colors()["accent2"], bg), 0,
                       Qt::AlignLeft);
     auto* new_row = make_frame(right, bg);
     auto* new_lay = new QHBoxLayout(new_row);
@@ -213,7 +213,7 @@ void ProfilesPage::build_right_(QWidget* parent)
     new_name_->setObjectName(QStringLiteral("profiles_new_name"));
     new_name_->setFont(app_.ui_font(11));
     new_name_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 5px; }")
-                                 .arg(app_.colors.hex("surface2"), app_.colors.hex("text")));
+                                 .arg(app_.colors().hex("surface2"), app_.colors().hex("text")));
     // 22 characters wide where there is room, narrower on a small window.
     const int char_w = QFontMetrics(new_name_->font()).horizontalAdvance(u'0');
     new_name_->setMinimumWidth(char_w * 8 + 10);
@@ -222,9 +222,9 @@ void ProfilesPage::build_right_(QWidget* parent)
     new_lay->addSpacing(8);
     auto* create = new FlatButton(new_row, {{opt("text"), _("Creer et activer")},
                                             {opt("font"), QVariant::fromValue(app_.ui_font(11))},
-                                            {opt("bg"), colour_option(app_.colors["accent"])},
+                                            {opt("bg"), colour_option(app_.colors()["accent"])},
                                             {opt("fg"), colour_option(QColor(Qt::white))},
-                                            {opt("activebackground"), colour_option(app_.colors["accent"].darker(120))},
+                                            {opt("activebackground"), colour_option(app_.colors()["accent"].darker(120))},
                                             {opt("padx"), 12},
                                             {opt("pady"), 6},
                                             {opt("cursor"), int(Qt::PointingHandCursor)}});
@@ -243,14 +243,14 @@ void ProfilesPage::refresh()
     const QSignalBlocker quiet(listbox_);
     listbox_->clear();
     try {
-        users_ = app_.db->get_users();
+        users_ = app_.db().get_users();
     } catch (const std::exception& e) {
         users_.clear();
         on_select_();
         lbl_stats_->setText(QString::fromUtf8(e.what()));
         return;
     }
-    const int current = app_.db->current_user_id();
+    const int current = app_.db().current_user_id();
     int current_row = -1;
     for (std::size_t i = 0; i < users_.size(); ++i) {
         QString line = QStringLiteral("  ") + users_[i].name;
@@ -295,13 +295,13 @@ void ProfilesPage::on_select_()
     lbl_name_->setText(user.name);
     GlobalStats stats;
     try {
-        stats = app_.db->get_global_stats_for(user.id);
+        stats = app_.db().get_global_stats_for(user.id);
     } catch (const std::exception& e) {
         lbl_stats_->setText(QString::fromUtf8(e.what()));
         return;
     }
     const QString active =
-        user.id == app_.db->current_user_id() ? QStringLiteral("  (") + _("profil actif") + u')' : QString();
+        user.id == app_.db().current_user_id() ? QStringLiteral("  (") + _("profil actif") + u')' : QString();
     lbl_stats_->setText(
         _("{sessions} session(s)  |  Meilleur CPM : {best_cpm}  |  Precision moy. : {accuracy}%  |  Cree le "
           "{created}{active}")
@@ -326,7 +326,7 @@ void ProfilesPage::make_active_(int id, const QString& name)
 {
     app_.set_active_profile(id, name);
     // The main window refreshes the page on show; this page may be elsewhere.
-    if (app_.current_page != u"profiles" || app_.pages.value(QStringLiteral("profiles")) != this)
+    if (app_.page_on_show() != this)
         refresh();
 }
 
@@ -345,7 +345,7 @@ void ProfilesPage::create_()
     }
     int id = 0;
     try {
-        id = app_.db->create_user(name);
+        id = app_.db().create_user(name);
     } catch (const std::exception& e) {
         ask::error(&app_, _("Erreur"), QString::fromUtf8(e.what()));  // nothing was created
         return;
@@ -372,7 +372,7 @@ bool ProfilesPage::confirm_loss_(const UserRow& user, const QString& export_titl
 {
     // With sessions, the learner may keep a PDF of them first: cancelling, or
     // a report that could not be written, stops. Without, a plain yes or no.
-    const GlobalStats stats = app_.db->get_global_stats_for(user.id);
+    const GlobalStats stats = app_.db().get_global_stats_for(user.id);
     if (stats.sessions > 0) {
         const ask::Reply answer = ask::yes_no_cancel(
             &app_, export_title,
@@ -394,7 +394,7 @@ void ProfilesPage::clear_data_()
                            _("'{name}' a {n} session(s).\nExporter un PDF avant d'effacer ?"),
                            _("Effacer toutes les donnees de '{name}' ?")))
             return;
-        app_.db->clear_all_of(user->id);
+        app_.db().clear_all_of(user->id);
     } catch (const std::exception& e) {
         ask::error(&app_, _("Erreur"), QString::fromUtf8(e.what()));  // nothing was erased
         refresh();
@@ -413,13 +413,13 @@ void ProfilesPage::delete_()
         ask::warning(&app_, _("Impossible"), _("Le profil par defaut ne peut pas etre supprime."));
         return;
     }
-    const int current = app_.db->current_user_id();
+    const int current = app_.db().current_user_id();
     try {
         if (!confirm_loss_(*user, _("Exporter avant suppression"),
                            _("'{name}' a {n} session(s).\nExporter un PDF avant de supprimer ?"),
                            _("Supprimer le profil '{name}' et toutes ses donnees ?")))
             return;
-        app_.db->delete_user(user->id);
+        app_.db().delete_user(user->id);
     } catch (const std::exception& e) {
         // The profile and its data are all still there.
         ask::error(&app_, _("Erreur"), QString::fromUtf8(e.what()));

@@ -19,19 +19,19 @@ namespace clavora {
 ProgressTransferBar::ProgressTransferBar(QWidget* parent, ClavoraApp& app, SelectedProfile selected)
     : QWidget(parent), app_(app), selected_(std::move(selected))
 {
-    const QString family = app_.current_font;
+    const QString family = app_.current_font();
     // The buttons wrap to a second line in a narrow window.
     auto* row = new FlowLayout(this, 8, 8);
     row->setContentsMargins(0, 5, 0, 5);
     auto* caption = new QLabel(_("Progression :"), this);
     caption->setFont(font_of(family, 11));
-    caption->setStyleSheet(label_style(app_.colors.hex("text_dim"), app_.colors.hex("bg")));
+    caption->setStyleSheet(label_style(app_.colors().hex("text_dim"), app_.colors().hex("bg")));
     row->addWidget(caption);
     auto button = [&](const QString& icon, const QString& words, const QString& tip) {
         auto* b = new FlatButton(this, {{"text", icon + QStringLiteral("  ") + words},
                                         {"font", font_of(family, 11)},
-                                        {"bg", app_.colors.hex("surface2")},
-                                        {"fg", app_.colors.hex("text")},
+                                        {"bg", app_.colors().hex("surface2")},
+                                        {"fg", app_.colors().hex("text")},
                                         {"padx", 12},
                                         {"pady", 6}});
         b->setToolTip(tip);
@@ -91,7 +91,7 @@ void ProgressTransferBar::ask_export_csv_()
 bool ProgressTransferBar::export_json_to(const QString& path)
 {
     try {
-        export_progress_json(*app_.db, path);
+        export_progress_json(app_.db(), path);
     } catch (const std::exception& e) {
         ask::error(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
         return false;
@@ -106,7 +106,7 @@ bool ProgressTransferBar::import_json_from(const QString& path)
 {
     ImportReport r;
     try {
-        r = import_progress_json(*app_.db, path);
+        r = import_progress_json(app_.db(), path);
     } catch (const std::exception& e) {
         ask::error(window(), _("Import impossible"), QString::fromUtf8(e.what()));
         return false;
@@ -124,7 +124,7 @@ bool ProgressTransferBar::import_json_from(const QString& path)
 bool ProgressTransferBar::export_csv_to(const QString& path, const Profile& profile)
 {
     try {
-        export_sessions_csv(*app_.db, profile.id, path);
+        export_sessions_csv(app_.db(), profile.id, path);
     } catch (const std::exception& e) {
         ask::error(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
         return false;

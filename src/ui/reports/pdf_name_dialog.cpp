@@ -20,29 +20,29 @@ PdfNameDialog::PdfNameDialog(QWidget* parent, ClavoraApp& app) : QDialog(parent)
 {
     setWindowTitle(_("Export PDF"));
     setModal(true);
-    const QColor bg = app.colors["bg"];
-    paint_widget(this, bg, app.colors["text"]);
+    const QColor bg = app.colors()["bg"];
+    paint_widget(this, bg, app.colors()["text"]);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 18, 24, 18);
     column->setSpacing(0);
 
     auto* heading =
-        make_label(this, _("Exporter les statistiques en PDF"), app.ui_font(13, true), app.colors["text"], bg);
+        make_label(this, _("Exporter les statistiques en PDF"), app.ui_font(13, true), app.colors()["text"], bg);
     column->addWidget(heading);
     column->addSpacing(4);
     auto* caption =
-        make_label(this, _("Nom a afficher dans le PDF (optionnel) :"), app.ui_font(11), app.colors["text_dim"], bg);
+        make_label(this, _("Nom a afficher dans le PDF (optionnel) :"), app.ui_font(11), app.colors()["text_dim"], bg);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(caption);
     column->addSpacing(6);
 
-    entry_ = new QLineEdit(app.db ? app.db->current_user_name() : QString(), this);
+    entry_ = new QLineEdit(app.db().current_user_name(), this);
     entry_->setFont(app.ui_font(12));
     entry_->setFrame(false);
     entry_->setTextMargins(6, 6, 6, 6);
     entry_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; }")
-                              .arg(app.colors.hex("surface2"), app.colors.hex("text")));
+                              .arg(app.colors().hex("surface2"), app.colors().hex("text")));
     entry_->selectAll();
     column->addWidget(entry_);
     column->addSpacing(10);
@@ -53,17 +53,17 @@ PdfNameDialog::PdfNameDialog(QWidget* parent, ClavoraApp& app) : QDialog(parent)
     export_button_ =
         new FlatButton(this, {{QStringLiteral("text"), _("Exporter")},
                               {QStringLiteral("font"), QVariant::fromValue(app.ui_font(11, true))},
-                              {QStringLiteral("bg"), colour_option(app.colors["accent"])},
+                              {QStringLiteral("bg"), colour_option(app.colors()["accent"])},
                               {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
-                              {QStringLiteral("activebackground"), colour_option(app.colors["accent"].darker(120))},
+                              {QStringLiteral("activebackground"), colour_option(app.colors()["accent"].darker(120))},
                               {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
                               {QStringLiteral("padx"), 14},
                               {QStringLiteral("pady"), 6}});
     cancel_button_ = new FlatButton(this, {{QStringLiteral("text"), _("Annuler")},
                                            {QStringLiteral("font"), QVariant::fromValue(app.ui_font(11))},
-                                           {QStringLiteral("bg"), colour_option(app.colors["surface2"])},
-                                           {QStringLiteral("fg"), colour_option(app.colors["text"])},
-                                           {QStringLiteral("activebackground"), colour_option(app.colors["surface"])},
+                                           {QStringLiteral("bg"), colour_option(app.colors()["surface2"])},
+                                           {QStringLiteral("fg"), colour_option(app.colors()["text"])},
+                                           {QStringLiteral("activebackground"), colour_option(app.colors()["surface"])},
                                            {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
                                            {QStringLiteral("padx"), 14},
                                            {QStringLiteral("pady"), 6}});

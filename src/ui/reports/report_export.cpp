@@ -56,7 +56,7 @@ ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptio
     if (path.isEmpty())
         return ExportOutcome::Cancelled;
     try {
-        generate_pdf(*app.db, path, *name, options);
+        generate_pdf(app.db(), path, *name, options);
     } catch (const std::exception& e) {
         ask::error(page, _("Erreur"),
                    _("Impossible de generer le PDF :\n{error}")
@@ -75,7 +75,7 @@ ExportOutcome export_profile_pdf(ClavoraApp& app, int user_id, const QString& us
     if (path.isEmpty())
         return ExportOutcome::Cancelled;
     try {
-        generate_pdf(*app.db, user_id, path, user_name, options);
+        generate_pdf(app.db(), user_id, path, user_name, options);
     } catch (const std::exception& e) {
         ask::error(&app, _("Erreur"), QString::fromUtf8(e.what()));
         return ExportOutcome::Failed;

@@ -103,7 +103,7 @@ PracticeConfigDialog::PracticeConfigDialog(QWidget* parent, ClavoraApp& app, Pra
 {
     setWindowTitle(_("Configuration de l'exercice"));
     setModal(true);
-    paint_widget(this, app.colors["bg"], app.colors["text"]);
+    paint_widget(this, app.colors()["bg"], app.colors()["text"]);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -111,7 +111,7 @@ PracticeConfigDialog::PracticeConfigDialog(QWidget* parent, ClavoraApp& app, Pra
     column->setSizeConstraint(QLayout::SetFixedSize);  // not resizable; grows with the preview
 
     auto* heading = make_label(this, QStringLiteral("⚙  ") + _("Configuration de l'exercice"), app.ui_font(14, true),
-                               app.colors["text"], app.colors["bg"]);
+                               app.colors()["text"], app.colors()["bg"]);
     heading->setAlignment(Qt::AlignCenter);
     set_label_padding(heading, QMargins(20, 16, 20, 4));
     column->addWidget(heading);
@@ -134,14 +134,14 @@ PracticeConfigDialog::PracticeConfigDialog(QWidget* parent, ClavoraApp& app, Pra
 QWidget* PracticeConfigDialog::add_section_(QVBoxLayout* column, const char* icon, const QString& caption)
 {
     auto* title = make_label(this, QString::fromUtf8(icon) + QStringLiteral("  ") + caption, app_.ui_font(11, true),
-                             app_.colors["accent2"], app_.colors["bg"]);
+                             app_.colors()["accent2"], app_.colors()["bg"]);
     set_label_padding(title, QMargins(20, 14, 20, 2));
     column->addWidget(title);
     auto* holder = new QWidget(this);
     auto* holder_lay = new QVBoxLayout(holder);
     holder_lay->setContentsMargins(20, 2, 20, 2);
-    auto* body = make_frame(holder, app_.colors["surface"]);
-    paint_widget(body, app_.colors["surface"], app_.colors["text"]);
+    auto* body = make_frame(holder, app_.colors()["surface"]);
+    paint_widget(body, app_.colors()["surface"], app_.colors()["text"]);
     holder_lay->addWidget(body);
     column->addWidget(holder);
     return body;
@@ -150,15 +150,15 @@ QWidget* PracticeConfigDialog::add_section_(QVBoxLayout* column, const char* ico
 void PracticeConfigDialog::build_font_section_(QVBoxLayout* column)
 {
     QWidget* body = add_section_(column, "🔤", _("Police"));
-    const QColor surface = app_.colors["surface"];
+    const QColor surface = app_.colors()["surface"];
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(12, 8, 12, 8);
     lay->setSpacing(8);
 
     const QFont font = app_.ui_font(10);
     const int char_w = QFontMetrics(font).horizontalAdvance(u'0');
-    auto* family_label = make_label(body, _("Famille :"), font, app_.colors["text"], surface);
-    auto* size_label = make_label(body, _("Taille :"), font, app_.colors["text"], surface);
+    auto* family_label = make_label(body, _("Famille :"), font, app_.colors()["text"], surface);
+    auto* size_label = make_label(body, _("Taille :"), font, app_.colors()["text"], surface);
     const int label_w = std::max({12 * char_w, family_label->sizeHint().width(), size_label->sizeHint().width()});
     family_label->setMinimumWidth(label_w);
     size_label->setMinimumWidth(label_w);
@@ -192,7 +192,7 @@ void PracticeConfigDialog::build_font_section_(QVBoxLayout* column)
     size_spin_->setMinimumWidth(7 * char_w + 24);
     size_spin_->setValue(std::clamp(app_.settings().exercise_font_size(), EXERCISE_SIZE_MIN, EXERCISE_SIZE_MAX));
     second->addWidget(size_spin_);
-    second->addWidget(make_label(body, QStringLiteral("pt"), font, app_.colors["text_dim"], surface));
+    second->addWidget(make_label(body, QStringLiteral("pt"), font, app_.colors()["text_dim"], surface));
     second->addStretch(1);
     lay->addLayout(second);
 
@@ -212,9 +212,9 @@ void PracticeConfigDialog::build_theme_section_(QVBoxLayout* column)
     for (std::size_t i = 0; i < EXERCISE_THEMES.size(); ++i) {
         auto* button = new FlatButton(body, {{QStringLiteral("text"), theme_name(int(i))},
                                              {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(9))},
-                                             {QStringLiteral("bg"), colour_option(app_.colors["surface2"])},
-                                             {QStringLiteral("fg"), colour_option(app_.colors["text"])},
-                                             {QStringLiteral("activebackground"), colour_option(app_.colors["accent"])},
+                                             {QStringLiteral("bg"), colour_option(app_.colors()["surface2"])},
+                                             {QStringLiteral("fg"), colour_option(app_.colors()["text"])},
+                                             {QStringLiteral("activebackground"), colour_option(app_.colors()["accent"])},
                                              {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
                                              {QStringLiteral("padx"), 8},
                                              {QStringLiteral("pady"), 4}});
@@ -229,7 +229,7 @@ void PracticeConfigDialog::build_theme_section_(QVBoxLayout* column)
 void PracticeConfigDialog::build_color_section_(QVBoxLayout* column)
 {
     QWidget* body = add_section_(column, "🖌️", _("Couleurs personnalisées"));
-    const QColor surface = app_.colors["surface"];
+    const QColor surface = app_.colors()["surface"];
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(12, 3, 12, 3);
     lay->setSpacing(0);
@@ -240,7 +240,7 @@ void PracticeConfigDialog::build_color_section_(QVBoxLayout* column)
     std::vector<QLabel*> labels;
     int label_w = 20 * fm.horizontalAdvance(u'0');
     for (const char* row : COLOR_ROWS) {
-        labels.push_back(make_label(body, color_label(QString::fromLatin1(row)), font, app_.colors["text"], surface));
+        labels.push_back(make_label(body, color_label(QString::fromLatin1(row)), font, app_.colors()["text"], surface));
         label_w = std::max(label_w, labels.back()->sizeHint().width());
     }
 
@@ -270,15 +270,15 @@ void PracticeConfigDialog::build_color_section_(QVBoxLayout* column)
         entry->setFrame(false);
         entry->setFixedWidth(10 * fm.horizontalAdvance(u'0') + 10);
         entry->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: none; padding: 2px 4px; }")
-                                 .arg(app_.colors.hex("text"), app_.colors.hex("surface2")));
+                                 .arg(app_.colors().hex("text"), app_.colors().hex("surface2")));
         entries_.insert(key, entry);
         row->addSpacing(4);
         row->addWidget(entry);
 
         auto* pick = new FlatButton(body, {{QStringLiteral("text"), QStringLiteral("…")},
                                            {QStringLiteral("font"), QVariant::fromValue(font)},
-                                           {QStringLiteral("bg"), colour_option(app_.colors["surface2"])},
-                                           {QStringLiteral("fg"), colour_option(app_.colors["text"])},
+                                           {QStringLiteral("bg"), colour_option(app_.colors()["surface2"])},
+                                           {QStringLiteral("fg"), colour_option(app_.colors()["text"])},
                                            {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
                                            {QStringLiteral("padx"), 5},
                                            {QStringLiteral("pady"), 2}});
@@ -317,7 +317,7 @@ void PracticeConfigDialog::build_buttons_(QVBoxLayout* column)
     row->setSpacing(4);
     auto* apply_btn = new FlatButton(this, {{QStringLiteral("text"), QStringLiteral("✓  ") + _("Appliquer")},
                                             {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(11, true))},
-                                            {QStringLiteral("bg"), colour_option(app_.colors["accent"])},
+                                            {QStringLiteral("bg"), colour_option(app_.colors()["accent"])},
                                             {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
                                             {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
                                             {QStringLiteral("padx"), 16},
@@ -326,8 +326,8 @@ void PracticeConfigDialog::build_buttons_(QVBoxLayout* column)
     apply_btn->set_command([this] { apply(); });
     auto* cancel = new FlatButton(this, {{QStringLiteral("text"), QStringLiteral("✕  ") + _("Annuler")},
                                          {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(11))},
-                                         {QStringLiteral("bg"), colour_option(app_.colors["surface2"])},
-                                         {QStringLiteral("fg"), colour_option(app_.colors["text"])},
+                                         {QStringLiteral("bg"), colour_option(app_.colors()["surface2"])},
+                                         {QStringLiteral("fg"), colour_option(app_.colors()["text"])},
                                          {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
                                          {QStringLiteral("padx"), 16},
                                          {QStringLiteral("pady"), 7}});
@@ -360,7 +360,7 @@ void PracticeConfigDialog::on_color_text_(const QString& key)
         last_valid_.insert(key, QColor(text));
     // A text that is not (yet) a colour leaves the swatch as it was.
     swatches_.value(key)->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid %2; }")
-                                            .arg(last_valid_.value(key).name(), app_.colors.hex("swatch_border")));
+                                            .arg(last_valid_.value(key).name(), app_.colors().hex("swatch_border")));
 }
 
 QColor PracticeConfigDialog::shown_color_(const QString& key) const
@@ -476,12 +476,11 @@ bool PracticeConfigDialog::apply()
     for (const char* key : EXERCISE_COLOR_KEYS)
         save_setting(app_, key, entries_.value(QString::fromLatin1(key))->text().trimmed().toLower());
 
-    // The target first, then every other practice frame built so far.
-    if (parent_frame_)
+    // The target (which may stand outside the main window's pages), then
+    // every practice frame built so far.
+    if (parent_frame_ && !app_.practice_frames().contains(parent_frame_))
         parent_frame_->apply_exercise_config();
-    for (PracticeFrame* frame : app_.findChildren<PracticeFrame*>())
-        if (frame != parent_frame_)
-            frame->apply_exercise_config();
+    app_.refresh_exercise_appearance();
     accept();
     return true;
 }

@@ -55,8 +55,8 @@ void size_selector(QComboBox* combo, int chars)
 
 SettingsPage::SettingsPage(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
 {
-    const QColor bg = app.colors["bg"];
-    paint_widget(this, bg, app.colors["text"]);
+    const QColor bg = app.colors()["bg"];
+    paint_widget(this, bg, app.colors()["text"]);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
@@ -73,7 +73,7 @@ SettingsPage::SettingsPage(QWidget* main_area, ClavoraApp& app) : Page(main_area
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(0);
 
-    auto* title = make_label(content, _("Réglages"), app.ui_font(22, true), app.colors["text"], bg, 40, 20);
+    auto* title = make_label(content, _("Réglages"), app.ui_font(22, true), app.colors()["text"], bg, 40, 20);
     title->setObjectName(QStringLiteral("settings_title"));
     column->addWidget(title, 0, Qt::AlignLeft);
 
@@ -96,10 +96,10 @@ SettingsPage::SettingsPage(QWidget* main_area, ClavoraApp& app) : Page(main_area
 
 QVBoxLayout* SettingsPage::add_section_(QVBoxLayout* column, const char* icon, const QString& title)
 {
-    const QColor bg = app_.colors["bg"];
-    const QColor surface = app_.colors["surface"];
+    const QColor bg = app_.colors()["bg"];
+    const QColor surface = app_.colors()["surface"];
     auto* caption = make_label(column->parentWidget(), QString::fromUtf8(icon) + QStringLiteral("  ") + title,
-                               app_.ui_font(13, true), app_.colors["accent2"], bg);
+                               app_.ui_font(13, true), app_.colors()["accent2"], bg);
     set_label_padding(caption, QMargins(40, 15, 40, 3));
     column->addWidget(caption, 0, Qt::AlignLeft);
 
@@ -107,7 +107,7 @@ QVBoxLayout* SettingsPage::add_section_(QVBoxLayout* column, const char* icon, c
     auto* holder_lay = new QVBoxLayout(holder);
     holder_lay->setContentsMargins(40, 3, 40, 3);
     auto* panel = make_frame(holder, surface);
-    paint_widget(panel, surface, app_.colors["text"]);
+    paint_widget(panel, surface, app_.colors()["text"]);
     holder_lay->addWidget(panel);
     column->addWidget(holder);
 
@@ -125,8 +125,8 @@ QCheckBox* SettingsPage::make_check_(QWidget* parent, const QString& text, bool 
         QStringLiteral("QCheckBox { color: %1; background: %2; spacing: 8px; }"
                        "QCheckBox::indicator { width: 14px; height: 14px; background: %3; border: 1px solid %4; }"
                        "QCheckBox::indicator:checked { background: %5; }")
-            .arg(app_.colors.hex("text"), app_.colors.hex("surface"), app_.colors.hex("surface2"),
-                 app_.colors.hex("text_dim"), app_.colors.hex("accent")));
+            .arg(app_.colors().hex("text"), app_.colors().hex("surface"), app_.colors().hex("surface2"),
+                 app_.colors().hex("text_dim"), app_.colors().hex("accent")));
     check->setChecked(checked);
     check->setCursor(Qt::PointingHandCursor);
     connect(check, &QCheckBox::toggled, this, [this] { save_options(); });
@@ -151,8 +151,8 @@ void SettingsPage::build_layout_section_(QVBoxLayout* column)
     QVBoxLayout* panel = add_section_(column, "⌨", _("Disposition du clavier"));
     QWidget* host = panel->parentWidget();
     QHBoxLayout* row = panel_row(panel, 8, 8);
-    const QColor surface = app_.colors["surface"];
-    row->addWidget(make_label(host, _("Type de clavier :"), app_.ui_font(11), app_.colors["text"], surface));
+    const QColor surface = app_.colors()["surface"];
+    row->addWidget(make_label(host, _("Type de clavier :"), app_.ui_font(11), app_.colors()["text"], surface));
     row->addSpacing(5);
     layout_combo_ = new QComboBox(host);
     layout_combo_->setObjectName(QStringLiteral("settings_layout"));
@@ -180,7 +180,7 @@ void SettingsPage::build_language_section_(QVBoxLayout* column)
     QWidget* host = panel->parentWidget();
     QHBoxLayout* row = panel_row(panel, 8, 8);
     row->addWidget(
-        make_label(host, _("Langue de l'interface :"), app_.ui_font(11), app_.colors["text"], app_.colors["surface"]));
+        make_label(host, _("Langue de l'interface :"), app_.ui_font(11), app_.colors()["text"], app_.colors()["surface"]));
     row->addSpacing(5);
     language_combo_ = new QComboBox(host);
     language_combo_->setObjectName(QStringLiteral("settings_language"));
@@ -204,9 +204,9 @@ void SettingsPage::build_font_section_(QVBoxLayout* column)
 {
     QVBoxLayout* panel = add_section_(column, "🔤", _("Apparence & Police"));
     QWidget* host = panel->parentWidget();
-    const QColor surface = app_.colors["surface"];
+    const QColor surface = app_.colors()["surface"];
     QHBoxLayout* row = panel_row(panel, 8, 8);
-    row->addWidget(make_label(host, _("Police :"), app_.ui_font(11), app_.colors["text"], surface));
+    row->addWidget(make_label(host, _("Police :"), app_.ui_font(11), app_.colors()["text"], surface));
     row->addSpacing(5);
     font_combo_ = new QComboBox(host);
     font_combo_->setObjectName(QStringLiteral("settings_font"));
@@ -219,7 +219,7 @@ void SettingsPage::build_font_section_(QVBoxLayout* column)
     font_combo_->setCurrentText(stored);
     row->addWidget(font_combo_);
     row->addSpacing(15);
-    row->addWidget(make_label(host, _("Taille :"), app_.ui_font(11), app_.colors["text"], surface));
+    row->addWidget(make_label(host, _("Taille :"), app_.ui_font(11), app_.colors()["text"], surface));
     row->addSpacing(5);
     size_spin_ = new QSpinBox(host);
     size_spin_->setObjectName(QStringLiteral("settings_font_size"));
@@ -231,7 +231,7 @@ void SettingsPage::build_font_section_(QVBoxLayout* column)
         size_spin_->style()->standardPalette());  // the toolkit's own colours, not the page's light text
     row->addWidget(size_spin_);
     row->addSpacing(15);
-    auto* apply = make_button_(host, _("Appliquer"), 10, app_.colors["accent"], Qt::white, 10, 4);
+    auto* apply = make_button_(host, _("Appliquer"), 10, app_.colors()["accent"], Qt::white, 10, 4);
     apply->setObjectName(QStringLiteral("settings_apply_font"));
     apply->set_command([this] { app_.apply_appearance(font_combo_->currentText(), size_spin_->value()); });
     row->addWidget(apply);
@@ -267,7 +267,7 @@ void SettingsPage::build_appearance_section_(QVBoxLayout* column)
     QWidget* host = panel->parentWidget();
     QHBoxLayout* row = panel_row(panel, 8, 8);
     auto* open = make_button_(host, QStringLiteral("🖌️  ") + _("Couleurs et police de l'exercice…"), 11,
-                              app_.colors["surface2"], app_.colors["text"], 12, 7);
+                              app_.colors()["surface2"], app_.colors()["text"], 12, 7);
     open->setObjectName(QStringLiteral("settings_exercise_appearance"));
     open->set_command([this] { app_.open_exercise_config(); });
     row->addWidget(open);
@@ -278,9 +278,9 @@ void SettingsPage::build_congrats_section_(QVBoxLayout* column)
 {
     QVBoxLayout* panel = add_section_(column, "🎉", _("Félicitations"));
     QWidget* host = panel->parentWidget();
-    const QColor surface = app_.colors["surface"];
-    const QColor surface2 = app_.colors["surface2"];
-    const QColor text = app_.colors["text"];
+    const QColor surface = app_.colors()["surface"];
+    const QColor surface2 = app_.colors()["surface2"];
+    const QColor text = app_.colors()["text"];
 
     QCheckBox* congrats =
         make_check_(host, _("Afficher une animation à la fin de la leçon"), app_.settings().show_congrats());
@@ -321,7 +321,7 @@ void SettingsPage::build_congrats_section_(QVBoxLayout* column)
     anim_dir_entry_->setMinimumWidth(QFontMetrics(anim_dir_entry_->font()).horizontalAdvance(u'0') * 24 + 8);
     anim_dir_entry_->setStyleSheet(
         QStringLiteral("QLineEdit { color: %1; background: %2; border: none; padding: 3px 4px; }")
-            .arg(app_.colors.hex("text"), app_.colors.hex("surface2")));
+            .arg(app_.colors().hex("text"), app_.colors().hex("surface2")));
     dir_row->addWidget(anim_dir_entry_);
     dir_row->addSpacing(8);
     auto* browse = make_button_(host, QStringLiteral("📁"), 10, surface2, text, 6, 3);
@@ -364,10 +364,10 @@ void SettingsPage::build_data_section_(QVBoxLayout* column)
     QWidget* host = panel->parentWidget();
     QHBoxLayout* label_row = panel_row(panel, 5, 5);
     label_row->addWidget(make_label(host, _("Supprimer toutes les données de progression :"), app_.ui_font(11),
-                                    app_.colors["text"], app_.colors["surface"]));
+                                    app_.colors()["text"], app_.colors()["surface"]));
     label_row->addStretch(1);
     QHBoxLayout* row = panel_row(panel, 5, 5);
-    auto* clear = make_button_(host, QStringLiteral("🗑  ") + _("Vider la base de données"), 11, app_.colors["error"],
+    auto* clear = make_button_(host, QStringLiteral("🗑  ") + _("Vider la base de données"), 11, app_.colors()["error"],
                                Qt::white, 12, 6);
     clear->setObjectName(QStringLiteral("settings_clear_db"));
     clear->set_command([this] { app_.confirm_clear_db(); });
@@ -381,7 +381,7 @@ void SettingsPage::build_import_section_(QVBoxLayout* column)
     QWidget* host = panel->parentWidget();
     QHBoxLayout* row = panel_row(panel, 8, 8);
     auto* import = make_button_(host, QStringLiteral("📂  ") + _("Importer un fichier .txt"), 11,
-                                app_.colors["surface2"], app_.colors["text"], 12, 6);
+                                app_.colors()["surface2"], app_.colors()["text"], 12, 6);
     import->setObjectName(QStringLiteral("settings_import"));
     import->set_command([this] { app_.import_lesson();
 });

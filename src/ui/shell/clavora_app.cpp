@@ -6,11 +6,12 @@
 #include "core/durations.h"
 #include "core/i18n.h"
 #include "core/lessons/lesson_manager.h"
+#include "ui/cascade/cascade_game.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/home_page.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/shell/page.h"
-#include "ui/shell/page_factory.h"
+#include "ui/shell/page_table.h"
 #include "ui/shell/save_setting.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/practice/practice_frame.h"
@@ -41,14 +42,10 @@ namespace {
 
 constexpr int PROFILE_QUESTION_DELAY_MS = 100;
 
-bool refreshes_on_show(const QString& key)
-{
-    return key == u"lessons" || key == u"stats" || key == u"profiles";
-}
-
 }  // namespace
 
-ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard)
+ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<const PageSpec> pages)
+    : page_specs_(pages)
 {
     // 1. The window class: WM_CLASS on X11, the desktop entry on Wayland.
     QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
@@ -58,11 +55,11 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard)
     // language of the environment comes first, so that a failure to make the
     // application folder is reported in it; then the configured one.
     set_language(QString::fromLatin1(SYSTEM));
-    config_mgr = std::make_unique<Config>();
+    config_ = std::make_unique<Config>();
     set_language(settings().language());
     choose_first_layout_(system_keyboard);
-    db = std::make_unique<Database>(config_mgr->data_dir());
-    lesson_mgr = std::make_unique<LessonManager>(config_mgr->lessons_dir());
+    db_ = std::make_unique<Database>(config_->data_dir());
+    lessons_ = std::make_unique<LessonManager>(config_->lessons_dir());
 
     // 6-7. Title and maximised state (the same window state on every platform).
     setWindowTitle(QString::fromLatin1(APP_NAME));
@@ -74,14 +71,14 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard)
 
     // 8. Palette.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, colors["bg"]);
-    pal.setColor(QPalette::WindowText, colors["text"]);
+    pal.setColor(QPalette::Window, colors_["bg"]);
+    pal.setColor(QPalette::WindowText, colors_["text"]);
     setPalette(pal);
     setAutoFillBackground(true);
 
     // 9. Interface font.
-    current_font = settings().font_family();
-    current_font_size = settings().font_size();
+    current_font_ = settings().font_family();
+    current_font_size_ = settings().font_size();
     install_font_fallbacks();
 
     // 10. Interface.
@@ -93,7 +90,7 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard)
     escape_shortcut_->setContext(Qt::WindowShortcut);
     escape_shortcut_->setEnabled(false);
     connect(escape_shortcut_, &QShortcut::activated, this, &ClavoraApp::leave_fullscreen);
-    if (config_mgr->damaged())
+    if (config_->damaged())
         QTimer::singleShot(0, this, &ClavoraApp::report_damaged_settings_);
 }
 
@@ -103,16 +100,16 @@ void ClavoraApp::choose_first_layout_(const SystemKeyboardQuery& system_keyboard
     // the table lacks, is the learner's and stays. Without a match the
     // default stays.
     const QLatin1String key("keyboard_layout");
-    if (config_mgr->stored(key) || !system_keyboard)
+    if (config_->stored(key) || !system_keyboard)
         return;
     const QString found = layout_for_system(system_keyboard());
     if (!found.isEmpty())
-        config_mgr->put(key, found);
+        config_->put(key, found);
 }
 
 void ClavoraApp::report_damaged_settings_()
 {
-    const DamagedSettings& damaged = *config_mgr->damaged();
+    const DamagedSettings& damaged = *config_->damaged();
     const QString path = QDir::toNativeSeparators(damaged.path);
     QString text;
     if (!damaged.moved_to.isEmpty())
@@ -145,10 +142,10 @@ void ClavoraApp::build_ui()
         central_->deleteLater();
         central_ = nullptr;
     }
-    pages.clear();
-    nav_buttons.clear();
-    logo_label = nullptr;
-    current_page.clear();
+    pages_.clear();
+    nav_buttons_.clear();
+    logo_ = nullptr;
+    current_page_.clear();
 
     central_ = new QWidget(this);
     auto* row = new QHBoxLayout(central_);
@@ -156,24 +153,24 @@ void ClavoraApp::build_ui()
     row->setSpacing(0);
 
     build_sidebar_(central_);
-    row->addWidget(sidebar);
+    row->addWidget(sidebar_);
 
-    main_area = new QFrame(central_);
-    main_area->setFrameShape(QFrame::NoFrame);
-    QPalette pal = main_area->palette();
-    pal.setColor(QPalette::Window, colors["bg"]);
-    main_area->setPalette(pal);
-    main_area->setAutoFillBackground(true);
-    auto* stack = new QVBoxLayout(main_area);
+    main_area_ = new QFrame(central_);
+    main_area_->setFrameShape(QFrame::NoFrame);
+    QPalette pal = main_area_->palette();
+    pal.setColor(QPalette::Window, colors_["bg"]);
+    main_area_->setPalette(pal);
+    main_area_->setAutoFillBackground(true);
+    auto* stack = new QVBoxLayout(main_area_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    row->addWidget(main_area, 1);
+    row->addWidget(main_area_, 1);
     setCentralWidget(central_);
 
     // Pages other than the one on show are built when first needed (page()).
     show_page(QStringLiteral("home"));
     if (fullscreen_)
-        sidebar->hide();
+        sidebar_->hide();
 
     profile_question_pending_ = true;
     QTimer::singleShot(PROFILE_QUESTION_DELAY_MS, this, &ClavoraApp::ask_profile_);
@@ -181,22 +178,16 @@ void ClavoraApp::build_ui()
 
 Page* ClavoraApp::page(const QString& key)
 {
-    if (Page* existing = pages.value(key))
+    if (Page* existing = pages_.value(key))
         return existing;
-    const bool known =
-        std::any_of(PAGE_KEYS.begin(), PAGE_KEYS.end(), [&](const char* k) { return key == QLatin1String(k); });
-    if (!main_area || !known)
+    const PageSpec* spec = find_page(page_specs_, key);
+    if (!main_area_ || !spec)
         return nullptr;
-    Page* built = key == u"home" ? build_home_page_() : make_page(key, main_area, *this);
+    Page* built = spec->make(main_area_, *this);
     built->hide();
-    main_area->layout()->addWidget(built);
-    pages.insert(key, built);
+    main_area_->layout()->addWidget(built);
+    pages_.insert(key, built);
     return built;
-}
-
-Page* ClavoraApp::build_home_page_()
-{
-    return new HomePage(main_area, *this);
 }
 
 void ClavoraApp::show_page(const QString& key)
@@ -204,27 +195,26 @@ void ClavoraApp::show_page(const QString& key)
     Page* target = page(key);
     if (!target)
         return;
-    if (Page* shown = pages.value(current_page); shown && shown != target)
+    if (Page* shown = pages_.value(current_page_); shown && shown != target)
         shown->hide();
-    for (auto it = nav_buttons.cbegin(); it != nav_buttons.cend(); ++it) {
+    for (auto it = nav_buttons_.cbegin(); it != nav_buttons_.cend(); ++it) {
         if (it.key() == key)
-            it.value()->set_colors(colors["surface2"], colors["accent"]);
+            it.value()->set_colors(colors_["surface2"], colors_["accent"]);
         else
-            it.value()->set_colors(colors["surface"], colors["text"]);
+            it.value()->set_colors(colors_["surface"], colors_["text"]);
     }
-    if (fullscreen_ && !target->has_fullscreen_toggle())
+    const PageSpec* spec = find_page(page_specs_, key);
+    if (fullscreen_ && !spec->fullscreen_toggle)
         leave_fullscreen();
     target->show();
-    current_page = key;
-    if (key == u"home")
-        refresh_home();
-    else if (refreshes_on_show(key))
+    current_page_ = key;
+    if (spec->refresh_on_show)
         target->refresh();
 }
 
 void ClavoraApp::refresh_home()
 {
-    if (auto* home = qobject_cast<HomePage*>(pages.value(QStringLiteral("home"))))
+    if (auto* home = qobject_cast<HomePage*>(pages_.value(QStringLiteral("home"))))
         home->refresh();
 }
 
@@ -236,12 +226,12 @@ QString ClavoraApp::format_duration(double seconds)
 void ClavoraApp::toggle_fullscreen_practice()
 {
     fullscreen_ = !fullscreen_;
-    sidebar->setVisible(!fullscreen_);
+    sidebar_->setVisible(!fullscreen_);
     if (escape_shortcut_)
         escape_shortcut_->setEnabled(fullscreen_);
     // The lessons page hides or shows its lesson list with the sidebar.
-    if (current_page == u"lessons")
-        if (auto* lessons = qobject_cast<LessonSelector*>(pages.value(current_page)))
+    if (current_page_ == u"lessons")
+        if (auto* lessons = qobject_cast<LessonSelector*>(pages_.value(current_page_)))
             lessons->toggle_panel(fullscreen_);
 }
 
@@ -250,23 +240,22 @@ void ClavoraApp::leave_fullscreen()
     if (!fullscreen_)
         return;
     toggle_fullscreen_practice();
-    if (Page* shown = pages.value(current_page))
+    if (Page* shown = pages_.value(current_page_))
         shown->fullscreen_changed();
 }
 
 void ClavoraApp::set_active_profile(int uid, const QString& uname)
 {
-    db->set_current_user(uid, uname);
-    profile_label->setText(QStringLiteral("👤 ") + uname);
+    db_->set_current_user(uid, uname);
+    profile_label_->setText(QStringLiteral("👤 ") + uname);
     refresh_page_on_show_();
 }
 
 void ClavoraApp::refresh_page_on_show_()
 {
-    if (current_page == u"home")
-        refresh_home();
-    else if (refreshes_on_show(current_page))
-        if (Page* shown = pages.value(current_page))
+    const PageSpec* spec = find_page(page_specs_, current_page_);
+    if (spec && spec->refresh_on_show)
+        if (Page* shown = pages_.value(current_page_))
             shown->refresh();
 }
 
@@ -276,7 +265,7 @@ void ClavoraApp::ask_profile_()
     // A timer's slot: an error must not cross Qt's event code.
     std::size_t profiles = 0;
     try {
-        profiles = db->get_users().size();
+        profiles = db_->get_users().size();
     } catch (const std::exception& e) {
         std::printf("[profiles] %s\n", e.what());
         std::fflush(stdout);
@@ -301,8 +290,8 @@ void ClavoraApp::ask_profile_()
 void ClavoraApp::on_keyboard_change(const QString& layout_name)
 {
     save_setting(*this, "keyboard_layout", layout_name);
-    keyboard_label->setText(QStringLiteral("⌨ ") + layout_or_default(layout_name).name_text());
-    for (Page* p : std::as_const(pages))
+    keyboard_label_->setText(QStringLiteral("⌨ ") + layout_or_default(layout_name).name_text());
+    for (Page* p : std::as_const(pages_))
         p->update_layout(layout_name);
 }
 
@@ -319,16 +308,16 @@ void ClavoraApp::on_language_change(const QString& code)
 
 void ClavoraApp::reload_ui()
 {
-    const QString shown = current_page;
+    const QString shown = current_page_;
     build_ui();
-    if (!shown.isEmpty() && shown != current_page)
+    if (!shown.isEmpty() && shown != current_page_)
         show_page(shown);
 }
 
 void ClavoraApp::apply_appearance(const QString& family, int size)
 {
-    current_font = family;
-    current_font_size = size;
+    current_font_ = family;
+    current_font_size_ = size;
     save_setting(*this, "font_family", family);
     save_setting(*this, "font_size", size);
     apply_font_family(this, family);
@@ -346,6 +335,72 @@ void ClavoraApp::open_exercise_config()
     ask::exec(dialog);
 }
 
+void ClavoraApp::refresh_exercise_appearance()
+{
+    for (PracticeFrame* frame : practice_frames())
+        frame->apply_exercise_config();
+}
+
+void ClavoraApp::open_cascade(const Lesson* lesson)
+{
+    if (lesson)
+        if (auto* cascade = page<CascadeGame>(QStringLiteral("cascade")))
+            cascade->set_lesson(*lesson);
+    show_page(QStringLiteral("cascade"));
+}
+
+QStringList ClavoraApp::built_pages() const
+{
+    QStringList keys;
+    for (const PageSpec& spec : page_specs_)
+        if (pages_.contains(QLatin1String(spec.key)))
+            keys.append(QString::fromLatin1(spec.key));
+    return keys;
+}
+
+const QWidget* ClavoraApp::sidebar() const
+{
+    return sidebar_;
+}
+
+QWidget* ClavoraApp::main_area() const
+{
+    return main_area_;
+}
+
+QString ClavoraApp::sidebar_profile_text() const
+{
+    return profile_label_->text();
+}
+
+QString ClavoraApp::sidebar_keyboard_text() const
+{
+    return keyboard_label_->text();
+}
+
+bool ClavoraApp::claim_settings_failure_box()
+{
+    if (settings_failure_shown_)
+        return false;
+    settings_failure_shown_ = true;
+    return true;
+}
+
+Page* ClavoraApp::page_on_show() const
+{
+    return pages_.value(current_page_);
+}
+
+QList<PracticeFrame*> ClavoraApp::practice_frames() const
+{
+    QList<PracticeFrame*> frames;
+    if (auto* lessons = qobject_cast<LessonSelector*>(pages_.value(QStringLiteral("lessons"))))
+        frames.append(lessons->practice());
+    if (auto* free = qobject_cast<PracticeFrame*>(pages_.value(QStringLiteral("free"))))
+        frames.append(free);
+    return frames;
+}
+
 void ClavoraApp::confirm_clear_db()
 {
     const QString question = QStringLiteral("⚠️  ")
@@ -354,7 +409,7 @@ void ClavoraApp::confirm_clear_db()
     if (!ask::yes_no(this, _("Confirmation"), question, ask::Tone::Warning))
         return;
     try {
-        db->clear_all();
+        db_->clear_all();
     } catch (const std::exception& e) {
         ask::error(this, _("Base de données"), QString::fromUtf8(e.what()));
         return;
@@ -375,14 +430,14 @@ void ClavoraApp::import_lesson()
         return;
     QString name;
     try {
-        name = lesson_mgr->import_txt(path);
+        name = lessons_->import_txt(path);
     } catch (const std::exception& e) {
         ask::error(this, _("Erreur d'import"), QString::fromUtf8(e.what()));
         return;
     }
     ask::information(this, _("Import réussi"),
                      _("Leçon «{name}» importée avec succès !").replace(QStringLiteral("{name}"), name));
-    if (Page* lessons = pages.value(QStringLiteral("lessons")))
+    if (Page* lessons = pages_.value(QStringLiteral("lessons")))
         lessons->refresh();
 }
 
@@ -400,7 +455,7 @@ void ClavoraApp::closeEvent(QCloseEvent* event)
 void ClavoraApp::save_settings_()
 {
     try {
-        config_mgr->save();
+        config_->save();
     } catch (const std::exception& e) {
         // Every change was already saved when it was made; say so and close.
         ask::warning(this, QString::fromLatin1(APP_NAME),
@@ -434,9 +489,9 @@ void ClavoraApp::install_font_fallbacks()
 
 QFont ClavoraApp::ui_font(int point_size, bool bold) const
 {
-    QFont f(current_font);
+    QFont f(current_font_);
     f.setStyleHint(QFont::TypeWriter);
-    f.setPointSize(point_size > 0 ? point_size : current_font_size);
+    f.setPointSize(point_size > 0 ? point_size : current_font_size_);
     f.setBold(bold);
     return f;
 }

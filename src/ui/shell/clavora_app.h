@@ -3,6 +3,7 @@
 // Pages reach everything they share through this object.
 
 #include "core/settings.h"
+#include "ui/shell/page_table.h"
 #include "ui/shell/system_keyboard.h"
 #include "ui/widgets/palette.h"
 
@@ -10,8 +11,9 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
-#include <array>
+#include <QStringList>
 #include <memory>
+#include <span>
 
 class QFrame;
 class QLabel;
@@ -24,14 +26,12 @@ class Config;
 class Database;
 class LessonManager;
 class FlatButton;
+class Lesson;
+class MakerLogo;
 class Page;
-class HomePage;
+class PracticeFrame;
 
 inline constexpr const char* APP_NAME = "Clavora";
-
-// Page keys in the order the pages are built.
-inline constexpr std::array<const char*, 7> PAGE_KEYS{"home",     "lessons",  "free",   "stats",
-                                                      "settings", "profiles", "cascade"};
 
 // Width of the sidebar in px; its children never resize it.
 inline constexpr int SIDEBAR_WIDTH = 220;
@@ -42,8 +42,10 @@ public:
     // Runs the whole start-up; throws std::runtime_error (naming the file and the
     // reason) when the application folder or the database cannot be used.
     // `system_keyboard` tells the keyboard of the system, asked only when the
-    // settings hold no layout yet (the very first start).
-    explicit ClavoraApp(const SystemKeyboardQuery& system_keyboard = query_system_keyboard);
+    // settings hold no layout yet (the very first start). `pages` are the
+    // pages of the sidebar and the main area (page_table.h).
+    explicit ClavoraApp(const SystemKeyboardQuery& system_keyboard = query_system_keyboard,
+                        std::span<const PageSpec> pages = page_table());
     ~ClavoraApp() override;
 
     // Destroys the sidebar and every page and builds them anew (start-up, and
@@ -77,14 +79,25 @@ public:
     void apply_appearance(const QString& family, int size);
     // The exercise appearance dialog, for the lessons page's practice frame.
     void open_exercise_config();
+    // Every practice frame built so far takes the stored exercise appearance
+    // (the exercise appearance dialog, once its choices are stored).
+    void refresh_exercise_appearance();
     // Clears the active profile's progress after a confirmation.
     void confirm_clear_db();
     // Asks for a text file and adds it to the lessons.
     void import_lesson();
 
+    // ---- operations between pages ----
+    // Shows the Cascade page, handing it `lesson` first when there is one
+    // (otherwise it keeps the lesson it holds).
+    void open_cascade(const Lesson* lesson);
+    // The practice frames built so far: the lessons page's, then the free page.
+    QList<PracticeFrame*> practice_frames() const;
+    // The page on show; null before the first one is shown.
+    Page* page_on_show() const;
+
     // The page of `key`, built on first use. Pages that are not on show are
-    // built only when they are first shown or asked for here, so always reach a
-    // page through page()/page<T>() rather than through `pages` directly.
+    // built only when they are first shown or asked for here.
     Page* page(const QString& key);
     template <class P>
     P* page(const QString& key)
@@ -103,27 +116,40 @@ public:
     // Glyph fallbacks for the interface fonts (colour emoji, symbols); once per run.
     static void install_font_fallbacks();
 
-    // Shared services and state, as every page uses them.
-    const Palette colors{};
-    QString current_font;
-    int current_font_size = 14;
-    std::unique_ptr<Config> config_mgr;
+    // ---- shared services, as every page uses them ----
+    const Palette& colors() const { return colors_; }
+    // The interface font: its family and size in points.
+    const QString& current_font() const { return current_font_; }
+    int current_font_size() const { return current_font_size_; }
+    Config& config() const { return *config_; }
     // Each setting by name (key and default in one place).
-    Settings settings() const { return Settings(*config_mgr); }
-    std::unique_ptr<Database> db;
-    std::unique_ptr<LessonManager> lesson_mgr;
-    // The pages built so far, by key (see page()).
-    QHash<QString, Page*> pages;
-    QString current_page;
-    QHash<QString, FlatButton*> nav_buttons;
-    QFrame* sidebar = nullptr;
-    QFrame* main_area = nullptr;
-    QLabel* keyboard_label = nullptr;
-    QLabel* profile_label = nullptr;
-    // The maker's logo label; null when no logo could be shown.
-    QLabel* logo_label = nullptr;
-    // A "Réglages non enregistrés" box is waiting or open (save_setting.h).
-    bool settings_failure_shown = false;
+    Settings settings() const { return Settings(*config_); }
+    Database& db() const { return *db_; }
+    LessonManager& lessons() const { return *lessons_; }
+
+    // One "Réglages non enregistrés" box at a time (save_setting.h): true when
+    // none is waiting or open, and the caller then shows one and calls
+    // settings_failure_box_closed() once it is closed.
+    bool claim_settings_failure_box();
+    void settings_failure_box_closed() { settings_failure_shown_ = false; }
+
+    // ---- what the window shows ----
+    // The key of the page on show; empty before the first one is shown.
+    const QString& current_page() const { return current_page_; }
+    // The page of `key` when it is built already (page() builds it).
+    Page* built_page(const QString& key) const { return pages_.value(key); }
+    // The keys of the pages built so far, in table order.
+    QStringList built_pages() const;
+    // The sidebar button that shows the page of `key`; null for a page without one.
+    FlatButton* nav_button(const QString& key) const { return nav_buttons_.value(key); }
+    const QWidget* sidebar() const;
+    // The area the pages fill, right of the sidebar.
+    QWidget* main_area() const;
+    // The sidebar's profile line ("👤 Name") and keyboard line ("⌨ AZERTY").
+    QString sidebar_profile_text() const;
+    QString sidebar_keyboard_text() const;
+    // The maker's logo in the sidebar; null when no logo could be shown.
+    const MakerLogo* logo() const { return logo_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -133,14 +159,33 @@ private:
     void build_sidebar_(QWidget* parent);
     void build_logo_block_(QVBoxLayout* column);
     void fill_logo_block_(QFrame* block, QVBoxLayout* lay);
-    Page* build_home_page_();
     // Asked 100 ms after each build of the interface.
     void ask_profile_();
+    // Refreshes the page on show when it shows stored data.
     void refresh_page_on_show_();
     void save_settings_();
     // Tells the learner once that config.json was damaged and kept aside.
     void report_damaged_settings_();
 
+    const Palette colors_{};
+    QString current_font_;
+    int current_font_size_ = 14;
+    std::unique_ptr<Config> config_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<LessonManager> lessons_;
+
+    std::span<const PageSpec> page_specs_;
+    // The pages built so far, by key (see page()).
+    QHash<QString, Page*> pages_;
+    QString current_page_;
+    QHash<QString, FlatButton*> nav_buttons_;
+    QFrame* sidebar_ = nullptr;
+    QFrame* main_area_ = nullptr;
+    QLabel* keyboard_label_ = nullptr;
+    QLabel* profile_label_ = nullptr;
+    MakerLogo* logo_ = nullptr;
+    // A "Réglages non enregistrés" box is waiting or open.
+    bool settings_failure_shown_ = false;
     bool fullscreen_ = false;
     bool profile_question_pending_ = false;
     QWidget* central_ = nullptr;

@@ -52,8 +52,8 @@ QString percent(double value)
 
 HomePage::HomePage(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
 {
-    const QColor bg = app.colors["bg"];
-    paint_widget(this, bg, app.colors["text"]);
+    const QColor bg = app.colors()["bg"];
+    paint_widget(this, bg, app.colors()["text"]);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -64,17 +64,17 @@ HomePage::HomePage(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
     auto* head_lay = new QVBoxLayout(head);
     head_lay->setContentsMargins(40, 40, 40, 40);
     head_lay->setSpacing(0);
-    head_lay->addWidget(make_label(head, _("Bienvenue sur Clavora"), app.ui_font(28, true), app.colors["text"], bg), 0,
+    head_lay->addWidget(make_label(head, _("Bienvenue sur Clavora"), app.ui_font(28, true), app.colors()["text"], bg), 0,
                         Qt::AlignLeft);
     head_lay->addWidget(make_label(head, _("Apprenez à taper plus vite, avec précision et confiance."), app.ui_font(13),
-                                   app.colors["text_dim"], bg, 0, 5),
+                                   app.colors()["text_dim"], bg, 0, 5),
                         0, Qt::AlignLeft);
     column->addWidget(head);
 
     build_cards_(column);
     build_buttons_(column);
 
-    auto* table_title = make_label(this, _("Dernières sessions"), app.ui_font(14, true), app.colors["text"], bg);
+    auto* table_title = make_label(this, _("Dernières sessions"), app.ui_font(14, true), app.colors()["text"], bg);
     set_label_padding(table_title, QMargins(40, 20, 40, 5));
     column->addWidget(table_title, 0, Qt::AlignLeft);
 
@@ -88,8 +88,8 @@ HomePage::HomePage(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
 
 void HomePage::build_cards_(QVBoxLayout* column)
 {
-    const QColor bg = app_.colors["bg"];
-    const QColor surface = app_.colors["surface"];
+    const QColor bg = app_.colors()["bg"];
+    const QColor surface = app_.colors()["surface"];
     auto* row = make_frame(this, bg);
     auto* row_lay = new QHBoxLayout(row);
     // 40 px padding of the row plus the cards' own 8 px / 5 px outer padding.
@@ -102,8 +102,8 @@ void HomePage::build_cards_(QVBoxLayout* column)
         lay->setContentsMargins(20, 15, 20, 15);
         lay->setSpacing(2);
         auto* icon = make_label(card, QString::fromUtf8(card_spec.icon), ClavoraApp::emoji_font(22), QColor(), surface);
-        auto* value = make_label(card, QStringLiteral("—"), app_.ui_font(20, true), app_.colors["accent"], surface);
-        auto* caption = make_label(card, card_caption(index), app_.ui_font(10), app_.colors["text_dim"], surface);
+        auto* value = make_label(card, QStringLiteral("—"), app_.ui_font(20, true), app_.colors()["accent"], surface);
+        auto* caption = make_label(card, card_caption(index), app_.ui_font(10), app_.colors()["text_dim"], surface);
         for (QLabel* l : {icon, value, caption}) {
             l->setAlignment(Qt::AlignCenter);
             lay->addWidget(l);
@@ -118,25 +118,25 @@ void HomePage::build_cards_(QVBoxLayout* column)
 
 void HomePage::build_buttons_(QVBoxLayout* column)
 {
-    auto* row = make_frame(this, app_.colors["bg"]);
+    auto* row = make_frame(this, app_.colors()["bg"]);
     auto* row_lay = new QHBoxLayout(row);
     row_lay->setContentsMargins(40 + 5, 20, 40, 20);
     row_lay->setSpacing(10);
     auto* start =
         new FlatButton(row, {{QStringLiteral("text"), _("▶  Commencer les leçons")},
                              {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(13, true))},
-                             {QStringLiteral("bg"), colour_option(app_.colors["accent"])},
+                             {QStringLiteral("bg"), colour_option(app_.colors()["accent"])},
                              {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
                              // A darker shade of the button's own green under the pointer.
-                             {QStringLiteral("activebackground"), colour_option(app_.colors["accent"].darker(120))},
+                             {QStringLiteral("activebackground"), colour_option(app_.colors()["accent"].darker(120))},
                              {QStringLiteral("padx"), 20},
                              {QStringLiteral("pady"), 12}});
     start->set_command([this] { app_.show_page(QStringLiteral("lessons")); });
     auto* free = new FlatButton(row, {{QStringLiteral("text"), _("⌨  Pratique libre")},
                                       {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(13))},
-                                      {QStringLiteral("bg"), colour_option(app_.colors["surface2"])},
-                                      {QStringLiteral("fg"), colour_option(app_.colors["text"])},
-                                      {QStringLiteral("activebackground"), colour_option(app_.colors["surface"])},
+                                      {QStringLiteral("bg"), colour_option(app_.colors()["surface2"])},
+                                      {QStringLiteral("fg"), colour_option(app_.colors()["text"])},
+                                      {QStringLiteral("activebackground"), colour_option(app_.colors()["surface"])},
                                       {QStringLiteral("padx"), 20},
                                       {QStringLiteral("pady"), 12}});
     free->set_command([this] { app_.show_page(QStringLiteral("free")); });
@@ -150,8 +150,8 @@ void HomePage::build_buttons_(QVBoxLayout* column)
 
 QFrame* HomePage::make_table_row_(const QStringList& cells, bool header)
 {
-    const QColor bg = header ? app_.colors["bg"] : app_.colors["surface"];
-    const QColor fg = header ? app_.colors["text_dim"] : app_.colors["text"];
+    const QColor bg = header ? app_.colors()["bg"] : app_.colors()["surface"];
+    const QColor fg = header ? app_.colors()["text_dim"] : app_.colors()["text"];
     const QFont font = app_.ui_font(10, header);
     const int char_w = QFontMetrics(font).horizontalAdvance(u'0');
     const int pady = header ? 0 : 4;
@@ -184,17 +184,17 @@ void HomePage::clear_table_()
 
 void HomePage::refresh()
 {
-    const GlobalStats stats = app_.db->get_global_stats();
+    const GlobalStats stats = app_.db().get_global_stats();
     stat_widgets_.value(QStringLiteral("sessions_count"))->setText(QString::number(stats.sessions));
     stat_widgets_.value(QStringLiteral("best_wpm"))->setText(QString::number(stats.best_cpm));
     stat_widgets_.value(QStringLiteral("avg_accuracy"))->setText(percent(stats.avg_accuracy));
     stat_widgets_.value(QStringLiteral("total_time"))->setText(ClavoraApp::format_duration(stats.total_seconds));
 
     clear_table_();
-    const std::vector<SessionRow> sessions = app_.db->get_recent_sessions(5);
+    const std::vector<SessionRow> sessions = app_.db().get_recent_sessions(5);
     if (sessions.empty()) {
         auto* empty = make_label(recent_frame_, _("Aucune session pour l'instant. Lancez votre première leçon !"),
-                                 app_.ui_font(11), app_.colors["text_dim"], app_.colors["bg"]);
+                                 app_.ui_font(11), app_.colors()["text_dim"], app_.colors()["bg"]);
         empty->setObjectName(QStringLiteral("home_no_session"));
         recent_layout_->addWidget(empty, 0, Qt::AlignLeft);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // The contract every page of the main area follows: built once, hidden and shown
-// by ClavoraApp::show_page, refreshed when it shows stored data.
+// by ClavoraApp::show_page, refreshed when it shows stored data (page_table.h).
 
 #include <QFrame>
 #include <QString>
@@ -18,9 +18,6 @@ public:
     virtual void refresh() {}
     // Pages that draw an on-screen keyboard switch it to another layout here.
     virtual void update_layout(const QString& /*layout_name*/) {}
-    // Pages with a full-screen button of their own; showing any other page
-    // leaves full screen, so the learner is never left without the sidebar.
-    virtual bool has_fullscreen_toggle() const { return false; }
     // Full screen was switched from outside the page (the Escape key).
     virtual void fullscreen_changed() {}
 

@@ -11,8 +11,8 @@ PlaceholderPage::PlaceholderPage(QWidget* main_area, ClavoraApp& app, const QStr
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, app.colors["bg"]);
-    pal.setColor(QPalette::WindowText, app.colors["text"]);
+    pal.setColor(QPalette::Window, app.colors()["bg"]);
+    pal.setColor(QPalette::WindowText, app.colors()["text"]);
     setPalette(pal);
 
     auto* column = new QVBoxLayout(this);

@@ -20,14 +20,13 @@ QString settings_not_saved_text(const QString& path, const QString& reason)
 
 bool save_setting(ClavoraApp& app, QAnyStringView key, const Json& value)
 {
-    Config& cfg = *app.config_mgr;
+    Config& cfg = app.config();
     const std::optional<QString> reason = cfg.try_set(key, value);
     if (!reason)
         return true;
     // One box for a burst of failures (several settings changed by one action).
-    if (app.settings_failure_shown)
+    if (!app.claim_settings_failure_box())
         return false;
-    app.settings_failure_shown = true;
     const QString text = settings_not_saved_text(cfg.config_path(), *reason);
     QTimer::singleShot(0, &app, [window = QPointer<ClavoraApp>(&app), text] {
         if (!window)
@@ -36,7 +35,7 @@ bool save_setting(ClavoraApp& app, QAnyStringView key, const Json& value)
         box.setTextFormat(Qt::PlainText);
         box.exec();
         if (window)
-            window->settings_failure_shown = false;
+            window->settings_failure_box_closed();
     });
     return false;
 }

@@ -7,9 +7,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/maker_logo.h"
-
-#include <QTimer>
-#include "ui/shell/page_factory.h"
+#include "ui/shell/page_table.h"
 #include "ui/shell/shell_widgets.h"
 
 #include <QCoreApplication>
@@ -22,86 +20,75 @@
 
 namespace clavora {
 
-namespace {
-
-struct NavItem {
-    const char* key;
-    const char* icon;
-};
-
-constexpr NavItem NAV_ITEMS[] = {
-    {"home", "🏠"}, {"lessons", "📚"}, {"free", "💪"}, {"stats", "📊"}, {"settings", "⚙️"}, {"profiles", "👤"},
-};
-
-}  // namespace
-
 void ClavoraApp::build_sidebar_(QWidget* parent)
 {
-    const QColor surface = colors["surface"];
-    const QColor line = colors["surface2"];
-    sidebar = make_frame(parent, surface);
-    sidebar->setFixedWidth(SIDEBAR_WIDTH);
-    auto* column = new QVBoxLayout(sidebar);
+    const QColor surface = colors_["surface"];
+    const QColor line = colors_["surface2"];
+    sidebar_ = make_frame(parent, surface);
+    sidebar_->setFixedWidth(SIDEBAR_WIDTH);
+    auto* column = new QVBoxLayout(sidebar_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     // Head.
-    auto* head = make_frame(sidebar, surface);
+    auto* head = make_frame(sidebar_, surface);
     auto* head_lay = new QVBoxLayout(head);
     head_lay->setContentsMargins(15, 20, 15, 20);
     head_lay->setSpacing(0);
-    QLabel* glyph = make_label(head, QStringLiteral("⌨"), default_font(36), colors["accent"], surface);
-    QLabel* name = make_label(head, QString::fromLatin1(APP_NAME), default_font(18, true), colors["text"], surface);
+    QLabel* glyph = make_label(head, QStringLiteral("⌨"), default_font(36), colors_["accent"], surface);
+    QLabel* name = make_label(head, QString::fromLatin1(APP_NAME), default_font(18, true), colors_["text"], surface);
     QLabel* version = make_label(head, QStringLiteral("v") + QStringLiteral(CLAVORA_VERSION), default_font(9),
-                                 colors["text_dim"], surface);
+                                 colors_["text_dim"], surface);
     for (QLabel* l : {glyph, name, version}) {
         l->setAlignment(Qt::AlignCenter);
         head_lay->addWidget(l);
     }
     column->addWidget(head);
-    column->addWidget(make_separator(sidebar, line, surface, 10, 5));
+    column->addWidget(make_separator(sidebar_, line, surface, 10, 5));
 
-    // Navigation.
-    for (const NavItem& item : NAV_ITEMS) {
-        const QString key = QString::fromLatin1(item.key);
+    // Navigation: a button for each page with an icon, in table order.
+    for (const PageSpec& spec : page_specs_) {
+        if (!spec.icon)
+            continue;
+        const QString key = QString::fromLatin1(spec.key);
         const QString text =
-            QStringLiteral("  ") + QString::fromUtf8(item.icon) + QStringLiteral("  ") + page_title(key);
-        auto* button = new FlatButton(sidebar, {{QStringLiteral("text"), text},
+            QStringLiteral("  ") + QString::fromUtf8(spec.icon) + QStringLiteral("  ") + spec.title();
+        auto* button = new FlatButton(sidebar_, {{QStringLiteral("text"), text},
                                                 {QStringLiteral("font"), QVariant::fromValue(default_font(12))},
                                                 {QStringLiteral("anchor"), QStringLiteral("w")},
                                                 {QStringLiteral("bg"), colour_option(surface)},
-                                                {QStringLiteral("fg"), colour_option(colors["text"])},
-                                                {QStringLiteral("activebackground"), colour_option(colors["surface2"])},
-                                                {QStringLiteral("activeforeground"), colour_option(colors["accent"])},
+                                                {QStringLiteral("fg"), colour_option(colors_["text"])},
+                                                {QStringLiteral("activebackground"), colour_option(colors_["surface2"])},
+                                                {QStringLiteral("activeforeground"), colour_option(colors_["accent"])},
                                                 {QStringLiteral("padx"), 15},
                                                 {QStringLiteral("pady"), 10}});
         button->setObjectName(QStringLiteral("nav_") + key);
         button->set_command([this, key] { show_page(key); });
-        nav_buttons.insert(key, button);
+        nav_buttons_.insert(key, button);
         column->addWidget(button);
     }
     column->addStretch(1);
 
     // Bottom, top to bottom: logo, separator, profile, keyboard layout, separator.
     build_logo_block_(column);
-    column->addWidget(make_separator(sidebar, line, surface, 10, 4));
-    profile_label = make_label(sidebar, QStringLiteral("👤 ") + db->current_user_name(), default_font(10),
-                               colors["accent2"], surface, 0, 2);
+    column->addWidget(make_separator(sidebar_, line, surface, 10, 4));
+    profile_label_ = make_label(sidebar_, QStringLiteral("👤 ") + db_->current_user_name(), default_font(10),
+                               colors_["accent2"], surface, 0, 2);
     // The name of the layout the keyboard draws: an unknown name draws AZERTY.
     const QString layout = layout_or_default(settings().keyboard_layout()).name_text();
-    keyboard_label =
-        make_label(sidebar, QStringLiteral("⌨ ") + layout, default_font(10), colors["text_dim"], surface, 0, 8);
-    for (QLabel* l : {profile_label, keyboard_label}) {
+    keyboard_label_ =
+        make_label(sidebar_, QStringLiteral("⌨ ") + layout, default_font(10), colors_["text_dim"], surface, 0, 8);
+    for (QLabel* l : {profile_label_, keyboard_label_}) {
         l->setAlignment(Qt::AlignCenter);
         column->addWidget(l);
     }
-    column->addWidget(make_separator(sidebar, line, surface, 10, 5));
+    column->addWidget(make_separator(sidebar_, line, surface, 10, 5));
 }
 
 void ClavoraApp::build_logo_block_(QVBoxLayout* column)
 {
-    const QColor surface = colors["surface"];
-    auto* block = make_frame(sidebar, surface);
+    const QColor surface = colors_["surface"];
+    auto* block = make_frame(sidebar_, surface);
     block->setObjectName(QStringLiteral("logo_block"));
     auto* lay = new QVBoxLayout(block);
     lay->setContentsMargins(8, 0, 8, 4);
@@ -114,7 +101,7 @@ void ClavoraApp::build_logo_block_(QVBoxLayout* column)
 
 void ClavoraApp::fill_logo_block_(QFrame* block, QVBoxLayout* lay)
 {
-    const QColor surface = colors["surface"];
+    const QColor surface = colors_["surface"];
     const QString path = find_logo_file(logo_search_dirs(QCoreApplication::applicationDirPath(), QDir::currentPath()));
     QString error;
     const QImage image = path.isEmpty() ? QImage() : compose_logo(path, surface, &error);
@@ -125,10 +112,10 @@ void ClavoraApp::fill_logo_block_(QFrame* block, QVBoxLayout* lay)
         std::fflush(stdout);
         return;
     }
-    auto* logo = new MakerLogo(image, surface, colors["surface2"], block);
+    auto* logo = new MakerLogo(image, surface, colors_["surface2"], block);
     logo->setContentsMargins(0, 4, 0, 0);
     lay->addWidget(logo, 0, Qt::AlignHCenter);
-    logo_label = logo;
+    logo_ = logo;
 }
 
 }  // namespace clavora

@@ -102,7 +102,7 @@ KeyHeatMap::KeyHeatMap(QWidget* parent, ClavoraApp& app) : QWidget(parent), app_
     legend_ = new Canvas(this);
     legend_->setObjectName(QStringLiteral("heat_legend"));
     legend_->setFixedSize(640, 34);
-    legend_->set_background(app_.colors["bg"]);
+    legend_->set_background(app_.colors()["bg"]);
     v->addWidget(legend_, 0, Qt::AlignHCenter);
     layout_name_ = vkb_->layout_name();
     draw_legend_();
@@ -153,7 +153,7 @@ void KeyHeatMap::paint_keys_()
             const QColor c = scale_colour(*level);
             canvas->set_fill(items->tile, c);
             canvas->set_outline(items->tile, c.darker(140));
-            canvas->set_fill(items->label, app_.colors["on_light"]);
+            canvas->set_fill(items->label, app_.colors()["on_light"]);
         }
     }
     // The space bar, under a space.
@@ -161,7 +161,7 @@ void KeyHeatMap::paint_keys_()
         const KeyFigures k = key_tile_figures(summary_, QStringLiteral(" "), QString());
         if (const std::optional<double> level = heat_level(k, mode_, summary_.mean_ms)) {
             canvas->set_fill(items->tile, scale_colour(*level));
-            canvas->set_fill(items->label, app_.colors["on_light"]);
+            canvas->set_fill(items->label, app_.colors()["on_light"]);
         }
     }
 }
@@ -169,8 +169,8 @@ void KeyHeatMap::paint_keys_()
 void KeyHeatMap::draw_legend_()
 {
     legend_->delete_all();
-    const QFont font = font_of(app_.current_font, 9);
-    const QColor dim = app_.colors["text_dim"];
+    const QFont font = font_of(app_.current_font(), 9);
+    const QColor dim = app_.colors()["text_dim"];
     const qreal x0 = 230, x1 = 490, y0 = 8, y1 = 22;
     constexpr int STEPS = 26;
     for (int i = 0; i < STEPS; ++i) {
@@ -184,11 +184,11 @@ void KeyHeatMap::draw_legend_()
                          {.fill = dim, .font = font, .anchor = Anchor::E, .tags = {QStringLiteral("low")}});
     legend_->create_text(x1 + 6, (y0 + y1) / 2, errors ? QStringLiteral("≥ 15 %") : _("lente"),
                          {.fill = dim, .font = font, .anchor = Anchor::W, .tags = {QStringLiteral("high")}});
-    const QColor neutral = app_.colors["key_normal"];
-    legend_->create_rectangle(550, y0, 564, y1, {.fill = neutral, .outline = app_.colors["border"]});
+    const QColor neutral = app_.colors()["key_normal"];
+    legend_->create_rectangle(550, y0, 564, y1, {.fill = neutral, .outline = app_.colors()["border"]});
     legend_->create_text(570, (y0 + y1) / 2, _("non tapée"), {.fill = dim, .font = font, .anchor = Anchor::W});
     legend_->create_text(0, (y0 + y1) / 2, errors ? _("Taux d'erreur") : _("Temps de frappe"),
-                         {.fill = dim, .font = font_of(app_.current_font, 9, true), .anchor = Anchor::W});
+                         {.fill = dim, .font = font_of(app_.current_font(), 9, true), .anchor = Anchor::W});
 }
 
 void KeyHeatMap::on_click_(const QString& ch)

@@ -51,8 +51,8 @@ QString first_chars(const QString& text, int n)
 
 StatsView::StatsView(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
 {
-    const QColor bg = app.colors["bg"];
-    paint_widget(this, bg, app.colors["text"]);
+    const QColor bg = app.colors()["bg"];
+    paint_widget(this, bg, app.colors()["text"]);
     setObjectName(QStringLiteral("stats_page"));
 
     auto* column = new QVBoxLayout(this);
@@ -60,7 +60,7 @@ StatsView::StatsView(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
     column->setSpacing(0);
 
     auto* title =
-        make_label(this, QStringLiteral("📊  ") + _("Statistiques"), app.ui_font(22, true), app.colors["text"], bg);
+        make_label(this, QStringLiteral("📊  ") + _("Statistiques"), app.ui_font(22, true), app.colors()["text"], bg);
     set_label_padding(title, QMargins(40, 20, 40, 5));
     column->addWidget(title, 0, Qt::AlignLeft);
 
@@ -79,7 +79,7 @@ StatsView::StatsView(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
                                   "QScrollBar::handle { background: %2; min-height: 24px; min-width: 24px; }"
                                   "QScrollBar::add-line, QScrollBar::sub-line { height: 0px; width: 0px; }"
                                   "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-                                  .arg(app.colors.hex("bg"), app.colors.hex("surface2"));
+                                  .arg(app.colors().hex("bg"), app.colors().hex("surface2"));
     scroll_->verticalScrollBar()->setStyleSheet(bar_style);
     scroll_->horizontalScrollBar()->setStyleSheet(bar_style);
     // The content keeps its natural size in the top-left corner of the view.
@@ -114,7 +114,7 @@ void StatsView::refresh()
         content_->deleteLater();
     }
     key_panel_ = nullptr;
-    content_ = make_frame(scroll_->widget(), app_.colors["bg"]);
+    content_ = make_frame(scroll_->widget(), app_.colors()["bg"]);
     content_->setObjectName(QStringLiteral("stats_content"));
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -122,17 +122,17 @@ void StatsView::refresh()
     column->setSizeConstraint(QLayout::SetMinimumSize);
     holder_lay->insertWidget(0, content_, 0, Qt::AlignLeft | Qt::AlignTop);
 
-    const std::vector<ChartRow> sessions = app_.db->get_sessions_for_chart(CHART_SESSIONS);
+    const std::vector<ChartRow> sessions = app_.db().get_sessions_for_chart(CHART_SESSIONS);
     if (sessions.empty()) {
         // The padding comes from a layout: a label's own padding does not
         // survive its first showing here.
-        auto* box = make_frame(content_, app_.colors["bg"]);
+        auto* box = make_frame(content_, app_.colors()["bg"]);
         auto* box_lay = new QVBoxLayout(box);
         box_lay->setContentsMargins(40, 60, 40, 60);
         auto* empty = make_label(box,
                                  _("Aucune donnée de progression pour l'instant.\nComplétez des leçons pour voir vos "
                                    "graphiques !"),
-                                 app_.ui_font(13), app_.colors["text_dim"], app_.colors["bg"]);
+                                 app_.ui_font(13), app_.colors()["text_dim"], app_.colors()["bg"]);
         empty->setObjectName(QStringLiteral("stats_empty"));
         empty->setAlignment(Qt::AlignCenter);
         box_lay->addWidget(empty);
@@ -142,11 +142,11 @@ void StatsView::refresh()
     }
 
     build_action_row_(column);
-    build_summary_(column, app_.db->get_global_stats());
+    build_summary_(column, app_.db().get_global_stats());
     build_chart_(column, sessions, QStringLiteral("⚡ ") + _("Vitesse (CPM) au fil des sessions"), "cpm",
-                 app_.colors.hex("accent"));
+                 app_.colors().hex("accent"));
     build_chart_(column, sessions, QStringLiteral("🎯 ") + _("Précision (%) au fil des sessions"), "accuracy",
-                 app_.colors.hex("success"), 100.0, 50.0);
+                 app_.colors().hex("success"), 100.0, 50.0);
     build_key_section_(column);
     const std::size_t first = sessions.size() > std::size_t(TABLE_SESSIONS) ? sessions.size() - TABLE_SESSIONS : 0;
     build_table_(column, std::vector<ChartRow>(sessions.begin() + std::ptrdiff_t(first), sessions.end()));
@@ -163,26 +163,26 @@ void StatsView::build_key_section_(QVBoxLayout* column)
 
 void StatsView::build_action_row_(QVBoxLayout* column)
 {
-    const QColor bg = app_.colors["bg"];
+    const QColor bg = app_.colors()["bg"];
     auto* row = make_frame(content_, bg);
     auto* lay = new QHBoxLayout(row);
     lay->setContentsMargins(40, 0, 40, 5);
     lay->setSpacing(0);
 
-    auto* name = make_label(row, QStringLiteral("👤  ") + app_.db->current_user_name(), app_.ui_font(12, true),
-                            app_.colors["accent2"], bg);
+    auto* name = make_label(row, QStringLiteral("👤  ") + app_.db().current_user_name(), app_.ui_font(12, true),
+                            app_.colors()["accent2"], bg);
     name->setObjectName(QStringLiteral("stats_profile_name"));
     // A very long name must not push the buttons out of the page.
     name->setMaximumWidth(360);
-    name->setToolTip(app_.db->current_user_name());
+    name->setToolTip(app_.db().current_user_name());
     lay->addWidget(name);
     lay->addSpacing(12);
 
     auto* change = new FlatButton(row, {{opt("text"), _("Changer de profil")},
                                         {opt("font"), QVariant::fromValue(app_.ui_font(10))},
-                                        {opt("bg"), colour_option(app_.colors["surface2"])},
-                                        {opt("fg"), colour_option(app_.colors["text"])},
-                                        {opt("activebackground"), colour_option(app_.colors["surface"])},
+                                        {opt("bg"), colour_option(app_.colors()["surface2"])},
+                                        {opt("fg"), colour_option(app_.colors()["text"])},
+                                        {opt("activebackground"), colour_option(app_.colors()["surface"])},
                                         {opt("padx"), 10},
                                         {opt("pady"), 4},
                                         {opt("cursor"), int(Qt::PointingHandCursor)}});
@@ -193,9 +193,9 @@ void StatsView::build_action_row_(QVBoxLayout* column)
 
     auto* exporter = new FlatButton(row, {{opt("text"), QStringLiteral("📄  ") + _("Exporter en PDF")},
                                           {opt("font"), QVariant::fromValue(app_.ui_font(11))},
-                                          {opt("bg"), colour_option(app_.colors["surface2"])},
-                                          {opt("fg"), colour_option(app_.colors["text"])},
-                                          {opt("activebackground"), colour_option(app_.colors["surface"])},
+                                          {opt("bg"), colour_option(app_.colors()["surface2"])},
+                                          {opt("fg"), colour_option(app_.colors()["text"])},
+                                          {opt("activebackground"), colour_option(app_.colors()["surface"])},
                                           {opt("padx"), 14},
                                           {opt("pady"), 6},
                                           {opt("cursor"), int(Qt::PointingHandCursor)}});
@@ -208,8 +208,8 @@ void StatsView::build_action_row_(QVBoxLayout* column)
 
 void StatsView::build_summary_(QVBoxLayout* column, const GlobalStats& stats)
 {
-    const QColor bg = app_.colors["bg"];
-    const QColor surface = app_.colors["surface"];
+    const QColor bg = app_.colors()["bg"];
+    const QColor surface = app_.colors()["surface"];
     auto* row = make_frame(content_, bg);
     row->setObjectName(QStringLiteral("stats_summary"));
     auto* lay = new QHBoxLayout(row);
@@ -234,9 +234,9 @@ void StatsView::build_summary_(QVBoxLayout* column, const GlobalStats& stats)
         card_lay->setContentsMargins(20, 10, 20, 10);
         card_lay->setSpacing(2);
         auto* icon = make_label(card, QString::fromUtf8(c.icon), ClavoraApp::emoji_font(20), QColor(), surface);
-        auto* value = make_label(card, c.value, app_.ui_font(22, true), app_.colors["accent"], surface);
+        auto* value = make_label(card, c.value, app_.ui_font(22, true), app_.colors()["accent"], surface);
         value->setObjectName(QStringLiteral("stats_card_") + QString::fromLatin1(c.key));
-        auto* caption = make_label(card, c.caption, app_.ui_font(9), app_.colors["text_dim"], surface);
+        auto* caption = make_label(card, c.caption, app_.ui_font(9), app_.colors()["text_dim"], surface);
         for (QLabel* l : {icon, value, caption}) {
             l->setAlignment(Qt::AlignCenter);
             card_lay->addWidget(l);
@@ -249,7 +249,7 @@ void StatsView::build_summary_(QVBoxLayout* column, const GlobalStats& stats)
 
 void StatsView::add_section_title_(QVBoxLayout* column, const QString& text)
 {
-    auto* title = make_label(content_, text, app_.ui_font(13, true), app_.colors["text"], app_.colors["bg"]);
+    auto* title = make_label(content_, text, app_.ui_font(13, true), app_.colors()["text"], app_.colors()["bg"]);
     set_label_padding(title, QMargins(40, 15, 40, 3));
     column->addWidget(title, 0, Qt::AlignLeft);
 }
@@ -273,7 +273,7 @@ void StatsView::build_chart_(QVBoxLayout* column, const std::vector<ChartRow>& s
     auto* canvas = new Canvas(content_);
     canvas->setObjectName(QStringLiteral("stats_chart_") + QString::fromLatin1(value_key));
     canvas->setFixedSize(chart::WIDTH, chart::HEIGHT);
-    canvas->set_background(app_.colors["surface"]);
+    canvas->set_background(app_.colors()["surface"]);
     draw_chart_(*canvas, chart_geometry(values, dates, y_min, y_max), colour);
 
     auto* holder = new QHBoxLayout;
@@ -284,7 +284,7 @@ void StatsView::build_chart_(QVBoxLayout* column, const std::vector<ChartRow>& s
 
 void StatsView::draw_chart_(Canvas& canvas, const ChartGeometry& g, const QString& colour)
 {
-    const QColor dim = app_.colors["text_dim"];
+    const QColor dim = app_.colors()["text_dim"];
     if (!g.enough_data) {
         canvas.create_text(g.message_at.x(), g.message_at.y(), _("Pas assez de données"),
                            {.fill = dim, .font = app_.ui_font(11), .tags = {QStringLiteral("message")}});
@@ -309,7 +309,7 @@ void StatsView::draw_chart_(Canvas& canvas, const ChartGeometry& g, const QStrin
     for (const ChartDateLabel& date : g.dates)
         canvas.create_text(date.x, chart::DATE_LABEL_Y, date.text,
                            {.fill = dim, .font = app_.ui_font(7), .tags = {QStringLiteral("date")}});
-    const QColor warning = app_.colors["warning"];
+    const QColor warning = app_.colors()["warning"];
     canvas.create_line(chart::PLOT_LEFT, g.average_y, chart::PLOT_RIGHT, g.average_y,
                        {.fill = warning, .width = 1, .dash = {6, 3}, .tags = {QStringLiteral("average")}});
     canvas.create_text(
@@ -322,9 +322,9 @@ void StatsView::build_table_(QVBoxLayout* column, const std::vector<ChartRow>& s
 {
     add_section_title_(column, QStringLiteral("📋  ") + _("Dernières sessions"));
 
-    const QColor surface = app_.colors["surface"];
-    const QColor surface2 = app_.colors["surface2"];
-    auto* outer = make_frame(content_, app_.colors["bg"]);
+    const QColor surface = app_.colors()["surface"];
+    const QColor surface2 = app_.colors()["surface2"];
+    auto* outer = make_frame(content_, app_.colors()["bg"]);
     auto* outer_lay = new QVBoxLayout(outer);
     outer_lay->setContentsMargins(40, 5, 40, 5);
     auto* table = make_frame(outer, surface);
@@ -373,12 +373,12 @@ void StatsView::build_table_(QVBoxLayout* column, const std::vector<ChartRow>& s
         lay->addStretch(1);
         table_lay->addWidget(strip);
     };
-    add_row(header, surface2, head_font, app_.colors["accent2"], 5);
+    add_row(header, surface2, head_font, app_.colors()["accent2"], 5);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        add_row(rows[i], i % 2 == 0 ? surface : surface2, cell_font, app_.colors["text"], 3);
+        add_row(rows[i], i % 2 == 0 ? surface : surface2, cell_font, app_.colors()["text"], 3);
     column->addWidget(outer);
 
-    auto* foot = make_frame(content_, app_.colors["bg"]);
+    auto* foot = make_frame(content_, app_.colors()["bg"]);
     foot->setFixedHeight(30);
     column->addWidget(foot);
 }

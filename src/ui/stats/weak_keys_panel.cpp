@@ -51,11 +51,11 @@ WeakKeysPanel::WeakKeysPanel(QWidget* parent, ClavoraApp& app) : QWidget(parent)
 
 void WeakKeysPanel::build_()
 {
-    const QString family = app_.current_font;
-    const QString bg = app_.colors.hex("bg");
-    const QString surface = app_.colors.hex("surface");
-    const QString text = app_.colors.hex("text");
-    const QString dim = app_.colors.hex("text_dim");
+    const QString family = app_.current_font();
+    const QString bg = app_.colors().hex("bg");
+    const QString surface = app_.colors().hex("surface");
+    const QString text = app_.colors().hex("text");
+    const QString dim = app_.colors().hex("text_dim");
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(40, 15, 40, 5);
     v->setSpacing(8);
@@ -142,7 +142,7 @@ void WeakKeysPanel::build_()
         grid->setVerticalSpacing(3);
         auto* cap = new QLabel(caption, box);
         cap->setFont(font_of(family, 11, true));
-        cap->setStyleSheet(label_style(app_.colors.hex("accent2"), surface));
+        cap->setStyleSheet(label_style(app_.colors().hex("accent2"), surface));
         grid->addWidget(cap, 0, 0, 1, 4);
         lists->addWidget(box, 1, Qt::AlignTop);
         return box;
@@ -153,8 +153,8 @@ void WeakKeysPanel::build_()
 
     drill_btn_ = new FlatButton(body_, {{"text", QStringLiteral("🎯  ") + _("Exercer mes touches faibles")},
                                         {"font", font_of(family, 11, true)},
-                                        {"bg", app_.colors.hex("accent")},
-                                        {"fg", app_.colors.hex("on_accent")},
+                                        {"bg", app_.colors().hex("accent")},
+                                        {"fg", app_.colors().hex("on_accent")},
                                         {"padx", 16},
                                         {"pady", 7}});
     drill_btn_->setObjectName(QStringLiteral("drill_button"));
@@ -170,15 +170,15 @@ void WeakKeysPanel::build_()
 
 void WeakKeysPanel::style_mode_buttons_()
 {
-    const QString on = app_.colors.hex("accent");
-    const QString off = app_.colors.hex("surface2");
-    const QString text = app_.colors.hex("text");
+    const QString on = app_.colors().hex("accent");
+    const QString off = app_.colors().hex("surface2");
+    const QString text = app_.colors().hex("text");
     const bool errors = heat_map_->mode() == HeatMode::Errors;
-    errors_btn_->configure({{"bg", errors ? on : off}, {"fg", errors ? app_.colors.hex("on_accent") : text}});
-    speed_btn_->configure({{"bg", errors ? off : on}, {"fg", errors ? text : app_.colors.hex("on_accent")}});
+    errors_btn_->configure({{"bg", errors ? on : off}, {"fg", errors ? app_.colors().hex("on_accent") : text}});
+    speed_btn_->configure({{"bg", errors ? off : on}, {"fg", errors ? text : app_.colors().hex("on_accent")}});
     for (std::size_t i = 0; i < session_btns_.size(); ++i) {
         const bool chosen = SESSION_CHOICES[i] == sessions_;
-        session_btns_[i]->configure({{"bg", chosen ? on : off}, {"fg", chosen ? app_.colors.hex("on_accent") : text}});
+        session_btns_[i]->configure({{"bg", chosen ? on : off}, {"fg", chosen ? app_.colors().hex("on_accent") : text}});
     }
 }
 
@@ -191,7 +191,7 @@ void WeakKeysPanel::set_sessions(int n)
 void WeakKeysPanel::refresh()
 {
     try {
-        summary_ = KeyStatsStore(*app_.db).summary(app_.db->current_user_id(), sessions_);
+        summary_ = KeyStatsStore(app_.db()).summary(app_.db().current_user_id(), sessions_);
     } catch (const std::exception& e) {
         std::cout << "[stats] " << e.what() << std::endl;
         summary_ = KeySummary{};
@@ -216,8 +216,8 @@ void WeakKeysPanel::refresh()
 
 void WeakKeysPanel::fill_lists_()
 {
-    const QString family = app_.current_font;
-    const QString surface = app_.colors.hex("surface");
+    const QString family = app_.current_font();
+    const QString surface = app_.colors().hex("surface");
     auto reset = [](QWidget* box) {
         auto* grid = static_cast<QGridLayout*>(box->layout());
         // Keep the caption (row 0), drop the rows of the last refresh.
@@ -235,8 +235,8 @@ void WeakKeysPanel::fill_lists_()
         l->setStyleSheet(label_style(colour, surface));
         grid->addWidget(l, row, column);
     };
-    const QString text = app_.colors.hex("text");
-    const QString dim = app_.colors.hex("text_dim");
+    const QString text = app_.colors().hex("text");
+    const QString dim = app_.colors().hex("text_dim");
 
     QGridLayout* g = reset(weak_list_);
     const std::vector<WeakKey> weak = weakest_keys(summary_, LIST_LENGTH);
@@ -310,7 +310,7 @@ bool WeakKeysPanel::start_drill()
     // Words of the learner's own language: the course the lessons page lists
     // first, with the learner's imported lessons.
     QStringList texts;
-    for (const Lesson& l : app_.lesson_mgr->get_course(interface_language()))
+    for (const Lesson& l : app_.lessons().get_course(interface_language()))
         texts << l.text;
     const DrillBuilder builder(drill_words(texts));
     std::mt19937 rng{std::random_device{}()};

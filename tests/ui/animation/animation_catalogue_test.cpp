@@ -148,7 +148,7 @@ protected:
 TEST_F(Launch, OpensOverTheWholeMainWindowFromAnyWidget)
 {
     app().resize(1000, 700);
-    QWidget* deep = app().main_area;
+    QWidget* deep = app().main_area();
     ASSERT_NE(deep, nullptr);
     launch_animation(deep, app(), QStringLiteral("Tortue applaudit"));
     ASSERT_EQ(overlays().size(), 1);

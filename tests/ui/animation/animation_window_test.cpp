@@ -61,7 +61,7 @@ TEST_F(Overlay, MessageAndCloseButtonInPlace)
         EXPECT_TRUE(messages.contains(msg->text)) << msg->text.toStdString();
         seen.insert(msg->text);
         EXPECT_EQ(msg->coords.front(), QPointF(500, 50));
-        EXPECT_EQ(msg->fill, app().colors["accent2"]);
+        EXPECT_EQ(msg->fill, app().colors()["accent2"]);
         EXPECT_TRUE(msg->font.bold());
         EXPECT_EQ(msg->font.pointSize(), 28);
         EXPECT_TRUE(msg->tags.isEmpty());  // no animation deletes it
@@ -70,7 +70,7 @@ TEST_F(Overlay, MessageAndCloseButtonInPlace)
         EXPECT_EQ(close->text(), QStringLiteral("✕"));
         EXPECT_EQ(close->geometry().right() + 1, w->canvas()->width() - 10);
         EXPECT_EQ(close->geometry().top(), 10);
-        EXPECT_EQ(close->shown_bg(), app().colors["surface2"]);
+        EXPECT_EQ(close->shown_bg(), app().colors()["surface2"]);
         w->close_overlay();
     }
     EXPECT_EQ(seen.size(), 4);  // each message comes up
@@ -266,7 +266,7 @@ protected:
 
 TEST_F(Congratulation, ATextTypedWithoutErrorOpensTheConfiguredAnimation)
 {
-    app().config_mgr->set("congrats_anim", "Chat amoureux");
+    app().config().set("congrats_anim", "Chat amoureux");
     PracticeFrame& page = free_page();
     QTest::keyClicks(page.input_entry(), QStringLiteral("ab"));
     EXPECT_TRUE(overlays().isEmpty());  // 400 ms later
@@ -280,7 +280,7 @@ TEST_F(Congratulation, NoneWhenOffOrWhenRestartedOrLeftWithinTheWait)
     enum Case { Off, Restart, OtherPage };
     for (Case c : {Off, Restart, OtherPage}) {
         SCOPED_TRACE(int(c));
-        app().config_mgr->set("show_congrats", c != Off);
+        app().config().set("show_congrats", c != Off);
         PracticeFrame& page = free_page();
         QTest::keyClicks(page.input_entry(), QStringLiteral("ab"));
         if (c == Restart)

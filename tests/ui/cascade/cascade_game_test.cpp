@@ -103,7 +103,6 @@ TEST_F(CascadeGameTest, SplashChoosesTheLevelAndStartsTheGame)
 {
     EXPECT_TRUE(page_->splash_shown());
     EXPECT_EQ(page_->level_choice(), 2);
-    EXPECT_TRUE(page_->has_fullscreen_toggle());
     EXPECT_EQ(page_->hud_text(QStringLiteral("accuracy")), QStringLiteral("—"));
     EXPECT_EQ(page_->hud_text(QStringLiteral("lives")), q("❤❤❤"));
     start("chat chien", 4);
@@ -150,18 +149,18 @@ TEST_F(CascadeGameTest, WrongKeyFlashesTheFieldAndKeepsProgress)
 {
     start("maison", 1);
     key("ma");
-    EXPECT_EQ(page_->input_background(), app().colors["surface2"]);
+    EXPECT_EQ(page_->input_background(), app().colors()["surface2"]);
     key("z");
-    EXPECT_EQ(page_->input_background(), app().colors["error"]);
+    EXPECT_EQ(page_->input_background(), app().colors()["error"]);
     // The learner sees it: the field on screen (what the window last painted,
     // not a fresh rendering) turns red.
     QTest::qWait(30);
     const QPoint centre = input()->mapTo(input()->window(), input()->rect().center());
     const QImage shown = QGuiApplication::primaryScreen()->grabWindow(input()->window()->winId()).toImage();
-    EXPECT_EQ(QColor(shown.pixel(centre)), app().colors["error"]);
+    EXPECT_EQ(QColor(shown.pixel(centre)), app().colors()["error"]);
     EXPECT_EQ(page_->state().words().at(0).typed, QStringLiteral("ma"));
     EXPECT_EQ(page_->hud_text(QStringLiteral("accuracy")), QStringLiteral("67%"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page_->input_background() == app().colors["surface2"]; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page_->input_background() == app().colors()["surface2"]; }, 2000));
     // Space, BackSpace, Tab and arrows are not counted; Tab keeps the focus.
     QTest::keyClick(input(), Qt::Key_Space);
     QTest::keyClick(input(), Qt::Key_Backspace);
@@ -202,7 +201,7 @@ TEST_F(CascadeGameTest, TargetInItsCloudOtherWordsAsText)
 
 TEST_F(CascadeGameTest, EffectsOffCaughtWordsVanish)
 {
-    app().config_mgr->set("cascade_anim_each_answer", false);
+    app().config().set("cascade_anim_each_answer", false);
     start("chat", 1);
     key("chat");
     page_->advance(TICK);
@@ -224,7 +223,7 @@ TEST_F(CascadeGameTest, MissesFlashTheGroundAndTheLastOneEndsTheGame)
         flashes_seen += it->kind == ItemKind::Rectangle && it->fill == QColor("#e94560");
     EXPECT_EQ(flashes_seen, 1);
     EXPECT_EQ(page_->hud_text(QStringLiteral("lives")), q("❤❤🖤"));
-    EXPECT_EQ(page_->hud_colour(QStringLiteral("missed")), app().colors["error"]);
+    EXPECT_EQ(page_->hud_colour(QStringLiteral("missed")), app().colors()["error"]);
     EXPECT_TRUE(QTest::qWaitFor([&] { return items("ground").size() == 3u; }, 2000));  // flash gone
     while (page_->state().running())
         page_->advance(TICK);
@@ -391,7 +390,7 @@ TEST_F(CascadeGameTest, HomeButtonLeavesThePanelForTheNextVisit)
     auto* home = page_->game_over_panel()->findChild<FlatButton*>(QStringLiteral("cascade_home"));
     ASSERT_NE(home, nullptr);
     QTest::mouseClick(home, Qt::LeftButton, {}, home->rect().center());
-    EXPECT_EQ(app().current_page, QStringLiteral("home"));
+    EXPECT_EQ(app().current_page(), QStringLiteral("home"));
     app().show_page(QStringLiteral("cascade"));
     ASSERT_NE(page_->game_over_panel(), nullptr);
     EXPECT_TRUE(page_->game_over_panel()->isVisibleTo(page_));

@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(items.has_value()) << ch;
         return items.value_or(VirtualKeyboard::KeyItems{});
     }
-    QColor colour(ColorName name) const { return app_->colors[name]; }
+    QColor colour(ColorName name) const { return app_->colors()[name]; }
     QString label_of(const char* ch) const { return item(key(ch).label).text; }
 
     // Every item's colours, to see that something changed nothing.

@@ -1,152 +1,13 @@
-// The lessons page inside a real main window: a temporary HOME with its own
-// application folder, the real progress database and the built-in lessons.
-
-#include "ui/lessons/lesson_selector.h"
-
-#include "support/console_capture.h"
-
-#include "core/database.h"
-#include "core/practice/exercise.h"
-#include "core/lessons/builtin_courses.h"
-#include "core/lessons/lesson_manager.h"
-#include "ui/cascade/cascade_game.h"
-#include "ui/shell/clavora_app.h"
-#include "ui/widgets/flat_button.h"
-#include "ui/shell/home_page.h"
-#include "ui/widgets/input_entry.h"
-#include "ui/practice/practice_frame.h"
-#include "ui/keyboard/virtual_keyboard.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
-#include <QRegularExpression>
-#include <QSplitter>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-
-#include <csignal>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "support/comma_locale.h"
+// The lessons page inside a real main window: the list, its marks and
+// information, launching and typing a lesson, the library it reads.
+#include "lesson_selector_test_support.h"
 
 namespace clavora {
 namespace {
 
-class LessonSelectorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home_.isValid());
-        // The application folder follows HOME; set it before the window exists.
-        qputenv("HOME", home_.path().toLocal8Bit());
-        qputenv("LANGUAGE", "fr");
-        start_app();
-    }
-
-    // A main window on the lessons page, in the language of LANGUAGE.
-    void start_app()
-    {
-        app_ = std::make_unique<ClavoraApp>();
-        // A laptop-sized window, whatever the offscreen screen measures.
-        app_->setWindowState(Qt::WindowNoState);
-        app_->resize(1366, 768);
-        app_->show();
-        app_->show_page(QStringLiteral("lessons"));
-        page_ = app_->page<LessonSelector>(QStringLiteral("lessons"));
-        ASSERT_NE(page_, nullptr);
-    }
-
-    void TearDown() override { app_.reset(); }
-
-    QString lessons_dir() const { return app_->lesson_mgr->lessons_dir(); }
-
-    // Clicks the left mouse button on the middle of a flat button.
-    static void click(FlatButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
-
-    // Drives the practice frame's exercise clock by hand.
-    void use_manual_clock()
-    {
-        page_->practice()->set_clock([this] { return now_; });
-    }
-
-    // Types `text` on the practice frame's input field with real key events,
-    // the clock advancing `step` seconds before each key.
-    void type_text(const QString& text, double step)
-    {
-        for (const QChar c : text) {
-            now_ += step;
-            type_char(c);
-        }
-    }
-
-    // One key with the character `c` (QTest spells only ASCII keys; others
-    // arrive as the key event a layout with that character sends).
-    void type_char(QChar c)
-    {
-        if (c.unicode() < 0x80) {
-            QTest::keyClicks(page_->practice()->input_entry(), QString(c));
-            return;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(page_->practice()->input_entry(), &press);
-    }
-
-    // Types `text` so that its last key comes exactly `seconds` after its first.
-    void type_text_in(const QString& text, double seconds)
-    {
-        const double start = now_;
-        const qsizetype last = text.size() - 1;
-        for (qsizetype i = 0; i <= last; ++i) {
-            now_ = i == last ? start + seconds : start + seconds * double(i) / double(last);
-            type_char(text[i]);
-        }
-        now_ += 1.0;
-    }
-
-    static QString typed_form(const Lesson& lesson)
-    {
-        const std::u32string cps = normalize_text(lesson.text);
-        return QString::fromUcs4(cps.data(), qsizetype(cps.size()));
-    }
-
-    int row_of(const QString& file) const
-    {
-        for (std::size_t i = 0; i < page_->lessons.size(); ++i)
-            if (page_->lessons[i].filename == file)
-                return int(i);
-        return -1;
-    }
-
-    QStringList home_table_texts() const
-    {
-        QStringList texts;
-        for (const QLabel* label :
-             app_->page<HomePage>(QStringLiteral("home"))->recent_frame()->findChildren<QLabel*>())
-            texts << label->text();
-        return texts;
-    }
-
-    QTemporaryDir home_;
-    std::unique_ptr<ClavoraApp> app_;
-    LessonSelector* page_ = nullptr;
-    double now_ = 1000.0;
-};
-
 TEST_F(LessonSelectorTest, ListsTheLibraryInOrderAndSelectsTheFirstLesson)
 {
-    const std::vector<Lesson> expected = app_->lesson_mgr->get_all();
+    const std::vector<Lesson> expected = app_->lessons().get_all();
     ASSERT_EQ(expected.size(), 10u);
     ASSERT_EQ(page_->listbox()->count(), 10);
     for (int i = 0; i < 10; ++i)
@@ -182,7 +43,7 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
     EXPECT_EQ(page_->practice()->lesson()->filename, lesson.filename);
     EXPECT_EQ(page_->practice()->lesson_title_lbl()->text(), lesson.name);
     EXPECT_EQ(app_->focusWidget(), page_->practice()->input_entry());
-    EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("lessons"));
 
     // The finished attempt shows in the list and the information at once.
     type_text(typed_form(lesson), 0.05);
@@ -191,10 +52,10 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
     EXPECT_EQ(page_->listbox()->currentRow(), 1);
     EXPECT_TRUE(page_->info_stats()->text().endsWith(QStringLiteral("•  1 essai(s)")));
 
-    const auto progress = app_->db->get_lesson_progress(lesson.filename);
+    const auto progress = app_->db().get_lesson_progress(lesson.filename);
     ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(progress->attempts, 1);
-    const std::vector<SessionRow> sessions = app_->db->get_recent_sessions(5);
+    const std::vector<SessionRow> sessions = app_->db().get_recent_sessions(5);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].lesson_name, lesson.name);
     EXPECT_EQ(sessions[0].lesson_file, lesson.filename);
@@ -229,7 +90,7 @@ TEST_F(LessonSelectorTest, OnlyAttemptsLongerThanTwoSecondsChangeTheMark)
         click(page_->start_button());
         type_text_in(text, c.seconds);
         ASSERT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
-        EXPECT_EQ(app_->db->get_lesson_progress(lesson.filename).has_value(), c.stored);
+        EXPECT_EQ(app_->db().get_lesson_progress(lesson.filename).has_value(), c.stored);
 
         page_->refresh();
         if (c.stored) {
@@ -247,7 +108,7 @@ TEST_F(LessonSelectorTest, MarksFollowTheStoredProgress)
 {
     const Lesson lesson = page_->lessons[2];
     auto attempt = [&](double accuracy) {
-        app_->db->save_session(lesson.name, lesson.filename, 150, 30, accuracy, 3, 30.0, 100, QStringLiteral("AZERTY"));
+        app_->db().save_session(lesson.name, lesson.filename, 150, 30, accuracy, 3, 30.0, 100, QStringLiteral("AZERTY"));
         page_->refresh();
         return page_->row_text(2);
     };
@@ -263,7 +124,7 @@ TEST_F(LessonSelectorTest, BestResultLine)
 {
     const Lesson lesson = page_->lessons[4];
     for (const auto& [cpm, acc] : {std::pair{250, 80.0}, std::pair{312, 96.34}, std::pair{200, 91.0}})
-        app_->db->save_session(lesson.name, lesson.filename, cpm, cpm / 5, acc, 2, 40.0, 200, QStringLiteral("AZERTY"));
+        app_->db().save_session(lesson.name, lesson.filename, cpm, cpm / 5, acc, 2, 40.0, 200, QStringLiteral("AZERTY"));
     page_->refresh();
     page_->listbox()->setCurrentRow(4);
     EXPECT_EQ(page_->info_stats()->text(), QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  3 essai(s)"));
@@ -287,118 +148,6 @@ TEST_F(LessonSelectorTest, DoubleClickSelectsAndLaunches)
     const QRect other = list->visualItemRect(list->item(7));
     QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, other.center());
     EXPECT_EQ(page_->practice()->lesson()->filename, page_->lessons[5].filename);
-}
-
-TEST_F(LessonSelectorTest, CascadeButtonHandsOverTheSelectedLesson)
-{
-    page_->listbox()->setCurrentRow(6);
-    click(page_->cascade_button());
-    EXPECT_EQ(app_->current_page, QStringLiteral("cascade"));
-    auto* cascade = app_->page<CascadeGame>(QStringLiteral("cascade"));
-    ASSERT_NE(cascade, nullptr);
-    ASSERT_TRUE(cascade->lesson().has_value());
-    EXPECT_EQ(cascade->lesson()->filename, page_->lessons[6].filename);
-}
-
-TEST_F(LessonSelectorTest, FullScreenOnThisPageHidesAndRestoresTheList)
-{
-    ASSERT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->paned()->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
-    // The practice frame's own full-screen button.
-    click(page_->practice()->fs_btn());
-    EXPECT_TRUE(app_->fullscreen());
-    EXPECT_FALSE(app_->sidebar->isVisibleTo(app_.get()));
-    EXPECT_FALSE(page_->panel_shown());
-    EXPECT_EQ(page_->paned()->count(), 1);
-    EXPECT_EQ(page_->paned()->widget(0)->findChild<PracticeFrame*>(), page_->practice());
-
-    click(page_->practice()->fs_btn());
-    EXPECT_FALSE(app_->fullscreen());
-    ASSERT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->paned()->count(), 2);
-    EXPECT_EQ(page_->paned()->widget(0)->findChild<QListWidget*>(), page_->listbox());
-    EXPECT_TRUE(page_->listbox()->isVisibleTo(page_));
-    EXPECT_EQ(page_->paned()->widget(0)->minimumWidth(), LessonSelector::LEFT_PANE_MIN_WIDTH);
-    EXPECT_EQ(page_->paned()->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
-}
-
-TEST_F(LessonSelectorTest, RequestsFindingTheListInTheAskedStateChangeNothing)
-{
-    page_->toggle_panel(false);
-    EXPECT_EQ(page_->paned()->count(), 2);
-    EXPECT_EQ(page_->paned()->widget(0)->findChild<QListWidget*>(), page_->listbox());
-    page_->toggle_panel(true);
-    page_->toggle_panel(true);
-    EXPECT_EQ(page_->paned()->count(), 1);
-    EXPECT_EQ(page_->paned()->widget(0)->findChild<PracticeFrame*>(), page_->practice());
-    page_->toggle_panel(false);
-    EXPECT_EQ(page_->paned()->count(), 2);
-}
-
-TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheListBack)
-{
-    // The result panel's "Voir les stats" in full screen.
-    use_manual_clock();
-    click(page_->start_button());
-    click(page_->practice()->fs_btn());
-    type_text(typed_form(page_->lessons[0]), 0.05);
-    FlatButton* stats = nullptr;
-    for (FlatButton* b : page_->practice()->result_frame()->findChildren<FlatButton*>())
-        if (b->text().endsWith(QStringLiteral("Voir les stats")))
-            stats = b;
-    ASSERT_NE(stats, nullptr);
-    ASSERT_TRUE(app_->fullscreen());
-    click(stats);
-    EXPECT_EQ(app_->current_page, QStringLiteral("stats"));
-    EXPECT_FALSE(app_->fullscreen());
-    EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
-
-    app_->show_page(QStringLiteral("lessons"));
-    click(page_->practice()->fs_btn());  // on: list hidden
-    ASSERT_FALSE(page_->panel_shown());
-    // The result panel's "Voir les stats" leads to a page with no full-screen
-    // button of its own: full screen ends on the way.
-    for (const char* key : {"stats", "home"}) {
-        SCOPED_TRACE(key);
-        app_->show_page(QStringLiteral("lessons"));
-        if (!app_->fullscreen())
-            click(page_->practice()->fs_btn());
-        ASSERT_TRUE(app_->fullscreen());
-        app_->show_page(QString::fromLatin1(key));
-        EXPECT_FALSE(app_->fullscreen());
-        EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
-        EXPECT_TRUE(page_->panel_shown());
-    }
-    // Back on the lessons page the button reads "Plein écran" again.
-    app_->show_page(QStringLiteral("lessons"));
-    EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
-    // The Cascade page has a full-screen button of its own: full screen stays.
-    click(page_->practice()->fs_btn());
-    ASSERT_TRUE(app_->fullscreen());
-    app_->show_page(QStringLiteral("cascade"));
-    EXPECT_TRUE(app_->fullscreen());
-    EXPECT_FALSE(app_->sidebar->isVisibleTo(app_.get()));
-}
-
-TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
-{
-    use_manual_clock();
-    QApplication::setActiveWindow(app_.get());
-    page_->listbox()->setCurrentRow(0);
-    click(page_->start_button());
-    click(page_->practice()->fs_btn());
-    ASSERT_TRUE(app_->fullscreen());
-    page_->practice()->input_entry()->setFocus();
-    QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);
-    EXPECT_FALSE(app_->fullscreen());
-    EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
-    EXPECT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
-    EXPECT_EQ(page_->practice()->exercise().total_keystrokes(), 0);
-    // Out of full screen, Escape changes nothing either.
-    QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);
-    EXPECT_FALSE(app_->fullscreen());
-    EXPECT_EQ(page_->practice()->exercise().total_keystrokes(), 0);
 }
 
 TEST_F(LessonSelectorTest, ReturnLaunchesTheSelectedRowAndTypingInTheListReachesTheExercise)
@@ -470,11 +219,11 @@ TEST_F(LessonSelectorTest, InformationBoxGrowsWithItsTextWithoutOverlapInGerman)
                  + description + QStringLiteral("\nasdf jklö\n"))
                     .toUtf8());
     }
-    app_->lesson_mgr->import_txt(source);
-    const std::vector<Lesson> all = app_->lesson_mgr->get_all();
+    app_->lessons().import_txt(source);
+    const std::vector<Lesson> all = app_->lessons().get_all();
     const Lesson& imported =
         *std::find_if(all.begin(), all.end(), [](const Lesson& l) { return l.filename == u"lang.txt"; });
-    app_->db->save_session(imported.name, imported.filename, 312, 62, 96.34, 3, 40.0, 200, QStringLiteral("AZERTY"));
+    app_->db().save_session(imported.name, imported.filename, 312, 62, 96.34, 3, 40.0, 200, QStringLiteral("AZERTY"));
     page_->refresh();
     page_->listbox()->setCurrentRow(row_of(QStringLiteral("lang.txt")));
     // The German figures line is the longest of the nine languages.
@@ -516,7 +265,7 @@ TEST_F(LessonSelectorTest, ImportedLessonTakesItsSortedPlace)
         f.write("# Leçon 3 - Révision\n# Description : En plus\nazer tyui\n");
     }
     page_->listbox()->setCurrentRow(8);
-    app_->lesson_mgr->import_txt(source);
+    app_->lessons().import_txt(source);
     page_->refresh();
 
     ASSERT_EQ(page_->listbox()->count(), 11);
@@ -530,12 +279,13 @@ TEST_F(LessonSelectorTest, ImportedLessonTakesItsSortedPlace)
 }
 
 // On a French or German desktop the C library writes "96,3".
+
 TEST_F(LessonSelectorTest, BestResultKeepsItsDecimalPointUnderACommaLocale)
 {
     const test::CommaLocale comma;
     ASSERT_TRUE(comma.active()) << "fr_FR.UTF-8 / de_DE.UTF-8 missing: run scripts/install-deps.sh";
     const Lesson lesson = page_->lessons[0];
-    app_->db->save_session(lesson.name, lesson.filename, 312, 62, 96.34, 2, 40.0, 200, QStringLiteral("AZERTY"));
+    app_->db().save_session(lesson.name, lesson.filename, 312, 62, 96.34, 2, 40.0, 200, QStringLiteral("AZERTY"));
     page_->refresh();
     EXPECT_EQ(page_->info_stats()->text(), QStringLiteral("Meilleur : 312 CPM  •  96.3%  •  1 essai(s)"));
 }
@@ -543,6 +293,7 @@ TEST_F(LessonSelectorTest, BestResultKeepsItsDecimalPointUnderACommaLocale)
 // A named pipe froze the page for good, a link to /dev/zero was read until
 // memory ran out, a huge file cost a gigabyte: all are left out, and the rest
 // is listed. (A hang is caught by the alarm rather than by the test runner.)
+
 TEST_F(LessonSelectorTest, PipesDevicesAndOversizedFilesAreLeftOut)
 {
     const QDir dir(lessons_dir());
@@ -564,6 +315,7 @@ TEST_F(LessonSelectorTest, PipesDevicesAndOversizedFilesAreLeftOut)
 }
 
 // Names and descriptions are the learner's text, shown as written.
+
 TEST_F(LessonSelectorTest, ALessonNamedWithMarkupIsShownAsWritten)
 {
     QFile f(QDir(lessons_dir()).filePath(QStringLiteral("markup.txt")));
@@ -606,13 +358,13 @@ TEST_F(LessonSelectorTest, EmptyLessonsFolderGivesAnEmptyPageThatLaunchesNothing
 
     click(page_->start_button());
     EXPECT_EQ(page_->practice()->lesson(), nullptr);
-    EXPECT_EQ(app_->current_page, QStringLiteral("lessons"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("lessons"));
 }
 
 TEST_F(LessonSelectorTest, DamagedProgressDatabaseStillListsTheLessons)
 {
     {
-        QFile db(app_->db->path());
+        QFile db(app_->db().path());
         ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
         db.write(QByteArray(4096, 'x'));
     }
@@ -658,7 +410,7 @@ TEST_F(LessonSelectorTest, InterfaceLanguageCourseComesFirstAndKeepsItsOwnMarks)
     const Lesson lesson = *page_->practice()->lesson();
     ASSERT_EQ(lesson.filename, first);
     type_text(typed_form(lesson), 0.2);
-    const std::vector<SessionRow> sessions = app_->db->get_recent_sessions(5);
+    const std::vector<SessionRow> sessions = app_->db().get_recent_sessions(5);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].lesson_file, first);
     EXPECT_EQ(sessions[0].errors, 0);
@@ -683,29 +435,6 @@ TEST_F(LessonSelectorTest, InterfaceLanguageCourseComesFirstAndKeepsItsOwnMarks)
     EXPECT_EQ(box->currentIndex(), 0);
     EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  Grundreihe: Zeigefinger"));
     EXPECT_EQ(page_->listbox()->currentRow(), 0);  // the lesson of the practice pane
-}
-
-TEST_F(LessonSelectorTest, CascadeWithoutALessonTakesTheInterfaceLanguageCourse)
-{
-    app_.reset();
-    qputenv("LANGUAGE", "de");
-    start_app();
-    qputenv("LANGUAGE", "fr");
-
-    auto* cascade = app_->page<CascadeGame>(QStringLiteral("cascade"));
-    ASSERT_NE(cascade, nullptr);
-    cascade->set_manual_time(true);
-    app_->show_page(QStringLiteral("cascade"));
-    auto* start = cascade->findChild<FlatButton*>(QStringLiteral("cascade_start"));
-    ASSERT_NE(start, nullptr);
-    click(start);
-    const QStringList german =
-        Lesson::from_content(QStringLiteral("/x/de.txt"), QString::fromUtf8(COURSE_DE[0].content))
-            .text.split(QRegularExpression(QStringLiteral("\\s+")));
-    ASSERT_FALSE(cascade->state().pool().isEmpty());
-    for (const QString& word : cascade->state().pool())
-        EXPECT_TRUE(german.contains(word)) << word.toStdString();
-    EXPECT_TRUE(cascade->state().pool().contains(QStringLiteral("fgf")));  // not in the French first lesson
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ protected:
         return clavora::testing::message_boxes_during(action, ms);
     }
 
-    QString config_file() const { return app_->config_mgr->config_path(); }
+    QString config_file() const { return app_->config().config_path(); }
     static QByteArray read_file(const QString& path)
     {
         QFile f(path);
@@ -247,9 +247,9 @@ TEST_F(PracticeTest, ShiftAWhereAIsExpectedIsWrongAndFlashesTheAKeyRed)
     ASSERT_EQ(f.exercise().current_pos(), 1u);
     EXPECT_FALSE(f.exercise().record(0).correct);
     EXPECT_EQ(f.exercise().errors(), 1);
-    EXPECT_EQ(key_fill("a"), app_->colors["error"]);
+    EXPECT_EQ(key_fill("a"), app_->colors()["error"]);
     // The flash returns to normal 200 ms later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return key_fill("a") == app_->colors["key_normal"]; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return key_fill("a") == app_->colors()["key_normal"]; }, 2000));
 }
 
 TEST_F(PracticeTest, MetricsStayAtResetOnTheFirstKeyAndShowAtTheSecond)
@@ -318,15 +318,15 @@ TEST_F(PracticeTest, NoCongratulationWithAWrongCharacterLeftOrWhenSwitchedOff)
     type("ax");
     EXPECT_FALSE(anim.wait(600));
 
-    app_->config_mgr->set("show_congrats", false);
+    app_->config().set("show_congrats", false);
     f.restart();
     type("ab");
     EXPECT_FALSE(anim.wait(600));
     EXPECT_EQ(anim.count(), 0);
 
-    app_->config_mgr->set("show_congrats", true);
-    app_->config_mgr->set("congrats_anim", QStringLiteral("[GIF] chat.gif"));
-    app_->config_mgr->set("custom_anim_dir", QStringLiteral("/gifs"));
+    app_->config().set("show_congrats", true);
+    app_->config().set("congrats_anim", QStringLiteral("[GIF] chat.gif"));
+    app_->config().set("custom_anim_dir", QStringLiteral("/gifs"));
     f.restart();
     type("ab");
     ASSERT_TRUE(anim.wait(1000));
@@ -455,7 +455,7 @@ TEST_F(PracticeTest, TheCongratulationWaitsForTheFailedSaveBox)
     QSignalSpy anim(&f, &PracticeFrame::animation_requested);
     QTest::qWait(150);  // the main window's start-up question reads the database first
     // The database file replaced by a folder: every save fails.
-    const QString db = app_->config_mgr->data_dir() + QStringLiteral("/progress.db");
+    const QString db = app_->config().data_dir() + QStringLiteral("/progress.db");
     ASSERT_TRUE(QFile::remove(db));
     ASSERT_TRUE(QDir().mkpath(db));
 
@@ -538,14 +538,14 @@ TEST_F(PracticeTest, ALessonOfTwoSecondsIsNotStoredOneOfTwoPointOneIs)
     now_ += 2.0;
     type("b");
     EXPECT_TRUE(f.result_frame()->isVisible());
-    EXPECT_TRUE(app_->db->get_recent_sessions(5).empty());
+    EXPECT_TRUE(app_->db().get_recent_sessions(5).empty());
 
     f.restart();
     EXPECT_FALSE(f.result_frame()->isVisible());
     type("a");
     now_ += 2.1;
     type("b");
-    const auto rows = app_->db->get_recent_sessions(5);
+    const auto rows = app_->db().get_recent_sessions(5);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].lesson_name, QStringLiteral("Essai"));
     EXPECT_EQ(rows[0].lesson_file, QStringLiteral("test_lesson.txt"));
@@ -553,7 +553,7 @@ TEST_F(PracticeTest, ALessonOfTwoSecondsIsNotStoredOneOfTwoPointOneIs)
     EXPECT_NEAR(rows[0].duration_seconds, 2.1, 1e-9);
     EXPECT_EQ(rows[0].chars_typed, 2);
     EXPECT_EQ(rows[0].keyboard_layout, QStringLiteral("AZERTY"));
-    const auto progress = app_->db->get_lesson_progress(QStringLiteral("test_lesson.txt"));
+    const auto progress = app_->db().get_lesson_progress(QStringLiteral("test_lesson.txt"));
     ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(progress->attempts, 1);
 }
@@ -566,7 +566,7 @@ TEST_F(PracticeTest, FreePracticeIsNeverStored)
     now_ += 5;
     type("b");
     EXPECT_TRUE(f.exercise().finished());
-    EXPECT_TRUE(app_->db->get_recent_sessions(5).empty());
+    EXPECT_TRUE(app_->db().get_recent_sessions(5).empty());
 }
 
 TEST_F(PracticeTest, ResultPanelHasThreeButtonsForALessonAndTwoForFreePractice)
@@ -603,7 +603,7 @@ TEST_F(PracticeTest, AccuracyOfNinetyIsGoodEnoughForGreenButGradedBien)
     const auto values = f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value"));
     ASSERT_EQ(values.size(), 7);
     EXPECT_EQ(values[2]->text(), QStringLiteral("90.0%"));
-    EXPECT_TRUE(values[2]->styleSheet().contains(app_->colors.hex("success")));
+    EXPECT_TRUE(values[2]->styleSheet().contains(app_->colors().hex("success")));
     EXPECT_EQ(f.result_frame()->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
               QStringLiteral("Terminé !  👍 Bien !"));
 }
@@ -639,7 +639,7 @@ TEST_F(PracticeTest, CharactersTakeTheColourOfTheirStateAndRedrawsAreCoalesced)
     EXPECT_EQ(char_item(2).fill, f.exercise_color(QStringLiteral("cursor")));
     f.spaces_check()->setChecked(true);
     EXPECT_EQ(char_item(2).text, QStringLiteral("·"));
-    EXPECT_TRUE(app_->config_mgr->get_bool("show_spaces", false));
+    EXPECT_TRUE(app_->config().get_bool("show_spaces", false));
 
     // A space typed wrongly: a blank without visible spaces, a "·" with them.
     type("z");
@@ -678,7 +678,7 @@ TEST_F(PracticeTest, ALongWordStartsANewLineAndRunsPastTheMargin)
 // redraw shows exactly what a full redraw of the same state shows.
 TEST_F(PracticeTest, IncrementalRedrawMatchesAFullRedraw)
 {
-    app_->config_mgr->set("font_family", QStringLiteral("DejaVu Sans"));  // bold is wider
+    app_->config().set("font_family", QStringLiteral("DejaVu Sans"));  // bold is wider
     PracticeFrame& f = make(QStringLiteral("lesson"));
     QString text;
     for (int i = 0; i < 60; ++i)
@@ -752,7 +752,7 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 for (const char* k : {"a", "b", "c", "x"})
-                    if (key_fill(k) != app_->colors["key_normal"])
+                    if (key_fill(k) != app_->colors()["key_normal"])
                         return false;
                 return true;
             },
@@ -790,7 +790,7 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
         EXPECT_EQ(painted_next.toStdString(), std::string(1, "abcdef"[c.pos]));
         if (*c.flashed) {
             EXPECT_EQ(painted_flash.toStdString(),
-                      app_->colors[ColorName::find(c.flash_colour).value()].name().toStdString());
+                      app_->colors()[ColorName::find(c.flash_colour).value()].name().toStdString());
         }
         if (*c.before) {  // a second key, a second later: the metrics moved
             EXPECT_EQ(painted_progress.toStdString(), std::to_string(c.pos * 100 / 6) + "%");
@@ -802,7 +802,7 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
 // cursor), not their line or the whole canvas.
 TEST_F(PracticeTest, AKeyRepaintsOnlyTheCharactersItChanged)
 {
-    app_->config_mgr->set("font_family", QStringLiteral("DejaVu Sans Mono"));  // bold as wide as normal
+    app_->config().set("font_family", QStringLiteral("DejaVu Sans Mono"));  // bold as wide as normal
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("mot ").repeated(60).trimmed());
     ASSERT_GT(f.line_count(), 1);
@@ -976,7 +976,7 @@ TEST_F(PracticeTest, NextKeyOutlineFollowsTheSetting)
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("Ab"));
     EXPECT_EQ(f.vkb()->next_key(), QStringLiteral("a"));
-    app_->config_mgr->set("highlight_next_key", false);
+    app_->config().set("highlight_next_key", false);
     f.redraw();
     EXPECT_EQ(f.vkb()->next_key(), QString());
 }
@@ -1000,13 +1000,13 @@ TEST_F(PracticeTest, FontSizeButtonsStepByTwoWithinTenAndForty)
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("abc"));
     for (const Case& c : cases) {
-        app_->config_mgr->set("exercise_font_size", c.stored);
+        app_->config().set("exercise_font_size", c.stored);
         f.apply_exercise_config();
         EXPECT_EQ(f.font_size_var_lbl()->text(), QString::number(c.stored));
         for (int expected : c.sizes) {
             QTest::mouseClick(c.increase ? f.font_plus_btn() : f.font_minus_btn(), Qt::LeftButton);
             EXPECT_EQ(f.exercise_font_size(), expected);
-            EXPECT_EQ(app_->config_mgr->get_int("exercise_font_size", 0), expected);
+            EXPECT_EQ(app_->config().get_int("exercise_font_size", 0), expected);
             EXPECT_EQ(f.font_size_var_lbl()->text(), QString::number(expected));
             EXPECT_EQ(char_item(0).font.pointSize(), expected);
         }
@@ -1019,7 +1019,7 @@ TEST_F(PracticeTest, AnUnusableStoredSizeIsBroughtWithinTenAndForty)
     // a size of 0 would give lines of no height.
     const std::pair<int, int> cases[] = {{0, 10}, {-6, 10}, {100000, 40}};
     for (const auto& [stored, used] : cases) {
-        app_->config_mgr->set("exercise_font_size", stored);
+        app_->config().set("exercise_font_size", stored);
         PracticeFrame& f = make(QStringLiteral("lesson"));
         f.set_text(QStringLiteral("un deux trois"));
         EXPECT_EQ(f.exercise_font_size(), used) << stored;
@@ -1029,7 +1029,7 @@ TEST_F(PracticeTest, AnUnusableStoredSizeIsBroughtWithinTenAndForty)
         f.redraw();
         EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("correct")));
         // Applied from the dialog: the same bounds.
-        app_->config_mgr->set("exercise_font_size", stored);
+        app_->config().set("exercise_font_size", stored);
         f.apply_exercise_config();
         EXPECT_EQ(f.exercise_font_size(), used);
         EXPECT_NE(f.text_item_at(1), 0);
@@ -1201,7 +1201,7 @@ TEST_F(PracticeTest, KeyboardToggleIsStored)
     EXPECT_TRUE(f.vkb_container()->isVisible());
     f.vkb_check()->setChecked(false);
     EXPECT_FALSE(f.vkb_container()->isVisible());
-    EXPECT_FALSE(app_->config_mgr->get_bool("show_vkb", true));
+    EXPECT_FALSE(app_->config().get_bool("show_vkb", true));
 
     // A new page starts from the stored choice.
     delete frame_;
@@ -1216,7 +1216,7 @@ TEST_F(PracticeTest, FullScreenButtonFollowsTheMainWindowFlag)
     QTest::mouseClick(f.fs_btn(), Qt::LeftButton);
     EXPECT_TRUE(app_->fullscreen());
     EXPECT_EQ(f.fs_btn()->text(), QStringLiteral("✕  Quitter plein écran"));
-    EXPECT_EQ(f.fs_btn()->cget(QStringLiteral("bg")).value<QColor>(), app_->colors["accent"]);
+    EXPECT_EQ(f.fs_btn()->cget(QStringLiteral("bg")).value<QColor>(), app_->colors()["accent"]);
     QTest::mouseClick(f.fs_btn(), Qt::LeftButton);
     EXPECT_FALSE(app_->fullscreen());
     EXPECT_EQ(f.fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
@@ -1227,7 +1227,7 @@ TEST_F(PracticeTest, CascadeButtonShowsTheCascadePage)
     const Lesson l = lesson(QStringLiteral("ab"));
     PracticeFrame& f = make(QStringLiteral("lesson"), &l);
     QTest::mouseClick(f.cascade_btn(), Qt::LeftButton);
-    EXPECT_EQ(app_->current_page, QStringLiteral("cascade"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("cascade"));
 }
 
 // ---------------------------------------------------------------------------
@@ -1236,11 +1236,11 @@ TEST_F(PracticeTest, CascadeButtonShowsTheCascadePage)
 TEST_F(PracticeTest, StaleCursorColourIsReplacedAndWrittenBack)
 {
     for (const char* stale : {"#e94560", "#22C55E"}) {
-        app_->config_mgr->set("exercise_cursor", QString::fromLatin1(stale));
-        app_->config_mgr->set("exercise_wrong", QStringLiteral("#123456"));
+        app_->config().set("exercise_cursor", QString::fromLatin1(stale));
+        app_->config().set("exercise_wrong", QStringLiteral("#123456"));
         PracticeFrame& f = make(QStringLiteral("lesson"));
         EXPECT_EQ(f.exercise_color(QStringLiteral("cursor")), QColor(QStringLiteral("#53d8fb")));
-        EXPECT_EQ(app_->config_mgr->get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
+        EXPECT_EQ(app_->config().get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
         EXPECT_EQ(f.exercise_color(QStringLiteral("wrong")), QColor(QStringLiteral("#123456")));
         delete frame_;
     }
@@ -1252,10 +1252,10 @@ TEST_F(PracticeTest, StaleCursorColourIsReplacedAndWrittenBack)
 // page shows what the store holds; the file keeps its old content.
 TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
 {
-    app_->config_mgr->set("exercise_cursor", QStringLiteral("#e94560"));
-    app_->config_mgr->set("exercise_font_size", 14);
+    app_->config().set("exercise_cursor", QStringLiteral("#e94560"));
+    app_->config().set("exercise_font_size", 14);
     const QByteArray before = read_file(config_file());
-    const test::UnwritableFolder readonly(app_->config_mgr->app_dir());
+    const test::UnwritableFolder readonly(app_->config().app_dir());
 
     PracticeFrame* built = nullptr;
     const QStringList at_start = message_boxes_of([&] { EXPECT_NO_THROW(built = &make(QStringLiteral("lesson"))); });
@@ -1264,7 +1264,7 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     EXPECT_TRUE(at_start[0].startsWith(QStringLiteral("Réglages non enregistrés|"))) << at_start[0].toStdString();
     EXPECT_TRUE(at_start[0].contains(QDir::toNativeSeparators(config_file()))) << at_start[0].toStdString();
     EXPECT_EQ(built->exercise_color(QStringLiteral("cursor")), QColor(QStringLiteral("#53d8fb")));
-    EXPECT_EQ(app_->config_mgr->get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
+    EXPECT_EQ(app_->config().get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
 
     const QStringList on_click =
         message_boxes_of([&] { EXPECT_NO_THROW(QTest::mouseClick(built->font_plus_btn(), Qt::LeftButton)); });
@@ -1272,7 +1272,7 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     EXPECT_TRUE(on_click[0].startsWith(QStringLiteral("Réglages non enregistrés|")));
     EXPECT_EQ(built->exercise_font_size(), 16);
     EXPECT_EQ(built->font_size_var_lbl()->text(), QStringLiteral("16"));
-    EXPECT_EQ(app_->config_mgr->get_int("exercise_font_size", 0), 16);
+    EXPECT_EQ(app_->config().get_int("exercise_font_size", 0), 16);
     EXPECT_EQ(read_file(config_file()), before);
 }
 
@@ -1280,8 +1280,8 @@ TEST_F(PracticeTest, ApplyExerciseConfigRecoloursTheText)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("ab"));
-    app_->config_mgr->set("exercise_pending", QStringLiteral("#010203"));
-    app_->config_mgr->set("exercise_bg", QStringLiteral("#0a0b0c"));
+    app_->config().set("exercise_pending", QStringLiteral("#010203"));
+    app_->config().set("exercise_bg", QStringLiteral("#0a0b0c"));
     f.apply_exercise_config();
     EXPECT_EQ(char_item(1).fill, QColor(QStringLiteral("#010203")));
     EXPECT_EQ(f.text_canvas()->background(), QColor(QStringLiteral("#0a0b0c")));

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ProfileDialogTest, RefusedNamesSayWhyAndCreateNothing)
 {
-    app().db->create_user(QStringLiteral("Alice"));
+    app().db().create_user(QStringLiteral("Alice"));
     ProfileDialog dialog(&app(), app(), true);
     const struct {
         QString name;
@@ -81,7 +81,7 @@ TEST_F(ProfileDialogTest, RefusedNamesSayWhyAndCreateNothing)
         AskScript script({clavora::testing::ok(ask::Kind::Warning)});
         click(button(dialog, "profile_dialog_create"));
         EXPECT_EQ(script.seen(), QStringList{c.box});
-        EXPECT_EQ(names(*app().db), (QStringList{QStringLiteral("Alice"), QStringLiteral("Défaut")}));
+        EXPECT_EQ(names(app().db()), (QStringList{QStringLiteral("Alice"), QStringLiteral("Défaut")}));
     }
 }
 
@@ -94,16 +94,16 @@ TEST_F(ProfileDialogTest, ACreatedProfileIsShownAndCanBeChosen)
         AskScript no_question;
         click(button(dialog, "profile_dialog_create"));
     }
-    EXPECT_EQ(names(*app().db), (QStringList{QStringLiteral("Bob"), QStringLiteral("Défaut")}));
+    EXPECT_EQ(names(app().db()), (QStringList{QStringLiteral("Bob"), QStringLiteral("Défaut")}));
     EXPECT_EQ(dialog.selected_name(), QStringLiteral("Bob"));
     EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("profile_dialog_new_name"))->text().isEmpty());
-    EXPECT_EQ(app().db->current_user_id(), 1) << "the dialog itself never switches";
+    EXPECT_EQ(app().db().current_user_id(), 1) << "the dialog itself never switches";
 
     QTimer::singleShot(0, &dialog, [&] { click(button(dialog, "profile_dialog_select")); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     ASSERT_TRUE(dialog.result().has_value());
     EXPECT_EQ(dialog.result()->name, QStringLiteral("Bob"));
-    EXPECT_EQ(dialog.result()->id, app().db->get_users()[0].id);
+    EXPECT_EQ(dialog.result()->id, app().db().get_users()[0].id);
 }
 
 // Names are stored through bound parameters and shown as typed.
@@ -122,7 +122,7 @@ TEST_F(ProfileDialogTest, OddNamesAreKeptExactly)
         click(button(dialog, "profile_dialog_create"));
         EXPECT_EQ(dialog.selected_name(), name);
     }
-    const QStringList stored = names(*app().db);
+    const QStringList stored = names(app().db());
     for (const QString& name : odd)
         EXPECT_TRUE(stored.contains(name)) << name.left(30).toStdString();
     EXPECT_EQ(stored.size(), 5);
@@ -186,7 +186,7 @@ TEST_F(ProfileDialogTest, WithoutCancelClosingAsksWhetherToQuit)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.result().has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !app().isVisible(); }, 1000));
-    EXPECT_EQ(app().db->current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_id(), 1);
 }
 
 TEST(ProfileDialogPlacement, CentredOnTheMainWindowOrTheScreen)
@@ -240,10 +240,10 @@ TEST(StartupQuestion, SeveralProfilesAskAndTheChoiceBecomesActive)
     })});
     ClavoraApp app;
     app.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.db->current_user_name() == u"Bob"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.db().current_user_name() == u"Bob"; }, 3000));
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(app.profile_label->text(), QStringLiteral("👤 Bob"));
-    const QList<QLabel*> labels = app.pages.value(QStringLiteral("home"))->findChildren<QLabel*>();
+    EXPECT_EQ(app.sidebar_profile_text(), QStringLiteral("👤 Bob"));
+    const QList<QLabel*> labels = app.built_page(QStringLiteral("home"))->findChildren<QLabel*>();
     bool shows_bob = false;
     for (QLabel* l : labels)
         shows_bob = shows_bob || l->text() == u"222";

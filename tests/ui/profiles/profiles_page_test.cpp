@@ -45,7 +45,7 @@ protected:
     }
     ProfilesPage& page()
     {
-        if (app().current_page != u"profiles")
+        if (app().current_page() != u"profiles")
             app().show_page(QStringLiteral("profiles"));
         return *app().page<ProfilesPage>(QStringLiteral("profiles"));
     }
@@ -73,17 +73,17 @@ protected:
     // Records `n` sessions of one lesson for profile `uid`, leaving the current profile as it was.
     void record_for(int uid, int n)
     {
-        const int old_id = app().db->current_user_id();
-        const QString old_name = app().db->current_user_name();
-        app().db->set_current_user(uid, QString());
+        const int old_id = app().db().current_user_id();
+        const QString old_name = app().db().current_user_name();
+        app().db().set_current_user(uid, QString());
         for (int i = 0; i < n; ++i)
-            app().db->save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 100 + i, 20, 90, 1, 30, 50,
+            app().db().save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 100 + i, 20, 90, 1, 30, 50,
                                    QStringLiteral("AZERTY"));
-        app().db->set_current_user(old_id, old_name);
+        app().db().set_current_user(old_id, old_name);
     }
     int count(const char* sql_table, int uid)
     {
-        SQLite::Database db(app().db->path().toStdString());
+        SQLite::Database db(app().db().path().toStdString());
         SQLite::Statement q(db, std::string("SELECT COUNT(*) FROM ") + sql_table + " WHERE "
                                     + (std::string(sql_table) == "users" ? "id" : "user_id") + " = ?");
         q.bind(1, uid);
@@ -92,7 +92,7 @@ protected:
     }
     int id_of(const QString& name)
     {
-        for (const UserRow& u : app().db->get_users())
+        for (const UserRow& u : app().db().get_users())
             if (u.name == name)
                 return u.id;
         return -1;
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(ProfilesPageTest, TheActiveProfileIsMarkedSelectedAndDetailed)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record_for(1, 2);
     EXPECT_EQ(page().row_text(0), QStringLiteral("  Bob"));
     EXPECT_EQ(page().row_text(1), QStringLiteral("  Défaut  (actif)"));
@@ -118,26 +118,26 @@ TEST_F(ProfilesPageTest, TheActiveProfileIsMarkedSelectedAndDetailed)
     EXPECT_TRUE(page().detail_stats().startsWith(
         QStringLiteral("0 session(s)  |  Meilleur CPM : 0  |  Precision moy. : 0.0%")));
     EXPECT_FALSE(page().detail_stats().contains(QStringLiteral("profil actif")));
-    EXPECT_EQ(app().db->current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_id(), 1);
 
     // A double click activates: the marker, the sidebar and the database follow.
     QListWidgetItem* bob_line = list().item(0);
     const QPoint on_bob = list().visualItemRect(bob_line).center();
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, on_bob);  // a double click begins with a click
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, on_bob);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app().db->current_user_id() == bob; }, 1000));
-    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Bob"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app().db().current_user_id() == bob; }, 1000));
+    EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Bob"));
     EXPECT_EQ(page().row_text(0), QStringLiteral("  Bob  (actif)"));
     EXPECT_EQ(page().row_text(1), QStringLiteral("  Défaut"));
 
     // The button does the same; nothing selected gives the warning only.
     select(QStringLiteral("Défaut"));
     EXPECT_TRUE(press("profiles_activate").isEmpty());
-    EXPECT_EQ(app().db->current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_id(), 1);
     list().clearSelection();
     EXPECT_EQ(press("profiles_activate", {ok(Kind::Warning)}),
               QStringList{QStringLiteral("Selection|Selectionnez d'abord un profil.")});
-    EXPECT_EQ(app().db->current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_id(), 1);
 }
 
 TEST_F(ProfilesPageTest, CreatingChecksTheNameAndActivatesTheNewProfile)
@@ -147,17 +147,17 @@ TEST_F(ProfilesPageTest, CreatingChecksTheNameAndActivatesTheNewProfile)
               QStringList{QStringLiteral("Nom requis|Entrez un nom.")});
     EXPECT_EQ(create(QStringLiteral("DÉFAUT"), {ok(Kind::Warning)}),
               QStringList{QStringLiteral("Nom existant|Ce nom existe deja.")});
-    EXPECT_EQ(app().db->get_users().size(), 1u);
+    EXPECT_EQ(app().db().get_users().size(), 1u);
 
     const QString odd[] = {QStringLiteral("Zoé \"la\" O'Neil; --"), QString(300, u'w'), QStringLiteral("שרה כהן")};
     for (const QString& name : odd) {
         EXPECT_TRUE(create(name).isEmpty());
-        EXPECT_EQ(app().db->current_user_name(), name);
-        EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 ") + name);
+        EXPECT_EQ(app().db().current_user_name(), name);
+        EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 ") + name);
         EXPECT_EQ(page().detail_name(), name);
         EXPECT_TRUE(page().findChild<QLineEdit*>(QStringLiteral("profiles_new_name"))->text().isEmpty());
     }
-    EXPECT_EQ(app().db->get_users().size(), 4u);
+    EXPECT_EQ(app().db().get_users().size(), 4u);
     for (const QString& name : odd)
         EXPECT_NE(id_of(name), -1) << name.left(20).toStdString();
 }
@@ -182,7 +182,7 @@ TEST_F(ProfilesPageTest, TheDefaultProfileCanBeClearedButNotDeleted)
 
 TEST_F(ProfilesPageTest, ClearingAnotherProfileLeavesTheActiveOneActive)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record_for(bob, 2);
     record_for(1, 1);
     page();
@@ -193,7 +193,7 @@ TEST_F(ProfilesPageTest, ClearingAnotherProfileLeavesTheActiveOneActive)
     EXPECT_EQ(count("sessions", bob), 2);
 
     // Without sessions the question is a plain confirmation.
-    const int ann = app().db->create_user(QStringLiteral("Ann"));
+    const int ann = app().db().create_user(QStringLiteral("Ann"));
     page().refresh();
     select(QStringLiteral("Ann"));
     EXPECT_EQ(press("profiles_clear", {no()}),
@@ -204,14 +204,14 @@ TEST_F(ProfilesPageTest, ClearingAnotherProfileLeavesTheActiveOneActive)
     press("profiles_clear", {no(Kind::YesNoCancel), ok()});
     EXPECT_EQ(count("sessions", bob), 0);
     EXPECT_EQ(count("sessions", 1), 1);
-    EXPECT_EQ(app().db->current_user_id(), 1);
-    EXPECT_EQ(app().db->current_user_name(), QStringLiteral("Défaut"));
-    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Défaut"));
+    EXPECT_EQ(app().db().current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_name(), QStringLiteral("Défaut"));
+    EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Défaut"));
 }
 
 TEST_F(ProfilesPageTest, DeletingRemovesTheProfileWithAllItsData)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record_for(bob, 2);
     page();
     select(QStringLiteral("Bob"));
@@ -229,15 +229,15 @@ TEST_F(ProfilesPageTest, DeletingRemovesTheProfileWithAllItsData)
 
 TEST_F(ProfilesPageTest, DeletingTheActiveProfileFallsBackToTheDefault)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     app().set_active_profile(bob, QStringLiteral("Bob"));
     page();
     select(QStringLiteral("Bob"));
     EXPECT_EQ(press("profiles_delete", {yes(), ok()}),
               (QStringList{QStringLiteral("Confirmation|Supprimer le profil 'Bob' et toutes ses donnees ?"),
                            QStringLiteral("Fait|Profil 'Bob' supprime.")}));
-    EXPECT_EQ(app().db->current_user_id(), 1);
-    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Défaut"));
+    EXPECT_EQ(app().db().current_user_id(), 1);
+    EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Défaut"));
     EXPECT_EQ(page().row_text(0), QStringLiteral("  Défaut  (actif)"));
     app().show_page(QStringLiteral("stats"));
     EXPECT_EQ(app()
@@ -252,25 +252,25 @@ TEST_F(ProfilesPageTest, DeletingTheActiveProfileFallsBackToTheDefault)
 // nothing changes, and the active profile is the one it was.
 TEST_F(ProfilesPageTest, ALockedFileChangesNothing)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record_for(bob, 2);
     page();
 
-    SQLite::Database other(app().db->path().toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database other(app().db().path().toStdString(), SQLite::OPEN_READWRITE);
     other.exec("BEGIN IMMEDIATE");  // readers go on, writers wait and give up
 
     QStringList boxes = create(QStringLiteral("Carl"), {ok(Kind::Error)});
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Erreur|"))) << boxes[0].toStdString();
-    EXPECT_EQ(app().db->current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_id(), 1);
 
     // Clearing Bob's data fails; the active profile was never touched.
     select(QStringLiteral("Bob"));
     boxes = press("profiles_clear", {no(Kind::YesNoCancel), ok(Kind::Error)});
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Erreur|"))) << boxes[1].toStdString();
-    EXPECT_EQ(app().db->current_user_id(), 1);
-    EXPECT_EQ(app().db->current_user_name(), QStringLiteral("Défaut"));
+    EXPECT_EQ(app().db().current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_name(), QStringLiteral("Défaut"));
 
     select(QStringLiteral("Bob"));
     boxes = press("profiles_delete", {no(Kind::YesNoCancel), ok(Kind::Error)});
@@ -282,17 +282,17 @@ TEST_F(ProfilesPageTest, ALockedFileChangesNothing)
     EXPECT_EQ(count("users", bob), 1);
     EXPECT_EQ(count("sessions", bob), 2);
     EXPECT_EQ(count("lesson_progress", bob), 1);
-    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Défaut"));
+    EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Défaut"));
 }
 
 // A deletion that fails after the sessions went leaves them all in place: the
 // whole deletion is one transaction.
 TEST_F(ProfilesPageTest, ADeletionFailingMidwayLeavesNoOrphans)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record_for(bob, 3);
     {
-        SQLite::Database db(app().db->path().toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Database db(app().db().path().toStdString(), SQLite::OPEN_READWRITE);
         db.exec("CREATE TRIGGER refuse BEFORE DELETE ON users BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     page();
@@ -308,7 +308,7 @@ TEST_F(ProfilesPageTest, ADeletionFailingMidwayLeavesNoOrphans)
 
 TEST_F(ProfilesPageTest, AnswerYesToExportKeepsTheDataWhileNoReportCanBeWritten)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record_for(bob, 1);
     page();
     select(QStringLiteral("Bob"));
@@ -319,12 +319,12 @@ TEST_F(ProfilesPageTest, AnswerYesToExportKeepsTheDataWhileNoReportCanBeWritten)
     EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Erreur|") + path)) << boxes[2].toStdString();
     EXPECT_EQ(count("users", bob), 1);
     EXPECT_EQ(count("sessions", bob), 1);
-    EXPECT_EQ(app().db->current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_id(), 1);
 }
 
 TEST_F(ProfilesPageTest, ExportingAProfileWritesItsReportUnderItsName)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record_for(bob, 2);
     page();
     select(QStringLiteral("Bob"));
@@ -334,12 +334,12 @@ TEST_F(ProfilesPageTest, ExportingAProfileWritesItsReportUnderItsName)
     EXPECT_EQ(asked[0].section(u'/', -1).left(12), QStringLiteral("Clavora_Bob_")) << asked[0].toStdString();
     EXPECT_EQ(asked[1], QStringLiteral("Export reussi|PDF enregistre :\n") + path);
     EXPECT_GT(QFileInfo(path).size(), 0);
-    EXPECT_EQ(app().db->current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_id(), 1);
 }
 
 TEST_F(ProfilesPageTest, AReportThatCannotBeWrittenKeepsTheDataItWasAskedFor)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record_for(bob, 2);
     page();
     select(QStringLiteral("Bob"));
@@ -349,7 +349,7 @@ TEST_F(ProfilesPageTest, AReportThatCannotBeWrittenKeepsTheDataItWasAskedFor)
     ASSERT_EQ(boxes.size(), 3);
     EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Erreur|") + path + u'\n')) << boxes[2].toStdString();
     EXPECT_EQ(count("sessions", bob), 2);
-    EXPECT_EQ(app().db->current_user_id(), 1);
+    EXPECT_EQ(app().db().current_user_id(), 1);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
     void record(const QString& lesson, int n)
     {
         for (int i = 1; i <= n; ++i)
-            app().db->save_session(lesson + u' ' + QString::number(i), QStringLiteral("x.txt"), 120 + i, 24, 95.0, 1,
+            app().db().save_session(lesson + u' ' + QString::number(i), QStringLiteral("x.txt"), 120 + i, 24, 95.0, 1,
                                    60, 120, QStringLiteral("AZERTY"));
     }
 
@@ -66,7 +66,7 @@ TEST_F(ReportExportTest, StatisticsExportAsksTheNameThenTheFile)
         QString preset;
         AskScript script(
             {pdf_name(QStringLiteral("  Zoé & \"Léo\"  "), c.click, &preset), choose(Kind::SaveFile, path), ok()});
-        const ExportOutcome outcome = export_stats_pdf(app().main_area, app(), options(c.library));
+        const ExportOutcome outcome = export_stats_pdf(app().main_area(), app(), options(c.library));
 
         EXPECT_EQ(outcome, ExportOutcome::Saved);
         EXPECT_EQ(preset, QStringLiteral("Défaut"));
@@ -85,12 +85,12 @@ TEST_F(ReportExportTest, CancellingWritesNothingAndSaysNothing)
 {
     {
         AskScript at_name({pdf_name(std::nullopt)});  // Escape: no chooser, no box follows
-        EXPECT_EQ(export_stats_pdf(app().main_area, app(), options()), ExportOutcome::Cancelled);
+        EXPECT_EQ(export_stats_pdf(app().main_area(), app(), options()), ExportOutcome::Cancelled);
         EXPECT_EQ(at_name.asked().size(), 1u);
     }
     {
         AskScript at_file({pdf_name(QStringLiteral("Zoé")), choose(Kind::SaveFile, QString())});  // cancelled
-        EXPECT_EQ(export_stats_pdf(app().main_area, app(), options()), ExportOutcome::Cancelled);
+        EXPECT_EQ(export_stats_pdf(app().main_area(), app(), options()), ExportOutcome::Cancelled);
         EXPECT_EQ(at_file.asked().size(), 2u);
     }
     EXPECT_TRUE(QDir(home_.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
@@ -100,7 +100,7 @@ TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
 {
     const QString path = target(QStringLiteral("missing/r.pdf"));
     AskScript script({pdf_name(QString()), choose(Kind::SaveFile, path), ok(Kind::Error)});
-    EXPECT_EQ(export_stats_pdf(app().main_area, app(), options()), ExportOutcome::Failed);
+    EXPECT_EQ(export_stats_pdf(app().main_area(), app(), options()), ExportOutcome::Failed);
     ASSERT_EQ(script.asked().size(), 3u);
     EXPECT_TRUE(script.seen()[2].startsWith(QStringLiteral("Erreur|Impossible de generer le PDF :\n") + path + u'\n'))
         << script.seen()[2].toStdString();
@@ -109,10 +109,10 @@ TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
 
 TEST_F(ReportExportTest, ProfileExportReadsThatProfileAndLeavesTheActiveOne)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob/Lee"));
-    app().db->set_current_user(bob, QStringLiteral("Bob/Lee"));
+    const int bob = app().db().create_user(QStringLiteral("Bob/Lee"));
+    app().db().set_current_user(bob, QStringLiteral("Bob/Lee"));
     record(QStringLiteral("Exercice de Bob"), 2);
-    app().db->set_current_user(1, QStringLiteral("Défaut"));
+    app().db().set_current_user(1, QStringLiteral("Défaut"));
 
     struct Case {
         QString path;  // empty: cancel the chooser
@@ -139,8 +139,8 @@ TEST_F(ReportExportTest, ProfileExportReadsThatProfileAndLeavesTheActiveOne)
             EXPECT_EQ(script.asked().size(), 1u);
         else
             EXPECT_TRUE(script.seen().value(1).startsWith(c.box_start)) << script.seen().value(1).toStdString();
-        EXPECT_EQ(app().db->current_user_id(), 1);
-        EXPECT_EQ(app().db->current_user_name(), QStringLiteral("Défaut"));
+        EXPECT_EQ(app().db().current_user_id(), 1);
+        EXPECT_EQ(app().db().current_user_name(), QStringLiteral("Défaut"));
     }
     const QString text = testing::pdf_text(target(QStringLiteral("bob.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Bob/Lee")));
@@ -151,7 +151,7 @@ TEST_F(ReportExportTest, ProfileExportReadsThatProfileAndLeavesTheActiveOne)
 TEST_F(ReportExportTest, NameWindowLayout)
 {
     app().resize(1366, 768);
-    PdfNameDialog dialog(app().main_area, app());
+    PdfNameDialog dialog(app().main_area(), app());
     // 380 x 180 unless the texts need more room (the French caption does).
     EXPECT_GE(dialog.width(), PdfNameDialog::WIDTH);
     EXPECT_EQ(dialog.height(), PdfNameDialog::HEIGHT);
@@ -168,7 +168,7 @@ TEST_F(ReportExportTest, NameWindowGrowsForALongerTranslation)
     // The Spanish caption is wider than the usual window: the window grows
     // and shows it whole, still centred.
     set_language(QStringLiteral("es"));
-    PdfNameDialog dialog(app().main_area, app());
+    PdfNameDialog dialog(app().main_area(), app());
     set_language(QStringLiteral("fr"));
     dialog.show();
     QLabel* widest = nullptr;

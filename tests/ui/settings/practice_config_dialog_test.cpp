@@ -49,7 +49,7 @@ protected:
     void TearDown() override { dialog_.reset(); }
     QByteArray config_bytes()
     {
-        QFile f(app().config_mgr->config_path());
+        QFile f(app().config().config_path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     FlatButton* button(const char* name) { return dialog_->findChild<FlatButton*>(QString::fromLatin1(name)); }
@@ -70,7 +70,7 @@ TEST_F(DialogTest, ThemeThenApplyStoresItAndRepaintsEveryPracticeFrame)
 
     EXPECT_EQ(dialog_->result(), QDialog::Accepted);
     EXPECT_EQ(dialog_->parent_frame(), frame_);
-    const Config& cfg = *app().config_mgr;
+    const Config& cfg = app().config();
     for (std::size_t i = 0; i < EXERCISE_COLOR_KEYS.size(); ++i)
         EXPECT_EQ(cfg.get(QLatin1String(EXERCISE_COLOR_KEYS[i])), EXERCISE_THEMES[1].values[i])
             << EXERCISE_COLOR_KEYS[i];
@@ -86,8 +86,8 @@ TEST_F(DialogTest, TypedSizeAndFamilyAreStored)
     retype(dialog_->size_spin(), QStringLiteral("15"));
     dialog_->family_combo()->setCurrentText(QStringLiteral("DejaVu Sans Mono"));
     click(button("exercise_apply"));
-    EXPECT_EQ(app().config_mgr->get("exercise_font_size"), 15);
-    EXPECT_EQ(app().config_mgr->get("font_family"), "DejaVu Sans Mono");
+    EXPECT_EQ(app().config().get("exercise_font_size"), 15);
+    EXPECT_EQ(app().config().get("font_family"), "DejaVu Sans Mono");
     EXPECT_EQ(frame_->exercise_font_size(), 15);
 }
 
@@ -129,7 +129,7 @@ TEST_F(DialogTest, UnusableValuesAreRefusedAndNothingIsStored)
     // Spaces around a colour are forgiven.
     retype(dialog_->color_entry(QStringLiteral("exercise_bg")), QStringLiteral("  #ABCDEF "));
     EXPECT_TRUE(dialog_->apply());
-    EXPECT_EQ(app().config_mgr->get("exercise_bg"), "#abcdef");
+    EXPECT_EQ(app().config().get("exercise_bg"), "#abcdef");
 }
 
 TEST_F(DialogTest, PreviewShowsEachStateAndKeepsTheLastValidColour)

@@ -125,7 +125,7 @@ TEST_F(SettingsPageTest, ShowsTheStoredSettingsAndFallsBackOnUnknownNames)
         start(c.config);
         ASSERT_NE(page(), nullptr);
         EXPECT_EQ(page()->layout_combo()->currentText(), QString::fromUtf8(c.layout));
-        EXPECT_EQ(app_->keyboard_label->text(), QStringLiteral("⌨ ") + QString::fromUtf8(c.layout));
+        EXPECT_EQ(app_->sidebar_keyboard_text(), QStringLiteral("⌨ ") + QString::fromUtf8(c.layout));
         EXPECT_EQ(page()->language_combo()->currentData().toString(), QString::fromLatin1(c.language));
         EXPECT_EQ(page()->option_check(QStringLiteral("key_sound"))->isChecked(), c.key_sound);
         EXPECT_EQ(page()->option_check(QStringLiteral("show_vkb"))->isChecked(), c.show_vkb);
@@ -161,7 +161,7 @@ TEST_F(SettingsPageTest, ChoosingALayoutReachesTheSidebarAndEveryKeyboardAtOnce)
     choose(page()->layout_combo(), QStringLiteral("DVORAK"));
 
     EXPECT_EQ(stored(home_)["keyboard_layout"], "DVORAK");
-    EXPECT_EQ(app_->keyboard_label->text(), QStringLiteral("⌨ DVORAK"));
+    EXPECT_EQ(app_->sidebar_keyboard_text(), QStringLiteral("⌨ DVORAK"));
     EXPECT_EQ(lessons->practice()->vkb()->layout_name(), QStringLiteral("DVORAK"));
     EXPECT_EQ(free->vkb()->layout_name(), QStringLiteral("DVORAK"));
     // Nothing was rebuilt.
@@ -232,7 +232,7 @@ TEST_F(SettingsPageTest, ApplyingAFontChangesFamiliesEverywhereButNoSize)
     auto* title = page()->findChild<QLabel*>(QStringLiteral("settings_title"));
     ASSERT_NE(title, nullptr);
     const int title_size = title->font().pointSize();
-    FlatButton* nav = app_->nav_buttons.value(QStringLiteral("home"));
+    FlatButton* nav = app_->nav_button(QStringLiteral("home"));
     const QString nav_family = nav->font().family();
     auto* free = app_->page<PracticeFrame>(QStringLiteral("free"));  // a hidden page is reached too
 
@@ -243,8 +243,8 @@ TEST_F(SettingsPageTest, ApplyingAFontChangesFamiliesEverywhereButNoSize)
         click(button("settings_apply_font"));
         EXPECT_EQ(stored(home_)["font_family"], family);
         EXPECT_EQ(stored(home_)["font_size"], 20);
-        EXPECT_EQ(app_->current_font, QString::fromLatin1(family));
-        EXPECT_EQ(app_->current_font_size, 20);
+        EXPECT_EQ(app_->current_font(), QString::fromLatin1(family));
+        EXPECT_EQ(app_->current_font_size(), 20);
         EXPECT_EQ(title->font().family(), QString::fromLatin1(family));
         EXPECT_EQ(title->font().pointSize(), title_size);
         EXPECT_TRUE(title->font().bold());
@@ -257,7 +257,7 @@ TEST_F(SettingsPageTest, ClearingTheProgressAsksAndKeepsOtherProfiles)
 {
     start();
     QTest::qWait(150);  // past the profile question of the start-up
-    Database& db = *app_->db;
+    Database& db = app_->db();
     db.save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 120, 24, 95.0, 1, 30.0, 60, QStringLiteral("AZERTY"));
     const int other = db.create_user(QStringLiteral("Zoé"));
     EXPECT_EQ(db.get_global_stats_for(other).sessions, 0);
@@ -287,7 +287,7 @@ TEST_F(SettingsPageTest, ClearingTheProgressAsksAndKeepsOtherProfiles)
     EXPECT_EQ(seen[1], QStringLiteral("Base de données|Données effacées avec succès."));
     EXPECT_EQ(db.get_global_stats().sessions, 0);
     EXPECT_EQ(db.get_global_stats_for(other).sessions, 1);
-    EXPECT_EQ(app_->current_page, QStringLiteral("settings"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("settings"));
 }
 
 TEST_F(SettingsPageTest, ImportedLessonIsListedAtOnceAndAFailureSaysWhy)
@@ -394,15 +394,15 @@ std::vector<std::pair<QString, QString>> french_only_texts()
 TEST_F(SettingsPageTest, ChangingTheLanguageRebuildsEverythingInIt)
 {
     start(R"({"language": "en"})");
-    ASSERT_EQ(app_->nav_buttons.value(QStringLiteral("settings"))->text(), QStringLiteral("  ⚙️  Settings"));
+    ASSERT_EQ(app_->nav_button(QStringLiteral("settings"))->text(), QStringLiteral("  ⚙️  Settings"));
     app_->page(QStringLiteral("lessons"));  // built before the change
 
     choose(page()->language_combo(), QStringLiteral("Deutsch"));
     QTest::qWait(20);  // the old interface goes once control is back in the loop
     EXPECT_EQ(stored(home_)["language"], "de");
-    EXPECT_EQ(app_->current_page, QStringLiteral("settings"));
-    EXPECT_EQ(app_->nav_buttons.value(QStringLiteral("home"))->text(), QStringLiteral("  🏠  Startseite"));
-    EXPECT_EQ(app_->nav_buttons.value(QStringLiteral("settings"))->text(), QStringLiteral("  ⚙️  Einstellungen"));
+    EXPECT_EQ(app_->current_page(), QStringLiteral("settings"));
+    EXPECT_EQ(app_->nav_button(QStringLiteral("home"))->text(), QStringLiteral("  🏠  Startseite"));
+    EXPECT_EQ(app_->nav_button(QStringLiteral("settings"))->text(), QStringLiteral("  ⚙️  Einstellungen"));
     ASSERT_NE(page(), nullptr);
     EXPECT_TRUE(page()->isVisible());
     EXPECT_EQ(page()->findChild<QLabel*>(QStringLiteral("settings_title"))->text(), QStringLiteral("Einstellungen"));
@@ -415,8 +415,8 @@ TEST_F(SettingsPageTest, ChangingTheLanguageRebuildsEverythingInIt)
     // Back to English: with every page built, no French text is left over.
     choose(page()->language_combo(), QStringLiteral("English"));
     QTest::qWait(20);
-    for (const char* key : PAGE_KEYS)
-        app_->page(QString::fromLatin1(key));
+    for (const PageSpec& spec : page_table())
+        app_->page(QString::fromLatin1(spec.key));
     QTest::qWait(250);  // the free page's default text, the logo
     const auto french = french_only_texts();
     ASSERT_GT(french.size(), 100u);
@@ -428,5 +428,5 @@ TEST_F(SettingsPageTest, ChangingTheLanguageRebuildsEverythingInIt)
             if (text.contains(fr) && !text.contains(en))
                 left << text + QStringLiteral("  (") + fr + u')';
     EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
-    EXPECT_EQ(app_->nav_buttons.value(QStringLiteral("settings"))->text(), QStringLiteral("  ⚙️  Settings"));
+    EXPECT_EQ(app_->nav_button(QStringLiteral("settings"))->text(), QStringLiteral("  ⚙️  Settings"));
 }

@@ -52,8 +52,8 @@ protected:
     // Records one session at the given minute of 2024-03-05 10:xx.
     void record(const QString& lesson, int cpm, double accuracy, double seconds, int minute)
     {
-        app().db->set_clock([minute] { return QDateTime(QDate(2024, 3, 5), QTime(10, minute)); });
-        app().db->save_session(lesson, lesson + QStringLiteral(".txt"), cpm, cpm / 5, accuracy, 1, seconds, 100,
+        app().db().set_clock([minute] { return QDateTime(QDate(2024, 3, 5), QTime(10, minute)); });
+        app().db().save_session(lesson, lesson + QStringLiteral(".txt"), cpm, cpm / 5, accuracy, 1, seconds, 100,
                                QStringLiteral("AZERTY"));
     }
 };
@@ -118,14 +118,14 @@ TEST_F(HomePageTest, RefreshedAtEveryShowingNotBefore)
 
 TEST_F(HomePageTest, FollowsTheActiveProfile)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
-    app().db->set_current_user(bob, QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
+    app().db().set_current_user(bob, QStringLiteral("Bob"));
     record(QStringLiteral("B"), 150, 99.0, 61.0, 2);
-    app().db->set_current_user(1, QStringLiteral("Défaut"));
+    app().db().set_current_user(1, QStringLiteral("Défaut"));
 
     // On show: the cards follow at once, and so does the sidebar.
     app().set_active_profile(bob, QStringLiteral("Bob"));
-    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Bob"));
+    EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Bob"));
     EXPECT_EQ(card_values(app())[1], QStringLiteral("150"));
     EXPECT_EQ(card_values(app())[3], QStringLiteral("1m 1s"));
 
@@ -144,20 +144,20 @@ TEST_F(HomePageTest, ButtonsLeadToTheLessonsAndFreePractice)
     app().resize(1100, 700);
     app().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app()));
-    auto* start = app().pages.value(QStringLiteral("home"))->findChild<FlatButton*>(QStringLiteral("home_start"));
-    auto* free = app().pages.value(QStringLiteral("home"))->findChild<FlatButton*>(QStringLiteral("home_free"));
+    auto* start = app().built_page(QStringLiteral("home"))->findChild<FlatButton*>(QStringLiteral("home_start"));
+    auto* free = app().built_page(QStringLiteral("home"))->findChild<FlatButton*>(QStringLiteral("home_free"));
     ASSERT_NE(start, nullptr);
     ASSERT_NE(free, nullptr);
     // The green start button stays green under the pointer, a shade darker.
     const QColor hover = start->cget(QStringLiteral("activebackground")).value<QColor>();
-    const QColor green = app().colors["accent"];
+    const QColor green = app().colors()["accent"];
     EXPECT_NEAR(hover.hueF(), green.hueF(), 0.02);
     EXPECT_LT(hover.valueF(), green.valueF());
     QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
-    EXPECT_EQ(app().current_page, QStringLiteral("lessons"));
+    EXPECT_EQ(app().current_page(), QStringLiteral("lessons"));
     app().show_page(QStringLiteral("home"));
     QTest::mouseClick(free, Qt::LeftButton, {}, free->rect().center());
-    EXPECT_EQ(app().current_page, QStringLiteral("free"));
+    EXPECT_EQ(app().current_page(), QStringLiteral("free"));
 }
 
 TEST_F(HomePageTest, LongLessonNamesAreShortenedInTheirColumn)

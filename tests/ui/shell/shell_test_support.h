@@ -5,11 +5,15 @@
 #include "ui/shell/clavora_app.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -41,6 +45,30 @@ private:
     QByteArray old_;
     bool had_;
 };
+
+// The keys of the pages with a sidebar button, in table order.
+inline std::vector<const char*> sidebar_keys()
+{
+    std::vector<const char*> keys;
+    for (const PageSpec& spec : page_table())
+        if (spec.icon)
+            keys.push_back(spec.key);
+    return keys;
+}
+
+inline QString read_file(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+inline void write_file(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
 
 class ShellTest : public ::testing::Test {
 protected:

@@ -44,8 +44,8 @@ protected:
     void record(int i, int cpm, double accuracy, double seconds = 60, int errors = 2)
     {
         const QDateTime when(QDate(2026, 3, 1), QTime(8, 0));
-        app().db->set_clock([when, i] { return when.addDays(i); });
-        app().db->save_session(QStringLiteral("Leçon %1").arg(i), QStringLiteral("l%1.txt").arg(i), cpm, cpm / 5,
+        app().db().set_clock([when, i] { return when.addDays(i); });
+        app().db().save_session(QStringLiteral("Leçon %1").arg(i), QStringLiteral("l%1.txt").arg(i), cpm, cpm / 5,
                                accuracy, errors, seconds, cpm, QStringLiteral("AZERTY"));
     }
     // A widget of the content built by the last refresh.
@@ -187,7 +187,7 @@ TEST_F(StatsViewTest, ShortDurationsAgainstTheLongForm)
 
 TEST_F(StatsViewTest, ChangingTheProfileFollowsInTheHeaderAndTheSidebar)
 {
-    const int bob = app().db->create_user(QStringLiteral("Bob"));
+    const int bob = app().db().create_user(QStringLiteral("Bob"));
     record(0, 120, 90);  // Défaut has a session, Bob none
     stats();
     auto* change = find<FlatButton>("stats_change_profile");
@@ -207,8 +207,8 @@ TEST_F(StatsViewTest, ChangingTheProfileFollowsInTheHeaderAndTheSidebar)
         QTest::mouseClick(change, Qt::LeftButton);
         EXPECT_TRUE(cancel_seen);
     }
-    EXPECT_EQ(app().db->current_user_id(), 1);
-    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Défaut"));
+    EXPECT_EQ(app().db().current_user_id(), 1);
+    EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Défaut"));
 
     // Bob chosen: the page is rebuilt for Bob (no sessions) and the sidebar follows.
     clavora::testing::AskScript script({clavora::testing::dialog([](QDialog& d) {
@@ -219,8 +219,8 @@ TEST_F(StatsViewTest, ChangingTheProfileFollowsInTheHeaderAndTheSidebar)
         QTest::mouseClick(dialog->findChild<FlatButton*>(QStringLiteral("profile_dialog_select")), Qt::LeftButton);
     })});
     QTest::mouseClick(change, Qt::LeftButton);
-    EXPECT_EQ(app().db->current_user_id(), bob);
-    EXPECT_EQ(app().profile_label->text(), QStringLiteral("👤 Bob"));
+    EXPECT_EQ(app().db().current_user_id(), bob);
+    EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Bob"));
     EXPECT_NE(find<QLabel>("stats_empty"), nullptr);
     QTest::qWait(10);  // the old content goes once the loop runs
 }

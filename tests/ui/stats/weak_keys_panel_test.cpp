@@ -68,7 +68,7 @@ protected:
         clavora::testing::captured_stdout();
         const std::optional<SessionValues> v = ex.session_values(QStringLiteral("AZERTY"));
         ASSERT_TRUE(v.has_value()) << "an attempt of more than 2 s";
-        app_->db->save_session(*v, ex.key_stats());
+        app_->db().save_session(*v, ex.key_stats());
     }
 
     WeakKeysPanel& panel()
@@ -91,7 +91,7 @@ protected:
 TEST_F(WeakKeysTest, WithoutKeyDataOnlyTheInvitationShows)
 {
     // A session of an older version: no key rows.
-    app_->db->save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 100, 20, 90, 1, 30, 50,
+    app_->db().save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 100, 20, 90, 1, 30, 50,
                            QStringLiteral("AZERTY"));
     WeakKeysPanel& p = panel();
     EXPECT_FALSE(p.heat_map()->isVisible());
@@ -105,7 +105,7 @@ TEST_F(WeakKeysTest, HeatMapListsAndAClickedKey)
     WeakKeysPanel& p = panel();
     KeyHeatMap* map = p.heat_map();
     ASSERT_TRUE(map->isVisible());
-    const QColor neutral = app_->colors["key_normal"];
+    const QColor neutral = app_->colors()["key_normal"];
     // z always wrong: the top of the scale; a: right and quick: the bottom; k never typed.
     EXPECT_EQ(map->key_colour(QStringLiteral("z")), KeyHeatMap::scale_colour(1.0));
     EXPECT_EQ(map->key_colour(QStringLiteral("a")), KeyHeatMap::scale_colour(0.0));
@@ -260,7 +260,7 @@ TEST_F(WeakKeysTest, ImportOfADamagedFileIsToldAndChangesNothing)
     }
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Import impossible|"))) << boxes[0].toStdString();
-    EXPECT_EQ(app_->db->get_global_stats().sessions, 1);
+    EXPECT_EQ(app_->db().get_global_stats().sessions, 1);
 
     const QString good = home_.filePath(QStringLiteral("good.json"));
     {

@@ -1,0 +1,55 @@
+#include "ui/shell/page_table.h"
+
+#include "core/i18n.h"
+#include "ui/cascade/cascade_game.h"
+#include "ui/lessons/lesson_selector.h"
+#include "ui/practice/practice_frame.h"
+#include "ui/profiles/profiles_page.h"
+#include "ui/settings/settings_page.h"
+#include "ui/shell/home_page.h"
+#include "ui/stats/stats_view.h"
+
+#include <algorithm>
+#include <array>
+
+namespace clavora {
+
+namespace {
+
+template <class P>
+Page* make(QWidget* main_area, ClavoraApp& app)
+{
+    return new P(main_area, app);
+}
+
+Page* make_free_practice(QWidget* main_area, ClavoraApp& app)
+{
+    return new PracticeFrame(main_area, app, QStringLiteral("free"));
+}
+
+// key, icon, title, factory, full-screen toggle, refresh on show
+const std::array<PageSpec, 7> PAGES{{
+    {"home", "🏠", [] { return _("Accueil"); }, make<HomePage>, false, true},
+    {"lessons", "📚", [] { return _("Leçons"); }, make<LessonSelector>, true, true},
+    {"free", "💪", [] { return _("Pratique libre"); }, make_free_practice, true, false},
+    {"stats", "📊", [] { return _("Statistiques"); }, make<StatsView>, false, true},
+    {"settings", "⚙️", [] { return _("Réglages"); }, make<SettingsPage>, false, false},
+    {"profiles", "👤", [] { return _("Profils"); }, make<ProfilesPage>, false, true},
+    {"cascade", nullptr, [] { return _("Cascade"); }, make<CascadeGame>, true, false},
+}};
+
+}  // namespace
+
+std::span<const PageSpec> page_table()
+{
+    return PAGES;
+}
+
+const PageSpec* find_page(std::span<const PageSpec> table, QStringView key)
+{
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const PageSpec& p) { return key == QLatin1String(p.key); });
+    return it == table.end() ? nullptr : &*it;
+}
+
+}  // namespace clavora
