@@ -186,7 +186,7 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
 
     // The finished attempt shows in the list and the information at once.
     type_text(typed_form(lesson), 0.05);
-    EXPECT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+    EXPECT_TRUE(page_->practice()->result_panel()->isVisibleTo(page_->practice()));
     EXPECT_EQ(page_->row_text(1), QStringLiteral("  ✅  ") + lesson.name);
     EXPECT_EQ(page_->listbox()->currentRow(), 1);
     EXPECT_TRUE(page_->info_stats()->text().endsWith(QStringLiteral("•  1 essai(s)")));
@@ -228,7 +228,7 @@ TEST_F(LessonSelectorTest, OnlyAttemptsLongerThanTwoSecondsChangeTheMark)
         page_->refresh();
         click(page_->start_button());
         type_text_in(text, c.seconds);
-        ASSERT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+        ASSERT_TRUE(page_->practice()->result_panel()->isVisibleTo(page_->practice()));
         EXPECT_EQ(app_->db->get_lesson_progress(lesson.filename).has_value(), c.stored);
 
         page_->refresh();
@@ -305,14 +305,14 @@ TEST_F(LessonSelectorTest, FullScreenOnThisPageHidesAndRestoresTheList)
     ASSERT_TRUE(page_->panel_shown());
     EXPECT_EQ(page_->paned()->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
     // The practice frame's own full-screen button.
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     EXPECT_TRUE(app_->fullscreen());
     EXPECT_FALSE(app_->sidebar->isVisibleTo(app_.get()));
     EXPECT_FALSE(page_->panel_shown());
     EXPECT_EQ(page_->paned()->count(), 1);
     EXPECT_EQ(page_->paned()->widget(0)->findChild<PracticeFrame*>(), page_->practice());
 
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     EXPECT_FALSE(app_->fullscreen());
     ASSERT_TRUE(page_->panel_shown());
     EXPECT_EQ(page_->paned()->count(), 2);
@@ -340,10 +340,10 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     // The result panel's "Voir les stats" in full screen.
     use_manual_clock();
     click(page_->start_button());
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     type_text(typed_form(page_->lessons[0]), 0.05);
     FlatButton* stats = nullptr;
-    for (FlatButton* b : page_->practice()->result_frame()->findChildren<FlatButton*>())
+    for (FlatButton* b : page_->practice()->result_panel()->findChildren<FlatButton*>())
         if (b->text().endsWith(QStringLiteral("Voir les stats")))
             stats = b;
     ASSERT_NE(stats, nullptr);
@@ -354,7 +354,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
 
     app_->show_page(QStringLiteral("lessons"));
-    click(page_->practice()->fs_btn());  // on: list hidden
+    click(page_->practice()->toolbar()->fullscreen_button());  // on: list hidden
     ASSERT_FALSE(page_->panel_shown());
     // The result panel's "Voir les stats" leads to a page with no full-screen
     // button of its own: full screen ends on the way.
@@ -362,7 +362,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
         SCOPED_TRACE(key);
         app_->show_page(QStringLiteral("lessons"));
         if (!app_->fullscreen())
-            click(page_->practice()->fs_btn());
+            click(page_->practice()->toolbar()->fullscreen_button());
         ASSERT_TRUE(app_->fullscreen());
         app_->show_page(QString::fromLatin1(key));
         EXPECT_FALSE(app_->fullscreen());
@@ -371,9 +371,9 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     }
     // Back on the lessons page the button reads "Plein écran" again.
     app_->show_page(QStringLiteral("lessons"));
-    EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_EQ(page_->practice()->toolbar()->fullscreen_button()->text(), QStringLiteral("⛶  Plein écran"));
     // The Cascade page has a full-screen button of its own: full screen stays.
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     ASSERT_TRUE(app_->fullscreen());
     app_->show_page(QStringLiteral("cascade"));
     EXPECT_TRUE(app_->fullscreen());
@@ -386,14 +386,14 @@ TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
     QApplication::setActiveWindow(app_.get());
     page_->listbox()->setCurrentRow(0);
     click(page_->start_button());
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     ASSERT_TRUE(app_->fullscreen());
     page_->practice()->input_entry()->setFocus();
     QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);
     EXPECT_FALSE(app_->fullscreen());
     EXPECT_TRUE(app_->sidebar->isVisibleTo(app_.get()));
     EXPECT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_EQ(page_->practice()->toolbar()->fullscreen_button()->text(), QStringLiteral("⛶  Plein écran"));
     EXPECT_EQ(page_->practice()->exercise().total_keystrokes(), 0);
     // Out of full screen, Escape changes nothing either.
     QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);
@@ -430,7 +430,7 @@ TEST_F(LessonSelectorTest, NextLessonButtonLoadsTheFollowingLessonOfTheList)
     use_manual_clock();
     const int last = int(page_->lessons.size()) - 1;
     auto next_button = [&]() -> FlatButton* {
-        for (FlatButton* b : page_->practice()->result_frame()->findChildren<FlatButton*>())
+        for (FlatButton* b : page_->practice()->result_panel()->findChildren<FlatButton*>())
             if (b->text().endsWith(QStringLiteral("Leçon suivante")))
                 return b;
         return nullptr;
@@ -444,12 +444,12 @@ TEST_F(LessonSelectorTest, NextLessonButtonLoadsTheFollowingLessonOfTheList)
     ASSERT_NE(page_->practice()->lesson(), nullptr);
     EXPECT_EQ(page_->practice()->lesson()->filename, page_->lessons[std::size_t(last)].filename);
     EXPECT_EQ(page_->listbox()->currentRow(), last);
-    EXPECT_FALSE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+    EXPECT_FALSE(page_->practice()->result_panel()->isVisibleTo(page_->practice()));
     EXPECT_EQ(app_->focusWidget(), page_->practice()->input_entry());
 
     // The last lesson of the list has no next one.
     type_text(typed_form(page_->lessons[std::size_t(last)]), 0.05);
-    ASSERT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+    ASSERT_TRUE(page_->practice()->result_panel()->isVisibleTo(page_->practice()));
     EXPECT_EQ(next_button(), nullptr);
 }
 
