@@ -161,7 +161,7 @@ void key_loop(benchmark::State& state, int anim)
     for (auto _ : state) {
         open();  // one is always playing: a new one after the 5 s of the last
         typing.key();
-        QCoreApplication::sendPostedEvents(typing.frame, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(typing.frame->text_view(), QEvent::MetaCall);
         QApplication::processEvents();
     }
     if (overlay)

@@ -53,7 +53,7 @@ struct Page {
         layout->addWidget(frame);
         host->show();
         QApplication::processEvents();
-        frame->text_canvas()->setFixedWidth(1100);
+        frame->text_view()->canvas()->setFixedWidth(1100);
         QApplication::processEvents();
         frame->set_text(make_text(length));
     }
@@ -92,7 +92,7 @@ void BM_KeyAndRedraw(benchmark::State& state)
         page.key(n++);
         page.frame->redraw();
     }
-    state.counters["items"] = double(page.frame->text_canvas()->item_count());
+    state.counters["items"] = double(page.frame->text_view()->canvas()->item_count());
 }
 BENCHMARK(BM_KeyAndRedraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -102,7 +102,7 @@ void BM_KeyAndScheduledRedraw(benchmark::State& state)
     std::size_t n = page.type_to_middle();
     for (auto _ : state) {
         page.key(n++);
-        QCoreApplication::sendPostedEvents(page.frame, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(page.frame->text_view(), QEvent::MetaCall);
     }
 }
 BENCHMARK(BM_KeyAndScheduledRedraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

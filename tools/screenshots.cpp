@@ -12,6 +12,7 @@
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/lessons/lesson_selector.h"
+#include "ui/keyboard/virtual_keyboard.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/profiles/profile_dialog.h"
 #include "ui/reports/pdf_name_dialog.h"
@@ -298,9 +299,27 @@ int main(int argc, char** argv)
         // outline; then typed to the end.
         app.show_page(QStringLiteral("free"));
         if (auto* free = app.page<clavora::PracticeFrame>(QStringLiteral("free"))) {
-            free->prepare_for_screenshot();
-            shot(index++, QStringLiteral("free_half_typed"));
+            // The default text from its start, typed by a steady typist: a key
+            // every quarter of a second, the tenth one a slip.
+            (void)QTest::qWaitFor([&] { return free->exercise().length() > 0; }, 2000);
+            free->restart();
+            auto now = std::make_shared<double>(0.0);
+            free->set_clock([now] { return *now; });
             const std::u32string text = free->exercise().text();
+            const std::size_t keys = std::min<std::size_t>(text.size() / 2, 64);
+            for (std::size_t i = 0; i < keys; ++i) {
+                *now += 0.25;
+                if (i + 1 == keys) {
+                    // The metric bar's clock ticks every half second: it shows
+                    // the time of the last key; then only that key flashes.
+                    QTest::qWait(600);
+                    free->vkb()->reset_all();
+                }
+                const char32_t ch = i == 9 ? U'x' : text[i];
+                type_key(free->input_entry(), QString::fromUcs4(&ch, 1));
+            }
+            free->redraw();
+            shot(index++, QStringLiteral("free_half_typed"));
             for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
                 type_key(free->input_entry(), QString::fromUcs4(&text[i], 1));
             shot(index++, QStringLiteral("free_result"));

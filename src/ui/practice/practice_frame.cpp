@@ -1,40 +1,29 @@
-// The practice page: construction, operations, toggles, toolbar actions
-// (clipboard, full screen, Cascade, font size). The widgets are built in
-// practice_widgets.cpp, typing lives in practice_input.cpp, drawing of the text
-// in practice_render.cpp, the result panel in result_panel.cpp.
+// The practice page: builds its parts, routes the keys to the Exercise and
+// tells the parts what each key, finish and toolbar click changed.
 
 #include "ui/practice/practice_frame.h"
 
 #include "core/config.h"
-#include "core/practice/exercise.h"
 #include "core/i18n.h"
-#include "core/lessons/lesson.h"
+#include "core/practice/exercise.h"
 #include "ui/animation/animation_catalogue.h"
-#include "ui/widgets/canvas.h"
 #include "ui/cascade/cascade_game.h"
+#include "ui/keyboard/virtual_keyboard.h"
+#include "ui/practice/keyboard_area.h"
+#include "ui/practice/metric_bar.h"
+#include "ui/practice/practice_room.h"
+#include "ui/practice/practice_text_area.h"
+#include "ui/practice/practice_typing.h"
+#include "ui/practice/result_panel.h"
+#include "ui/practice/stats_toggle_bar.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/save_setting.h"
-#include "ui/widgets/flat_button.h"
-#include "ui/widgets/input_entry.h"
-#include "ui/widgets/key_mapping.h"
-#include "ui/practice/metric_bar.h"
-#include "ui/keyboard/virtual_keyboard.h"
 
-#include <QCheckBox>
-#include <QClipboard>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 
 namespace clavora {
 namespace {
@@ -47,57 +36,24 @@ const char* const DEFAULT_TEXT =
 
 constexpr int FONT_SIZE_MIN = 10;
 constexpr int FONT_SIZE_MAX = 40;
-
-QString frame_style(const QString& bg)
-{
-    return QStringLiteral("QFrame { background: %1; border: none; }").arg(bg);
-}
-
-QString label_style(const QString& fg, const QString& bg)
-{
-    return QStringLiteral("QLabel { color: %1; background: %2; }").arg(fg, bg);
-}
-
 }  // namespace
-
-std::optional<KeyBeep> key_beep_for(bool key_sound_on, bool correct, SoundPlatform platform)
-{
-    if (!key_sound_on || platform != SoundPlatform::Windows)
-        return std::nullopt;
-    return correct ? KeyBeep{880, 30} : KeyBeep{220, 80};
-}
-
-SoundPlatform current_sound_platform()
-{
-#ifdef Q_OS_WIN
-    return SoundPlatform::Windows;
-#else
-    return SoundPlatform::Other;
-#endif
-}
 
 PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mode, const Lesson* lesson)
     : Page(parent, app), mode_(mode), clock_(steady_seconds)
 {
     // The exercise reads the page's clock, so that tests can replace it later.
     exercise_ = std::make_unique<Exercise>([this] { return clock_(); });
-
-    clock_timer_ = new QTimer(this);
-    clock_timer_->setSingleShot(true);
-    connect(clock_timer_, &QTimer::timeout, this, &PracticeFrame::clock_tick_);
-    congrats_timer_ = new QTimer(this);
-    congrats_timer_->setSingleShot(true);
-    connect(congrats_timer_, &QTimer::timeout, this,
-            [this] { emit animation_requested(app_.settings().congrats_anim(), app_.settings().custom_anim_dir()); });
+    recorder_ = new AttemptRecorder(this, app_);
+    connect(recorder_, &AttemptRecorder::congratulation_due, this, &PracticeFrame::animation_requested);
     // The congratulation opens over the whole main window.
     connect(this, &PracticeFrame::animation_requested, this,
             [this](const QString& name, const QString& dir) { launch_animation(this, app_, name, dir); });
 
     load_exercise_colors_();
     build_ui_();
-    reset_metrics_();
+    metrics_bar_->reset();
     if (mode_ == u"lesson")
-        lesson_title_lbl_->setText(_("Choisissez une leçon dans la liste"));
+        text_area_->set_title(_("Choisissez une leçon dans la liste"));
 
     if (lesson)
         load_lesson(*lesson);
@@ -108,10 +64,87 @@ PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mo
                 load_default_text_();
         });
     else
-        render_text_();
+        view_->redraw();
 }
 
 PracticeFrame::~PracticeFrame() = default;
+
+void PracticeFrame::build_ui_()
+{
+    setStyleSheet(QString());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, app_.colors()["bg"]);
+    setPalette(pal);
+    page_layout_ = new QVBoxLayout(this);
+    page_layout_->setContentsMargins(0, 0, 0, 0);
+    page_layout_->setSpacing(0);
+
+    stats_toggle_bar_ = new StatsToggleBar(this, app_.colors(), app_.current_font());
+    page_layout_->addWidget(stats_toggle_bar_);
+    metrics_bar_ = new MetricBar(this, app_.colors(), app_.current_font());
+    page_layout_->addWidget(metrics_bar_);
+
+    text_area_ = new PracticeTextArea(this, app_.colors(), app_.current_font(), *exercise_,
+                                      [this] { return app_.settings().font_family(); });
+    view_ = text_area_->view();
+    view_->set_look(exercise_colours_, font_size_, app_.settings().show_spaces());
+    input_entry_ = text_area_->input_entry();
+    page_layout_->addWidget(text_area_, 1);
+    toolbar_ = new PracticeToolbar(this, app_.colors(), app_.current_font(), mode_ == u"free", font_size_);
+    page_layout_->addWidget(toolbar_);
+    result_ = new ResultPanel(this, app_.colors());  // shown at the finish
+    page_layout_->addWidget(result_);
+    // The keyboard area keeps the bottom edge.
+    const bool show_vkb = app_.settings().show_vkb();
+    keyboard_area_ = new KeyboardArea(
+        this, app_, app_.colors().hex("bg"),
+        [&](QWidget* parent) { return toolbar_->create_options(parent, show_vkb, app_.settings().show_spaces()); },
+        show_vkb);
+    vkb_ = keyboard_area_->keyboard();
+    page_layout_->addWidget(keyboard_area_);
+    room_ = std::make_unique<PracticeRoom>(PracticeRoom::Parts{this, page_layout_, stats_toggle_bar_, metrics_bar_,
+                                                               text_area_, keyboard_area_, vkb_, toolbar_, result_});
+    connect_parts_();
+}
+
+void PracticeFrame::connect_parts_()
+{
+    auto* typing = new PracticeTyping(this, *exercise_, {input_entry_, keyboard_area_, view_, metrics_bar_},
+                                      [this] { return app_.settings(); });
+    connect(typing, &PracticeTyping::started, text_area_, &PracticeTextArea::hide_start_hint);
+    connect(typing, &PracticeTyping::finished, this, &PracticeFrame::finish_);
+    connect(stats_toggle_bar_, &StatsToggleBar::clicked, this, &PracticeFrame::toggle_stats);
+
+    connect(toolbar_, &PracticeToolbar::restart_requested, this, &PracticeFrame::restart);
+    connect(toolbar_, &PracticeToolbar::text_pasted, this, [this](const QString& text) {
+        recorder_->end_drill();
+        text_area_->set_title(_("Texte collé"));
+        set_text(text);
+    });
+    connect(toolbar_, &PracticeToolbar::paste_refused, this, &PracticeFrame::show_message_);
+    connect(toolbar_, &PracticeToolbar::fullscreen_requested, this, [this] {
+        app_.toggle_fullscreen_practice();
+        toolbar_->set_fullscreen(app_.fullscreen());
+    });
+    connect(toolbar_, &PracticeToolbar::cascade_requested, this, &PracticeFrame::launch_cascade_);
+    connect(toolbar_, &PracticeToolbar::font_smaller_requested, this,
+            [this] { set_font_size_(std::max(font_size_ - 2, FONT_SIZE_MIN)); });
+    connect(toolbar_, &PracticeToolbar::font_larger_requested, this,
+            [this] { set_font_size_(std::min(font_size_ + 2, FONT_SIZE_MAX)); });
+    connect(toolbar_, &PracticeToolbar::keyboard_toggled, this, &PracticeFrame::set_vkb_visible);
+    connect(toolbar_, &PracticeToolbar::spaces_toggled, this, &PracticeFrame::set_show_spaces);
+
+    connect(result_, &ResultPanel::restart_requested, this, &PracticeFrame::restart);
+    connect(result_, &ResultPanel::stats_requested, this, [this] { app_.show_page(QStringLiteral("stats")); });
+    connect(result_, &ResultPanel::lessons_requested, this, [this] { app_.show_page(QStringLiteral("lessons")); });
+    connect(result_, &ResultPanel::next_lesson_requested, this, [this] {
+        if (offered_next_) {
+            const Lesson next = *offered_next_;
+            load_lesson(next);
+        }
+    });
+}
 
 // ---------------------------------------------------------------------------
 // Appearance
@@ -121,7 +154,7 @@ void PracticeFrame::load_exercise_colors_()
     // The toolbar keeps the size within 10..40; a size from a hand-edited file
     // or typed into the appearance dialog is brought back there (0 would give
     // lines of no height and nothing drawn).
-    exercise_font_size_ = std::clamp(app_.settings().exercise_font_size(), FONT_SIZE_MIN, FONT_SIZE_MAX);
+    font_size_ = std::clamp(app_.settings().exercise_font_size(), FONT_SIZE_MIN, FONT_SIZE_MAX);
 
     // Cursor colours of older versions were hard to tell from the text: use the
     // new one (kept for this run even when the file cannot be written).
@@ -129,63 +162,62 @@ void PracticeFrame::load_exercise_colors_()
     if (stored_cursor == u"#e94560" || stored_cursor == u"#22c55e")
         save_setting(app_, "exercise_cursor", QStringLiteral("#53d8fb"));
 
-    ex_bg_ = QColor(app_.settings().exercise_bg());
-    ex_text_ = QColor(app_.settings().exercise_text());
-    ex_cursor_ = QColor(app_.settings().exercise_cursor());
-    ex_correct_ = QColor(app_.settings().exercise_correct());
-    ex_wrong_ = QColor(app_.settings().exercise_wrong());
-    ex_pending_ = QColor(app_.settings().exercise_pending());
-}
-
-QColor PracticeFrame::exercise_color(const QString& name) const
-{
-    if (name == u"bg")
-        return ex_bg_;
-    if (name == u"text")
-        return ex_text_;
-    if (name == u"cursor")
-        return ex_cursor_;
-    if (name == u"correct")
-        return ex_correct_;
-    if (name == u"wrong")
-        return ex_wrong_;
-    if (name == u"pending")
-        return ex_pending_;
-    return {};
+    const Settings s = app_.settings();
+    exercise_colours_ = {QColor(s.exercise_bg()),      QColor(s.exercise_text()),  QColor(s.exercise_cursor()),
+                         QColor(s.exercise_correct()), QColor(s.exercise_wrong()), QColor(s.exercise_pending())};
 }
 
 void PracticeFrame::apply_exercise_config()
 {
     load_exercise_colors_();
-    text_canvas_->set_background(ex_bg_);
-    canvas_frame_->setStyleSheet(frame_style(ex_bg_.name()));
-    font_size_var_lbl_->setText(QString::number(exercise_font_size_));
-    full_redraw_ = true;
-    render_text_();
+    view_->set_look(exercise_colours_, font_size_, view_->show_spaces());
+    toolbar_->set_font_size(font_size_);
+    view_->redraw();
+}
+
+void PracticeFrame::set_font_size_(int size)
+{
+    // Saved first; the size applies either way (a failed save is reported).
+    save_setting(app_, "exercise_font_size", size);
+    font_size_ = size;
+    toolbar_->set_font_size(size);
+    view_->set_font_size(size);
+    view_->redraw();
 }
 
 void PracticeFrame::showEvent(QShowEvent* event)
 {
     Page::showEvent(event);
-    // Another page may have switched full screen meanwhile.
-    refresh_fullscreen_button_();
+    fullscreen_changed();  // another page may have switched full screen meanwhile
 }
 
 void PracticeFrame::fullscreen_changed()
 {
-    refresh_fullscreen_button_();
-}
-
-void PracticeFrame::set_next_lesson(NextLesson next)
-{
-    next_lesson_ = std::move(next);
+    toolbar_->set_fullscreen(app_.fullscreen());
 }
 
 void PracticeFrame::hideEvent(QHideEvent* event)
 {
     Page::hideEvent(event);
     // The congratulation belongs to this page: another page does not get it.
-    congrats_timer_->stop();
+    recorder_->cancel_congratulation();
+}
+
+QSize PracticeFrame::minimumSizeHint() const
+{
+    return room_->minimum_size();
+}
+
+void PracticeFrame::resizeEvent(QResizeEvent* event)
+{
+    Page::resizeEvent(event);
+    fit_to_room_();
+}
+
+void PracticeFrame::fit_to_room_()
+{
+    if (room_)
+        room_->fit(stats_visible_, toolbar_->keyboard_check()->isChecked());
 }
 
 // ---------------------------------------------------------------------------
@@ -193,10 +225,10 @@ void PracticeFrame::hideEvent(QHideEvent* event)
 
 void PracticeFrame::load_lesson(const Lesson& lesson)
 {
-    drill_.reset();
+    recorder_->end_drill();
     lesson_ = std::make_unique<Lesson>(lesson);
     exercise_->set_lesson(lesson.name, lesson.filename);
-    lesson_title_lbl_->setText(lesson.name);
+    text_area_->set_title(lesson.name);
     set_text(lesson.text);
     emit lesson_loaded(lesson.filename);
 }
@@ -204,70 +236,43 @@ void PracticeFrame::load_lesson(const Lesson& lesson)
 void PracticeFrame::set_text(const QString& text)
 {
     text_set_ = true;
-    congrats_timer_->stop();  // a restart or a new text within the 400 ms
+    recorder_->cancel_congratulation();  // a restart or a new text within its delay
     exercise_->set_text(text);
-    clear_render_caches_();
-    reset_metrics_();
-    render_text_();
+    view_->text_changed();
+    metrics_bar_->reset();
+    view_->redraw();
     input_entry_->clear();
     input_entry_->setFocus();
-    hide_result_();
-    // The start hint stays until the first key.
-    status_lbl_->setText(_("Appuyez sur une touche pour commencer…"));
-    status_lbl_->setStyleSheet(label_style(app_.colors.hex("text_dim"), app_.colors.hex("bg")));
-    status_lbl_->show();
+    result_->hide();
+    fit_to_room_();
+    text_area_->show_start_hint();  // until the first key
     QTimer::singleShot(50, this, [this] { input_entry_->setFocus(); });
 }
 
 void PracticeFrame::restart()
 {
-    if (lesson_)
-        set_text(lesson_->text);
-    else
-        set_text(QString::fromStdU32String(exercise_->text()));
+    set_text(lesson_ ? lesson_->text : QString::fromStdU32String(exercise_->text()));
 }
 
 void PracticeFrame::update_layout(const QString& layout_name)
 {
     vkb_->update_layout(layout_name);
     // The rebuilt keyboard has lost its outline: outline the next key again.
-    render_text_();
+    view_->redraw();
 }
 
 void PracticeFrame::start_drill(const QString& text, DrillFocus focus)
 {
-    drill_ = std::move(focus);
-    lesson_title_lbl_->setText(QStringLiteral("🎯  ") + _("Exercice ciblé : vos touches faibles"));
+    recorder_->start_drill(std::move(focus));
+    text_area_->set_title(QStringLiteral("🎯  ") + _("Exercice ciblé : vos touches faibles"));
     set_text(text);
 }
 
 void PracticeFrame::load_default_text_()
 {
-    drill_.reset();
-    lesson_title_lbl_->setText(_("Pratique libre"));
+    recorder_->end_drill();
+    text_area_->set_title(_("Pratique libre"));
     set_text(QString::fromUtf8(DEFAULT_TEXT));
-}
-
-void PracticeFrame::prepare_for_screenshot()
-{
-    if (exercise_->length() == 0)
-        load_default_text_();
-    else
-        restart();
-    // A steady typist: a key every quarter of a second, one slip on the way.
-    auto now = std::make_shared<double>(0.0);
-    set_clock([now] { return *now; });
-    const std::u32string text = exercise_->text();
-    const std::size_t keys = std::min<std::size_t>(text.size() / 2, 64);
-    for (std::size_t i = 0; i < keys; ++i) {
-        *now += 0.25;
-        if (i + 1 == keys)
-            vkb_->reset_all();  // only the last key still flashes
-        const char32_t ch = i == 9 ? U'x' : text[i];
-        on_key_(QString::fromUcs4(&ch, 1), key_name_for_character(ch));
-    }
-    clock_tick_();
-    render_text_();
 }
 
 void PracticeFrame::set_clock(Clock clock)
@@ -275,70 +280,30 @@ void PracticeFrame::set_clock(Clock clock)
     clock_ = clock ? std::move(clock) : Clock(steady_seconds);
 }
 
-// ---------------------------------------------------------------------------
-// Toggles
-
 void PracticeFrame::toggle_stats()
 {
     stats_visible_ = !stats_visible_;
     metrics_bar_->setVisible(stats_visible_);
     fit_to_room_();
-    stats_toggle_btn_->set_text((stats_visible_ ? QStringLiteral("▼  ") : QStringLiteral("▶  ")) + _("Statistiques"));
-}
-
-bool PracticeFrame::vkb_visible() const
-{
-    return vkb_check_->isChecked();
-}
-
-bool PracticeFrame::show_spaces() const
-{
-    return spaces_check_->isChecked();
+    stats_toggle_bar_->set_open(stats_visible_);
 }
 
 void PracticeFrame::set_vkb_visible(bool visible)
 {
-    if (vkb_check_->isChecked() != visible) {
-        vkb_check_->setChecked(visible);  // comes back here through toggled()
-        return;
-    }
+    if (toolbar_->check(toolbar_->keyboard_check(), visible))
+        return;  // comes back here through keyboard_toggled()
     save_setting(app_, "show_vkb", visible);
-    vkb_container_->setVisible(visible);
+    keyboard_area_->set_keyboard_shown(visible);
     fit_to_room_();
 }
 
 void PracticeFrame::set_show_spaces(bool visible)
 {
-    if (spaces_check_->isChecked() != visible) {
-        spaces_check_->setChecked(visible);
-        return;
-    }
+    if (toolbar_->check(toolbar_->spaces_check(), visible))
+        return;  // comes back here through spaces_toggled()
     save_setting(app_, "show_spaces", visible);
-    full_redraw_ = true;
-    render_text_();
-}
-
-// ---------------------------------------------------------------------------
-// Toolbar actions
-
-void PracticeFrame::paste_text_()
-{
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    if (!data || !data->hasText()) {
-        show_message_(_("Presse-papiers"), _("Impossible de lire le presse-papiers."));
-        return;
-    }
-    QString text = clipboard->text();
-    if (text.trimmed().isEmpty()) {
-        show_message_(_("Presse-papiers vide"), _("Le presse-papiers ne contient pas de texte."));
-        return;
-    }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    drill_.reset();
-    lesson_title_lbl_->setText(_("Texte collé"));
-    set_text(text.trimmed());
+    view_->set_show_spaces(visible);
+    view_->redraw();
 }
 
 void PracticeFrame::show_message_(const QString& title, const QString& text)
@@ -346,27 +311,6 @@ void PracticeFrame::show_message_(const QString& title, const QString& text)
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);  // reasons may hold paths and names of the learner's
     box.exec();
-}
-
-void PracticeFrame::toggle_fullscreen_()
-{
-    app_.toggle_fullscreen_practice();
-    refresh_fullscreen_button_();
-}
-
-void PracticeFrame::refresh_fullscreen_button_()
-{
-    const auto entry = std::find_if(tool_buttons_.begin(), tool_buttons_.end(),
-                                    [this](const IconButton& b) { return b.button == fs_btn_; });
-    if (entry == tool_buttons_.end())
-        return;
-    if (app_.fullscreen()) {
-        relabel_(*entry, QStringLiteral("✕"), _("Quitter plein écran"));
-        fs_btn_->config({{"bg", app_.colors.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
-    } else {
-        relabel_(*entry, QStringLiteral("⛶"), _("Plein écran"));
-        fs_btn_->config({{"bg", app_.colors.hex("surface2")}, {"fg", app_.colors.hex("text")}});
-    }
 }
 
 void PracticeFrame::launch_cascade_()
@@ -378,24 +322,27 @@ void PracticeFrame::launch_cascade_()
     app_.show_page(QStringLiteral("cascade"));
 }
 
-void PracticeFrame::font_increase_()
+void PracticeFrame::finish_()
 {
-    set_font_size_(std::min(exercise_font_size_ + 2, FONT_SIZE_MAX));
-}
-
-void PracticeFrame::font_decrease_()
-{
-    set_font_size_(std::max(exercise_font_size_ - 2, FONT_SIZE_MIN));
-}
-
-void PracticeFrame::set_font_size_(int size)
-{
-    // Saved first; the size applies either way (a failed save is reported).
-    save_setting(app_, "exercise_font_size", size);
-    exercise_font_size_ = size;
-    font_size_var_lbl_->setText(QString::number(size));
-    full_redraw_ = true;
-    render_text_();
+    const ExerciseResult result = *exercise_->result();
+    const QString store_error = result.store ? recorder_->store(*exercise_) : QString();
+    offered_next_.reset();
+    if (lesson_ && next_lesson_)
+        offered_next_ = next_lesson_(lesson_->filename);
+    result_->show_result(*exercise_, recorder_->drill(), {lesson_ != nullptr, offered_next_.has_value()},
+                         app_.current_font());
+    fit_to_room_();
+    vkb_->reset_all();
+    if (!store_error.isEmpty()) {
+        // The result stays on screen; the learner is told it was not kept.
+        show_message_(
+            _("Séance non enregistrée"),
+            _("La séance n'a pas pu être enregistrée : {error}").replace(QStringLiteral("{error}"), store_error));
+    }
+    // Asked once the save's outcome is known (and its box closed), so the
+    // overlay never opens over that box.
+    recorder_->finished(result);
+    emit attempt_finished();
 }
 
 }  // namespace clavora

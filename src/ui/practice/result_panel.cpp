@@ -1,21 +1,21 @@
-// The result panel of the practice page, shown under the toolbar at the finish.
-
-#include "ui/practice/practice_frame.h"
+#include "ui/practice/result_panel.h"
 
 #include "core/durations.h"
-#include "core/practice/exercise.h"
 #include "core/i18n.h"
-#include "ui/shell/clavora_app.h"
-#include "ui/widgets/flat_button.h"
+#include "core/practice/exercise.h"
+#include "core/stats/speed_chart_geometry.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/canvas.h"
+#include "ui/widgets/flat_button.h"
+#include "ui/widgets/palette.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 namespace clavora {
@@ -35,68 +35,64 @@ QString grade_text(double accuracy)
 
 }  // namespace
 
-QWidget* PracticeFrame::build_speed_chart_(QWidget* parent)
+ResultPanel::ResultPanel(QWidget* parent, const Palette& colors) : QWidget(parent), colors_(colors)
+{
+    // Built empty and filled at the finish.
+    auto* holder = new QVBoxLayout(this);
+    holder->setContentsMargins(30, 10, 30, 10);
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("plain"));
+    frame_->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(colors_.hex("surface")));
+    new QVBoxLayout(frame_);
+    holder->addWidget(frame_);
+    hide();
+}
+
+QWidget* ResultPanel::build_speed_chart_(QWidget* parent, const Exercise& exercise, const QString& family)
 {
     // Net speed second by second (three-second window) with its mean.
-    constexpr int W = 420, H = 84, LEFT = 40, RIGHT = 10, TOP = 16, BOTTOM = 14;
-    const QString family = app_.current_font;
+    const SpeedChartGeometry g = speed_chart_geometry(exercise.speed_series());
     speed_chart_ = new Canvas(parent);
     speed_chart_->setObjectName(QStringLiteral("speed_chart"));
-    speed_chart_->setFixedSize(W, H);
-    speed_chart_->set_background(app_.colors["surface"]);
-    const QColor dim = app_.colors["text_dim"];
-    const QColor accent = app_.colors["accent"];
-    speed_chart_->create_text(LEFT, 2, _("Vitesse seconde par seconde (CPM)"),
+    speed_chart_->setFixedSize(speed_chart::WIDTH, speed_chart::HEIGHT);
+    speed_chart_->set_background(colors_["surface"]);
+    const QColor dim = colors_["text_dim"];
+    const QColor accent = colors_["accent"];
+    speed_chart_->create_text(g.title_at.x(), g.title_at.y(), _("Vitesse seconde par seconde (CPM)"),
                               {.fill = dim, .font = font_of(family, 8), .anchor = Anchor::NW});
-    const std::vector<double> series = exercise_->speed_series();
-    if (series.size() < 2) {
-        speed_chart_->create_text(W / 2.0, H / 2.0 + 6, _("Trop court pour une courbe"),
+    if (!g.enough_data) {
+        speed_chart_->create_text(g.message_at.x(), g.message_at.y(), _("Trop court pour une courbe"),
                                   {.fill = dim, .font = font_of(family, 9), .tags = {QStringLiteral("empty")}});
         return speed_chart_;
     }
-    double top = 1;
-    double sum = 0;
-    for (double v : series) {
-        top = std::max(top, v);
-        sum += v;
-    }
-    top = std::ceil(top * 1.1 / 50.0) * 50.0;
-    const double plot_w = W - LEFT - RIGHT;
-    const double plot_h = H - TOP - BOTTOM;
-    auto y_of = [&](double v) { return TOP + plot_h * (1.0 - v / top); };
-    for (double v : {0.0, top}) {
-        speed_chart_->create_line(LEFT, y_of(v), W - RIGHT, y_of(v),
+    for (const SpeedChartGridLine& line : g.grid) {
+        speed_chart_->create_line(line.x_from, line.y, line.x_to, line.y,
                                   {.fill = QColor(QStringLiteral("#2a3a55")), .dash = {4, 4}});
-        speed_chart_->create_text(LEFT - 4, y_of(v), QString::number(int(v)),
+        speed_chart_->create_text(line.label_at.x(), line.label_at.y(), QString::number(line.value),
                                   {.fill = dim, .font = font_of(family, 7), .anchor = Anchor::E});
     }
-    QList<QPointF> points;
-    const double n = double(series.size() - 1);
-    for (std::size_t i = 0; i < series.size(); ++i)
-        points.append(QPointF(LEFT + plot_w * double(i) / n, y_of(series[i])));
-    speed_chart_->create_line(points, {.fill = accent, .width = 2, .tags = {QStringLiteral("speed")}});
-    const double mean = sum / double(series.size());
-    speed_chart_->create_line(LEFT, y_of(mean), W - RIGHT, y_of(mean),
-                              {.fill = app_.colors["warning"], .dash = {6, 3}, .tags = {QStringLiteral("mean")}});
-    speed_chart_->create_text(W - RIGHT, H - 2,
-                              _("{n} s").replace(QStringLiteral("{n}"), QString::number(series.size())),
+    speed_chart_->create_line(g.points, {.fill = accent, .width = 2, .tags = {QStringLiteral("speed")}});
+    speed_chart_->create_line(g.mean_from, g.mean_y, g.mean_to, g.mean_y,
+                              {.fill = colors_["warning"], .dash = {6, 3}, .tags = {QStringLiteral("mean")}});
+    speed_chart_->create_text(g.seconds_at.x(), g.seconds_at.y(),
+                              _("{n} s").replace(QStringLiteral("{n}"), QString::number(g.seconds)),
                               {.fill = dim, .font = font_of(family, 7), .anchor = Anchor::SE});
     return speed_chart_;
 }
 
-QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
+QWidget* ResultPanel::build_drill_comparison_(QWidget* parent, const Exercise& exercise, const DrillFocus& drill,
+                                              const QString& family)
 {
     // The five weakest keys and three slowest pairs at most, so the table
     // keeps its lines legible in a short window.
     std::vector<DrillComparison> rows;
     int keys = 0, pairs = 0;
-    for (const DrillComparison& c : compare_drill(*drill_, exercise_->key_stats()))
+    for (const DrillComparison& c : compare_drill(drill, exercise.key_stats()))
         if (c.pair ? pairs++ < 3 : keys++ < 5)
             rows.push_back(c);
     if (rows.empty())
         return nullptr;
-    const QString family = app_.current_font;
-    const QString surface2 = app_.colors.hex("surface2");
+    const QString surface2 = colors_.hex("surface2");
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("drill_comparison"));
     box->setStyleSheet(QStringLiteral("QFrame#drill_comparison { background: %1; }").arg(surface2));
@@ -113,9 +109,9 @@ QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
         grid->addWidget(l, row, column);
         return l;
     };
-    const QString dim = app_.colors.hex("text_dim");
-    const QString text = app_.colors.hex("text");
-    label(_("Avant → après l'exercice"), 0, 0, app_.colors.hex("accent2"), true);
+    const QString dim = colors_.hex("text_dim");
+    const QString text = colors_.hex("text");
+    label(_("Avant → après l'exercice"), 0, 0, colors_.hex("accent2"), true);
     label(_("Erreurs"), 0, 1, dim, true);
     label(_("Temps moyen"), 0, 2, dim, true);
     auto percent = [](double rate) -> QString { return QString::number(int(std::lround(rate * 100))) + u'%'; };
@@ -123,9 +119,9 @@ QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
     // Green when the drill did better, red when worse.
     auto tone = [&](double before, double after) {
         if (after < before)
-            return app_.colors.hex("success");
+            return colors_.hex("success");
         if (after > before)
-            return app_.colors.hex("error");
+            return colors_.hex("error");
         return text;
     };
     drill_rows_.clear();
@@ -150,36 +146,33 @@ QWidget* PracticeFrame::build_drill_comparison_(QWidget* parent)
         drill_rows_.push_back(line);
         ++r;
     }
+    drill_rows_shown_ = drill_rows_.size();
     return box;
 }
 
-void PracticeFrame::hide_result_()
+void ResultPanel::show_result(const Exercise& exercise, const DrillFocus* drill, Offer offer, const QString& family)
 {
-    result_holder_->hide();
-    fit_to_room_();
-}
-
-void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elapsed)
-{
-    const QString family = app_.current_font;
-    const QString surface = app_.colors.hex("surface");
-    const QString surface2 = app_.colors.hex("surface2");
-    const QString accent = app_.colors.hex("accent");
+    const QString surface = colors_.hex("surface");
+    const QString surface2 = colors_.hex("surface2");
+    const QString accent = colors_.hex("accent");
+    const ExerciseResult* result = exercise.result() ? &*exercise.result() : nullptr;
+    const int cpm = result ? result->cpm : 0;
+    const double accuracy = result ? result->accuracy : 0.0;
 
     // Whatever the panel held goes (the panel is filled from a key press, never
     // from one of its own buttons, so its widgets can go at once).
-    auto* panel = static_cast<QVBoxLayout*>(result_frame_->layout());
+    auto* panel = static_cast<QVBoxLayout*>(frame_->layout());
     while (QLayoutItem* item = panel->takeAt(0))
         delete item;
-    qDeleteAll(result_frame_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(frame_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     speed_chart_ = nullptr;
     drill_box_ = nullptr;
     drill_rows_.clear();
+    drill_rows_shown_ = 0;
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
 
-    auto* heading =
-        new QLabel(_("Terminé !  {grade}").replace(QStringLiteral("{grade}"), grade_text(accuracy)), result_frame_);
+    auto* heading = new QLabel(_("Terminé !  {grade}").replace(QStringLiteral("{grade}"), grade_text(accuracy)), frame_);
     heading->setObjectName(QStringLiteral("result_heading"));
     heading->setFont(font_of(family, 16, true));
     heading->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(accent, surface));
@@ -187,39 +180,38 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
     heading->setContentsMargins(0, 10, 0, 10);
     panel->addWidget(heading);
 
-    // The figures in a grid: one row, or two in a narrow place (fit_to_room_).
-    auto* cells_row = new QWidget(result_frame_);
+    // The figures in a grid: one row, or more in a narrow place (fit_width).
+    auto* cells_row = new QWidget(frame_);
     auto* row = new QHBoxLayout(cells_row);
     row->setContentsMargins(0, 5, 0, 5);
     row->addStretch(1);
-    result_cells_box_ = new QWidget(cells_row);
-    auto* grid = new QGridLayout(result_cells_box_);
+    cells_box_ = new QWidget(cells_row);
+    auto* grid = new QGridLayout(cells_box_);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
-    row->addWidget(result_cells_box_);
+    row->addWidget(cells_box_);
     row->addStretch(1);
-    result_cells_.clear();
+    cells_.clear();
     struct Cell {
         QString caption;
         QString value;
         QString colour;
     };
-    const ExerciseResult* result = exercise_->result() ? &*exercise_->result() : nullptr;
     const std::optional<int> regular = result ? consistency_percent(result->consistency_cv) : std::nullopt;
     const std::array<Cell, 7> values{{
         {QStringLiteral("⚡ ") + _("CPM"), QString::number(cpm), accent},
-        {QStringLiteral("📝 ") + _("MPM"), QString::number(wpm), accent},
+        {QStringLiteral("📝 ") + _("MPM"), QString::number(result ? result->wpm : 0), accent},
         {QStringLiteral("🎯 ") + _("Précision"), format_accuracy(accuracy),
-         accuracy >= 90 ? app_.colors.hex("success") : accent},
-        {QStringLiteral("❌ ") + _("Erreurs"), QString::number(exercise_->errors()), accent},
-        {QStringLiteral("⏱ ") + _("Durée"), format_duration(elapsed), accent},
+         accuracy >= 90 ? colors_.hex("success") : accent},
+        {QStringLiteral("❌ ") + _("Erreurs"), QString::number(exercise.errors()), accent},
+        {QStringLiteral("⏱ ") + _("Durée"), format_duration(result ? result->elapsed : 0.0), accent},
         {QStringLiteral("⌨ ") + _("CPM brut"), QString::number(result ? result->raw_cpm : cpm), accent},
         {QStringLiteral("〰 ") + _("Régularité"), regular ? QString::number(*regular) + u'%' : QStringLiteral("—"),
          accent},
     }};
     for (const Cell& c : values) {
-        auto* cell = new QFrame(result_cells_box_);
+        auto* cell = new QFrame(cells_box_);
         cell->setObjectName(QStringLiteral("result_cell"));
         cell->setStyleSheet(QStringLiteral("QFrame#result_cell { background: %1; }").arg(surface2));
         auto* v = new QVBoxLayout(cell);
@@ -228,7 +220,7 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
         auto* caption = new QLabel(c.caption, cell);
         caption->setFont(font_of(family, 9));
         caption->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; background: %2; }").arg(app_.colors.hex("text_dim"), surface2));
+            QStringLiteral("QLabel { color: %1; background: %2; }").arg(colors_.hex("text_dim"), surface2));
         caption->setAlignment(Qt::AlignCenter);
         auto* value = new QLabel(c.value, cell);
         value->setObjectName(QStringLiteral("result_value"));
@@ -246,23 +238,23 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
                   "varient, plus le chiffre baisse."));
         v->addWidget(caption);
         v->addWidget(value);
-        result_cells_.push_back(cell);
+        cells_.push_back(cell);
     }
-    arrange_result_cells_(int(result_cells_.size()));
+    arrange_cells_(int(cells_.size()));
     panel->addWidget(cells_row);
-    drill_box_ = drill_ ? build_drill_comparison_(result_frame_) : nullptr;
+    drill_box_ = drill ? build_drill_comparison_(frame_, exercise, *drill, family) : nullptr;
     if (drill_box_)
         panel->addWidget(drill_box_, 0, Qt::AlignHCenter);
-    panel->addWidget(build_speed_chart_(result_frame_), 0, Qt::AlignHCenter);
+    panel->addWidget(build_speed_chart_(frame_, exercise, family), 0, Qt::AlignHCenter);
 
-    auto* buttons = new QWidget(result_frame_);
+    auto* buttons = new QWidget(frame_);
     auto* brow = new QHBoxLayout(buttons);
     brow->setContentsMargins(0, 10, 0, 10);
     brow->setSpacing(5);
     brow->addStretch(1);
-    result_buttons_.clear();
+    buttons_.clear();
     auto add_button = [&](const QString& icon, const QString& words, const QString& bg, const QString& fg,
-                          FlatButton::Command command) {
+                          void (ResultPanel::*request)()) {
         auto* b = new FlatButton(buttons, {{"text", icon + QStringLiteral("  ") + words},
                                            {"font", font_of(family, 11)},
                                            {"bg", bg},
@@ -270,31 +262,98 @@ void PracticeFrame::show_result_(int cpm, int wpm, double accuracy, double elaps
                                            {"padx", 15},
                                            {"pady", 6}});
         b->setObjectName(QStringLiteral("result_button"));
-        b->set_command(std::move(command));
+        b->set_command([this, request] { emit(this->*request)(); });
         brow->addWidget(b);
-        result_buttons_.push_back({b, icon, words});
+        buttons_.push_back({b, icon, words});
     };
-    const QString text = app_.colors.hex("text");
-    add_button(QStringLiteral("↺"), _("Recommencer"), accent, QStringLiteral("#ffffff"), [this] { restart(); });
-    add_button(QStringLiteral("📊"), _("Voir les stats"), surface2, text,
-               [this] { app_.show_page(QStringLiteral("stats")); });
-    if (lesson_)
-        add_button(QStringLiteral("📚"), _("Autres leçons"), surface2, text,
-                   [this] { app_.show_page(QStringLiteral("lessons")); });
-    if (lesson_ && next_lesson_) {
-        if (std::optional<Lesson> next = next_lesson_(lesson_->filename))
-            add_button(QStringLiteral("⏭"), _("Leçon suivante"), surface2, text,
-                       [this, next = std::move(*next)] { load_lesson(next); });
-    }
+    const QString text = colors_.hex("text");
+    add_button(QStringLiteral("↺"), _("Recommencer"), accent, QStringLiteral("#ffffff"),
+               &ResultPanel::restart_requested);
+    add_button(QStringLiteral("📊"), _("Voir les stats"), surface2, text, &ResultPanel::stats_requested);
+    if (offer.other_lessons)
+        add_button(QStringLiteral("📚"), _("Autres leçons"), surface2, text, &ResultPanel::lessons_requested);
+    if (offer.next_lesson)
+        add_button(QStringLiteral("⏭"), _("Leçon suivante"), surface2, text, &ResultPanel::next_lesson_requested);
     brow->addStretch(1);
     panel->addWidget(buttons);
     // Both rows at full length, with the panel's margins.
-    result_narrow_ = -1;
-    result_columns_ = -1;
-    result_full_width_ = std::max(cells_row->sizeHint().width(), buttons->sizeHint().width()) + 60;
+    narrow_ = -1;
+    columns_ = -1;
+    full_width_ = std::max(cells_row->sizeHint().width(), buttons->sizeHint().width()) + 60;
+    show();
+}
 
-    result_holder_->show();
-    fit_to_room_();
+// ---------------------------------------------------------------------------
+// Room
+
+void ResultPanel::fit_width(int width)
+{
+    const int narrow = width < full_width_ ? 1 : 0;
+    if (narrow != narrow_) {  // -1: a panel just built
+        narrow_ = narrow;
+        show_labels(buttons_, narrow);
+    }
+    const int columns = narrow ? columns_fitting_(width) : int(cells_.size());
+    if (columns != columns_) {
+        columns_ = columns;
+        arrange_cells_(columns);
+    }
+}
+
+void ResultPanel::restore_parts()
+{
+    if (speed_chart_)
+        speed_chart_->show();
+    for (const auto& line : drill_rows_)
+        for (QWidget* cell : line)
+            cell->show();
+    drill_rows_shown_ = drill_rows_.size();
+}
+
+bool ResultPanel::give_way_chart()
+{
+    if (!drill_box_ || !speed_chart_ || speed_chart_->isHidden())
+        return false;
+    speed_chart_->hide();
+    return true;
+}
+
+bool ResultPanel::give_way_drill_line()
+{
+    if (drill_rows_shown_ <= 3)
+        return false;
+    --drill_rows_shown_;
+    for (QWidget* cell : drill_rows_[drill_rows_shown_])
+        cell->hide();
+    return true;
+}
+
+int ResultPanel::columns_fitting_(int width) const
+{
+    const int n = int(cells_.size());
+    if (n == 0 || !cells_box_)
+        return n;
+    int widest = 0;
+    for (QWidget* cell : cells_)
+        widest = std::max(widest, cell->sizeHint().width());
+    const auto* grid = static_cast<QGridLayout*>(cells_box_->layout());
+    const int step = std::max(widest + std::max(grid->horizontalSpacing(), 0), 1);
+    // As few rows as the width allows, the cells shared out evenly between them.
+    const int fit = std::clamp((width - 60) / step, 1, n);
+    const int rows = (n + fit - 1) / fit;
+    return (n + rows - 1) / rows;
+}
+
+void ResultPanel::arrange_cells_(int columns)
+{
+    auto* grid = cells_box_ ? static_cast<QGridLayout*>(cells_box_->layout()) : nullptr;
+    if (!grid)
+        return;
+    columns = std::max(columns, 1);
+    for (QWidget* cell : cells_)
+        grid->removeWidget(cell);
+    for (int i = 0; i < int(cells_.size()); ++i)
+        grid->addWidget(cells_[std::size_t(i)], i / columns, i % columns);
 }
 
 }  // namespace clavora

@@ -63,11 +63,11 @@ TEST_F(LessonSelectorTest, ExerciseAppearanceReachesTheLessonsAndFreePracticeFra
     const QColor bg(QStringLiteral("#204060"));
     app_->config().set("exercise_bg", bg.name().toStdString());
     for (PracticeFrame* frame : app_->practice_frames())
-        ASSERT_NE(frame->text_canvas()->background(), bg);
+        ASSERT_NE(frame->text_view()->canvas()->background(), bg);
     app_->refresh_exercise_appearance();
     for (PracticeFrame* frame : app_->practice_frames()) {
         EXPECT_EQ(frame->exercise_color(QStringLiteral("bg")), bg);
-        EXPECT_EQ(frame->text_canvas()->background(), bg);
+        EXPECT_EQ(frame->text_view()->canvas()->background(), bg);
     }
 }
 
@@ -76,14 +76,14 @@ TEST_F(LessonSelectorTest, FullScreenOnThisPageHidesAndRestoresTheList)
     ASSERT_TRUE(page_->panel_shown());
     EXPECT_EQ(page_->paned()->sizes().value(0), LessonSelector::LEFT_PANE_WIDTH);
     // The practice frame's own full-screen button.
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     EXPECT_TRUE(app_->fullscreen());
     EXPECT_FALSE(app_->sidebar()->isVisibleTo(app_.get()));
     EXPECT_FALSE(page_->panel_shown());
     EXPECT_EQ(page_->paned()->count(), 1);
     EXPECT_EQ(page_->paned()->widget(0)->findChild<PracticeFrame*>(), page_->practice());
 
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     EXPECT_FALSE(app_->fullscreen());
     ASSERT_TRUE(page_->panel_shown());
     EXPECT_EQ(page_->paned()->count(), 2);
@@ -111,10 +111,10 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     // The result panel's "Voir les stats" in full screen.
     use_manual_clock();
     click(page_->start_button());
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     type_text(typed_form(page_->lessons[0]), 0.05);
     FlatButton* stats = nullptr;
-    for (FlatButton* b : page_->practice()->result_frame()->findChildren<FlatButton*>())
+    for (FlatButton* b : page_->practice()->result_panel()->findChildren<FlatButton*>())
         if (b->text().endsWith(QStringLiteral("Voir les stats")))
             stats = b;
     ASSERT_NE(stats, nullptr);
@@ -125,7 +125,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     EXPECT_TRUE(app_->sidebar()->isVisibleTo(app_.get()));
 
     app_->show_page(QStringLiteral("lessons"));
-    click(page_->practice()->fs_btn());  // on: list hidden
+    click(page_->practice()->toolbar()->fullscreen_button());  // on: list hidden
     ASSERT_FALSE(page_->panel_shown());
     // The result panel's "Voir les stats" leads to a page with no full-screen
     // button of its own: full screen ends on the way.
@@ -133,7 +133,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
         SCOPED_TRACE(key);
         app_->show_page(QStringLiteral("lessons"));
         if (!app_->fullscreen())
-            click(page_->practice()->fs_btn());
+            click(page_->practice()->toolbar()->fullscreen_button());
         ASSERT_TRUE(app_->fullscreen());
         app_->show_page(QString::fromLatin1(key));
         EXPECT_FALSE(app_->fullscreen());
@@ -142,9 +142,9 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     }
     // Back on the lessons page the button reads "Plein écran" again.
     app_->show_page(QStringLiteral("lessons"));
-    EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_EQ(page_->practice()->toolbar()->fullscreen_button()->text(), QStringLiteral("⛶  Plein écran"));
     // The Cascade page has a full-screen button of its own: full screen stays.
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     ASSERT_TRUE(app_->fullscreen());
     app_->show_page(QStringLiteral("cascade"));
     EXPECT_TRUE(app_->fullscreen());
@@ -157,14 +157,14 @@ TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
     QApplication::setActiveWindow(app_.get());
     page_->listbox()->setCurrentRow(0);
     click(page_->start_button());
-    click(page_->practice()->fs_btn());
+    click(page_->practice()->toolbar()->fullscreen_button());
     ASSERT_TRUE(app_->fullscreen());
     page_->practice()->input_entry()->setFocus();
     QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);
     EXPECT_FALSE(app_->fullscreen());
     EXPECT_TRUE(app_->sidebar()->isVisibleTo(app_.get()));
     EXPECT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->practice()->fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_EQ(page_->practice()->toolbar()->fullscreen_button()->text(), QStringLiteral("⛶  Plein écran"));
     EXPECT_EQ(page_->practice()->exercise().total_keystrokes(), 0);
     // Out of full screen, Escape changes nothing either.
     QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);

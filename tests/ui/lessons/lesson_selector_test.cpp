@@ -47,7 +47,7 @@ TEST_F(LessonSelectorTest, FullRoadOfOneLessonAttempt)
 
     // The finished attempt shows in the list and the information at once.
     type_text(typed_form(lesson), 0.05);
-    EXPECT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+    EXPECT_TRUE(page_->practice()->result_panel()->isVisibleTo(page_->practice()));
     EXPECT_EQ(page_->row_text(1), QStringLiteral("  ✅  ") + lesson.name);
     EXPECT_EQ(page_->listbox()->currentRow(), 1);
     EXPECT_TRUE(page_->info_stats()->text().endsWith(QStringLiteral("•  1 essai(s)")));
@@ -89,7 +89,7 @@ TEST_F(LessonSelectorTest, OnlyAttemptsLongerThanTwoSecondsChangeTheMark)
         page_->refresh();
         click(page_->start_button());
         type_text_in(text, c.seconds);
-        ASSERT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+        ASSERT_TRUE(page_->practice()->result_panel()->isVisibleTo(page_->practice()));
         EXPECT_EQ(app_->db().get_lesson_progress(lesson.filename).has_value(), c.stored);
 
         page_->refresh();
@@ -179,7 +179,7 @@ TEST_F(LessonSelectorTest, NextLessonButtonLoadsTheFollowingLessonOfTheList)
     use_manual_clock();
     const int last = int(page_->lessons.size()) - 1;
     auto next_button = [&]() -> FlatButton* {
-        for (FlatButton* b : page_->practice()->result_frame()->findChildren<FlatButton*>())
+        for (FlatButton* b : page_->practice()->result_panel()->findChildren<FlatButton*>())
             if (b->text().endsWith(QStringLiteral("Leçon suivante")))
                 return b;
         return nullptr;
@@ -193,12 +193,12 @@ TEST_F(LessonSelectorTest, NextLessonButtonLoadsTheFollowingLessonOfTheList)
     ASSERT_NE(page_->practice()->lesson(), nullptr);
     EXPECT_EQ(page_->practice()->lesson()->filename, page_->lessons[std::size_t(last)].filename);
     EXPECT_EQ(page_->listbox()->currentRow(), last);
-    EXPECT_FALSE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+    EXPECT_FALSE(page_->practice()->result_panel()->isVisibleTo(page_->practice()));
     EXPECT_EQ(app_->focusWidget(), page_->practice()->input_entry());
 
     // The last lesson of the list has no next one.
     type_text(typed_form(page_->lessons[std::size_t(last)]), 0.05);
-    ASSERT_TRUE(page_->practice()->result_frame()->isVisibleTo(page_->practice()));
+    ASSERT_TRUE(page_->practice()->result_panel()->isVisibleTo(page_->practice()));
     EXPECT_EQ(next_button(), nullptr);
 }
 

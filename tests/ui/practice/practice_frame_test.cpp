@@ -1,239 +1,12 @@
-// The practice page driven through its real input path: key events and
-// input-method events on input_entry, clicks on the on-screen keyboard and the
-// toolbar, a real ClavoraApp on a temporary HOME with its SQLite file.
+// The practice page as a whole: keys through its input field reach the
+// exercise, and each part shows what they changed (the metric bar, the text,
+// the keyboard's flashes and outline, the hints); the first paint after a key
+// shows all of it. The parts have their own tests beside this one.
 
-#include "ui/practice/practice_frame.h"
-
-#include "support/console_capture.h"
-#include "support/message_boxes.h"
-
-#include "core/config.h"
-#include "core/database.h"
-#include "core/practice/exercise.h"
-#include "core/lessons/lesson.h"
-#include "ui/widgets/canvas.h"
-#include "ui/shell/clavora_app.h"
-#include "ui/widgets/flat_button.h"
-#include "ui/practice/metric_bar.h"
-#include "ui/keyboard/virtual_keyboard.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QClipboard>
-#include <QDeadlineTimer>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QPaintEvent>
-#include <QSignalSpy>
-#include <QStyleHints>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QWindow>
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
-#include "support/comma_locale.h"
-#include "support/unwritable_folder.h"
+#include "ui/practice/practice_fixture.h"
 
 using namespace clavora;
-
-namespace {
-
-// Calls `on_paint` whenever a widget of `window` is painted, while it lives.
-class PaintProbe : public QObject {
-public:
-    using OnPaint = std::function<void(QWidget*, const QPaintEvent&)>;
-    PaintProbe(QWidget* window, OnPaint on_paint) : window_(window), on_paint_(std::move(on_paint))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w == window_ || window_->isAncestorOf(w))
-                on_paint_(w, *static_cast<QPaintEvent*>(event));
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    OnPaint on_paint_;
-};
-
-class PracticeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home_.isValid());
-        old_home_ = qgetenv("HOME");
-        qputenv("HOME", home_.path().toLocal8Bit());
-        app_ = std::make_unique<ClavoraApp>();
-        host_ = std::make_unique<QWidget>();
-        host_->resize(1100, 900);
-        new QVBoxLayout(host_.get());
-        host_->layout()->setContentsMargins(0, 0, 0, 0);
-    }
-
-    void TearDown() override
-    {
-        host_.reset();
-        app_.reset();
-        qputenv("HOME", old_home_);
-    }
-
-    PracticeFrame& make(const QString& mode, const Lesson* lesson = nullptr)
-    {
-        frame_ = new PracticeFrame(host_.get(), *app_, mode, lesson);
-        host_->layout()->addWidget(frame_);
-        host_->show();
-        QApplication::setActiveWindow(host_.get());
-        QApplication::processEvents();
-        frame_->set_clock([this] { return now_; });
-        return *frame_;
-    }
-
-    // A lesson file in the temporary folder, parsed as the library does.
-    Lesson lesson(const QString& body)
-    {
-        return Lesson::from_content(home_.path() + QStringLiteral("/lessons/test_lesson.txt"),
-                                    QStringLiteral("# Leçon 1 - Essai\n") + body);
-    }
-
-    // One key press with a given text through the input field.
-    void press(const QString& text, int key = Qt::Key_unknown, Qt::KeyboardModifiers mods = {})
-    {
-        QKeyEvent ev(QEvent::KeyPress, key, mods, text);
-        QCoreApplication::sendEvent(frame_->input_entry(), &ev);
-    }
-
-    void type(const char* ascii)
-    {
-        for (const char* p = ascii; *p; ++p)
-            QTest::keyClick(frame_->input_entry(), *p);
-    }
-
-    void commit(const QString& text)
-    {
-        QInputMethodEvent ev;
-        ev.setCommitString(text);
-        QCoreApplication::sendEvent(frame_->input_entry(), &ev);
-    }
-
-    QString metric(const char* key) const { return frame_->metrics_bar()->value_text(QString::fromLatin1(key)); }
-
-    const CanvasItem& char_item(std::size_t index) const
-    {
-        const CanvasItem* it = frame_->text_canvas()->item(frame_->text_item_at(index));
-        static const CanvasItem none;
-        return it ? *it : none;
-    }
-
-    // The colour each character of the text should have for the exercise's
-    // state, and the colour it has on the canvas, as "index:colour" texts.
-    QStringList expected_fills() const
-    {
-        const Exercise& ex = frame_->exercise();
-        QStringList out;
-        for (std::size_t i = 0; i < ex.length(); ++i) {
-            const char* state = i == ex.current_pos()  ? "cursor"
-                                : i > ex.current_pos() ? "pending"
-                                : ex.record(i).correct ? "correct"
-                                                       : "wrong";
-            out << QStringLiteral("%1:%2").arg(i).arg(frame_->exercise_color(QString::fromLatin1(state)).name());
-        }
-        return out;
-    }
-    QStringList drawn_fills() const
-    {
-        QStringList out;
-        for (std::size_t i = 0; i < frame_->exercise().length(); ++i)
-            out << QStringLiteral("%1:%2").arg(i).arg(char_item(i).fill.name());
-        return out;
-    }
-
-    // Runs the event loop until a whole pass paints nothing: what was changed
-    // so far is on screen.
-    void settle()
-    {
-        int paints = 0;
-        PaintProbe probe(host_.get(), [&paints](QWidget*, const QPaintEvent&) { ++paints; });
-        QDeadlineTimer deadline(2000);
-        do {
-            paints = 0;
-            QApplication::processEvents();
-            QApplication::processEvents();
-        } while (paints > 0 && !deadline.hasExpired());
-        ASSERT_EQ(paints, 0) << "the window kept repainting";
-    }
-
-    QColor key_fill(const char* ch) const
-    {
-        const auto items = frame_->vkb()->key_items(QString::fromUtf8(ch));
-        return items ? frame_->vkb()->canvas()->item(items->tile)->fill : QColor();
-    }
-
-    void click_key(const char* ch)
-    {
-        const auto items = frame_->vkb()->key_items(QString::fromUtf8(ch));
-        ASSERT_TRUE(items.has_value()) << ch;
-        Canvas* c = frame_->vkb()->canvas();
-        QTest::mouseClick(c, Qt::LeftButton, {}, c->to_widget(items->rect.center()).toPoint());
-    }
-
-    // Runs `action` and lets the event loop run for `ms`; returns "title|text"
-    // of every message box opened meanwhile (each closed when seen).
-    QStringList message_boxes_of(const std::function<void()>& action, int ms = 300)
-    {
-        return clavora::testing::message_boxes_during(action, ms);
-    }
-
-    QString config_file() const { return app_->config().config_path(); }
-    static QByteArray read_file(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Runs `action`; returns "title|text" of the message box it opened (closing
-    // it), or an empty text when none opened.
-    QString message_box_of(const std::function<void()>& action)
-    {
-        return clavora::testing::message_boxes_during(action, 80).value(0);
-    }
-
-    std::vector<FlatButton*> result_buttons() const
-    {
-        std::vector<FlatButton*> out;
-        for (auto* b : frame_->result_frame()->findChildren<FlatButton*>())
-            if (b->objectName() == u"result_button")
-                out.push_back(b);
-        return out;
-    }
-
-    QTemporaryDir home_;
-    QByteArray old_home_;
-    std::unique_ptr<ClavoraApp> app_;
-    std::unique_ptr<QWidget> host_;
-    PracticeFrame* frame_ = nullptr;
-    double now_ = 100.0;
-};
-
-}  // namespace
+using namespace clavora::testing;
 
 // ---------------------------------------------------------------------------
 // Keys
@@ -276,62 +49,6 @@ TEST_F(PracticeTest, MetricsStayAtResetOnTheFirstKeyAndShowAtTheSecond)
     // One clock tick.
     EXPECT_TRUE(QTest::qWaitFor([&] { return metric("time_val") != QStringLiteral("0:00"); }, 2000));
     EXPECT_EQ(metric("time_val"), QStringLiteral("0:01"));
-}
-
-TEST_F(PracticeTest, ErasedErrorStillCountsAndTheCongratulationIsRequested)
-{
-    PracticeFrame& f = make(QStringLiteral("free"));
-    f.set_text(QStringLiteral("ab"));
-    QSignalSpy anim(&f, &PracticeFrame::animation_requested);
-    type("x");
-    now_ += 0.5;
-    QTest::keyClick(f.input_entry(), Qt::Key_Backspace);
-    now_ += 0.5;
-    type("ab");
-
-    EXPECT_TRUE(f.exercise().finished());
-    EXPECT_EQ(f.exercise().errors(), 1);
-    EXPECT_EQ(f.exercise().total_keystrokes(), 3);
-    EXPECT_EQ(f.exercise().correct_count(), 2);
-    EXPECT_TRUE(f.result_frame()->isVisible());
-    QStringList values;
-    for (auto* l : f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value")))
-        values << l->text();
-    // Raw CPM counts the erased x too; the two intervals (0.5 s, then none) are far from even.
-    EXPECT_EQ(values, (QStringList{QStringLiteral("120"), QStringLiteral("24"), QStringLiteral("66.7%"),
-                                   QStringLiteral("1"), QStringLiteral("1s"), QStringLiteral("180"),
-                                   QStringLiteral("0%")}));
-    EXPECT_EQ(f.result_frame()->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
-              QStringLiteral("Terminé !  💪 Continuez !"));
-
-    EXPECT_EQ(anim.count(), 0);  // 400 ms later
-    ASSERT_TRUE(anim.wait(1000));
-    EXPECT_EQ(anim.at(0).at(0).toString(), QStringLiteral("Feu d'artifice"));
-    EXPECT_EQ(anim.at(0).at(1).toString(), QString());
-}
-
-TEST_F(PracticeTest, NoCongratulationWithAWrongCharacterLeftOrWhenSwitchedOff)
-{
-    PracticeFrame& f = make(QStringLiteral("free"));
-    QSignalSpy anim(&f, &PracticeFrame::animation_requested);
-    f.set_text(QStringLiteral("ab"));
-    type("ax");
-    EXPECT_FALSE(anim.wait(600));
-
-    app_->config().set("show_congrats", false);
-    f.restart();
-    type("ab");
-    EXPECT_FALSE(anim.wait(600));
-    EXPECT_EQ(anim.count(), 0);
-
-    app_->config().set("show_congrats", true);
-    app_->config().set("congrats_anim", QStringLiteral("[GIF] chat.gif"));
-    app_->config().set("custom_anim_dir", QStringLiteral("/gifs"));
-    f.restart();
-    type("ab");
-    ASSERT_TRUE(anim.wait(1000));
-    EXPECT_EQ(anim.at(0).at(0).toString(), QStringLiteral("[GIF] chat.gif"));
-    EXPECT_EQ(anim.at(0).at(1).toString(), QStringLiteral("/gifs"));
 }
 
 TEST_F(PracticeTest, BackspaceBeforeTheFirstKeyAndAfterTheFinishChangesNothing)
@@ -413,73 +130,6 @@ TEST_F(PracticeTest, AnEmojiIsOneCharacterToType)
     EXPECT_TRUE(f.exercise().finished());
 }
 
-// ---------------------------------------------------------------------------
-// Storing sessions
-
-// The congratulation asked 400 ms after a finish belongs to that finish: a
-// restart, a new text or another page within those 400 ms cancels it.
-TEST_F(PracticeTest, TheCongratulationIsCancelledByARestartANewTextOrAPageChange)
-{
-    const struct {
-        const char* what;
-        std::function<void(PracticeFrame&)> action;
-        int expected;
-    } cases[] = {
-        {"nothing", [](PracticeFrame&) {}, 1},
-        {"restart", [](PracticeFrame& f) { QTest::mouseClick(f.restart_btn(), Qt::LeftButton); }, 0},
-        {"new text", [](PracticeFrame& f) { f.set_text(QStringLiteral("cd")); }, 0},
-        {"page change", [](PracticeFrame& f) { f.hide(); }, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        PracticeFrame& f = make(QStringLiteral("free"));
-        f.set_text(QStringLiteral("ab"));
-        QSignalSpy anim(&f, &PracticeFrame::animation_requested);
-        type("ab");
-        ASSERT_TRUE(f.exercise().finished());
-        QTest::qWait(100);
-        c.action(f);
-        QTest::qWait(600);
-        EXPECT_EQ(anim.count(), c.expected);
-        delete frame_;
-        frame_ = nullptr;
-    }
-}
-
-// A session that cannot be stored opens a message box; the congratulation is
-// asked only once that box is closed, so the overlay never covers it.
-TEST_F(PracticeTest, TheCongratulationWaitsForTheFailedSaveBox)
-{
-    const Lesson l = lesson(QStringLiteral("ab"));
-    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
-    QSignalSpy anim(&f, &PracticeFrame::animation_requested);
-    QTest::qWait(150);  // the main window's start-up question reads the database first
-    // The database file replaced by a folder: every save fails.
-    const QString db = app_->config().data_dir() + QStringLiteral("/progress.db");
-    ASSERT_TRUE(QFile::remove(db));
-    ASSERT_TRUE(QDir().mkpath(db));
-
-    int requests_while_open = -1;
-    QString title;
-    QTimer::singleShot(900, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            requests_while_open = int(anim.count());
-            box->accept();
-        }
-    });
-    type("a");
-    now_ += 2.5;
-    clavora::testing::capture_stdout();
-    type("b");  // finishes, fails to store, opens the box until the timer above closes it
-    const std::string console = clavora::testing::captured_stdout();
-    EXPECT_NE(console.find("[session]"), std::string::npos) << console;
-    EXPECT_EQ(title, QStringLiteral("Séance non enregistrée"));
-    EXPECT_EQ(requests_while_open, 0);
-    EXPECT_EQ(anim.count(), 0);
-    EXPECT_TRUE(anim.wait(1000));
-}
-
 // The Tab key types nothing: a tab of the lesson is a space of the text,
 // typed with the space bar, and the focus stays in the input field.
 TEST_F(PracticeTest, ATabInALessonIsTypedWithTheSpaceBar)
@@ -508,104 +158,6 @@ TEST_F(PracticeTest, ALessonNamedWithMarkupShowsItsNameAsPlainText)
     PracticeFrame& f = make(QStringLiteral("lesson"), &l);
     EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Balises <b> et <i> &lt;"));
     EXPECT_EQ(f.lesson_title_lbl()->textFormat(), Qt::PlainText);
-}
-
-// On a French or German desktop the C library writes "97,5": the metric bar
-// and the result panel keep the decimal point.
-TEST_F(PracticeTest, AccuracyKeepsItsDecimalPointUnderACommaLocale)
-{
-    const test::CommaLocale comma;
-    ASSERT_TRUE(comma.active()) << "fr_FR.UTF-8 / de_DE.UTF-8 missing: run scripts/install-deps.sh";
-    PracticeFrame& f = make(QStringLiteral("free"));
-    f.set_text(QStringLiteral("abc"));
-    type("a");
-    now_ += 1.0;
-    type("x");
-    EXPECT_EQ(metric("acc_val"), QStringLiteral("50.0%"));
-    type("c");
-    const auto values = f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value"));
-    ASSERT_EQ(values.size(), 7);
-    EXPECT_EQ(values[2]->text(), QStringLiteral("66.7%"));
-}
-
-TEST_F(PracticeTest, ALessonOfTwoSecondsIsNotStoredOneOfTwoPointOneIs)
-{
-    const Lesson l = lesson(QStringLiteral("ab"));
-    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
-    EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Essai"));
-
-    type("a");
-    now_ += 2.0;
-    type("b");
-    EXPECT_TRUE(f.result_frame()->isVisible());
-    EXPECT_TRUE(app_->db().get_recent_sessions(5).empty());
-
-    f.restart();
-    EXPECT_FALSE(f.result_frame()->isVisible());
-    type("a");
-    now_ += 2.1;
-    type("b");
-    const auto rows = app_->db().get_recent_sessions(5);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].lesson_name, QStringLiteral("Essai"));
-    EXPECT_EQ(rows[0].lesson_file, QStringLiteral("test_lesson.txt"));
-    EXPECT_EQ(rows[0].cpm, 57);  // 2 right keys in 2.1 s
-    EXPECT_NEAR(rows[0].duration_seconds, 2.1, 1e-9);
-    EXPECT_EQ(rows[0].chars_typed, 2);
-    EXPECT_EQ(rows[0].keyboard_layout, QStringLiteral("AZERTY"));
-    const auto progress = app_->db().get_lesson_progress(QStringLiteral("test_lesson.txt"));
-    ASSERT_TRUE(progress.has_value());
-    EXPECT_EQ(progress->attempts, 1);
-}
-
-TEST_F(PracticeTest, FreePracticeIsNeverStored)
-{
-    PracticeFrame& f = make(QStringLiteral("free"));
-    f.set_text(QStringLiteral("ab"));
-    type("a");
-    now_ += 5;
-    type("b");
-    EXPECT_TRUE(f.exercise().finished());
-    EXPECT_TRUE(app_->db().get_recent_sessions(5).empty());
-}
-
-TEST_F(PracticeTest, ResultPanelHasThreeButtonsForALessonAndTwoForFreePractice)
-{
-    const Lesson l = lesson(QStringLiteral("ab"));
-    make(QStringLiteral("lesson"), &l);
-    type("ab");
-    const auto lesson_buttons = result_buttons();
-    ASSERT_EQ(lesson_buttons.size(), 3u);
-    EXPECT_EQ(lesson_buttons[2]->text(), QStringLiteral("📚  Autres leçons"));
-
-    // Finishing again rebuilds the panel instead of adding to it.
-    frame_->restart();
-    type("ab");
-    EXPECT_EQ(result_buttons().size(), 3u);
-
-    delete frame_;
-    make(QStringLiteral("free"));
-    frame_->set_text(QStringLiteral("ab"));
-    type("ab");
-    const auto free_buttons = result_buttons();
-    ASSERT_EQ(free_buttons.size(), 2u);
-    EXPECT_EQ(free_buttons[1]->text(), QStringLiteral("📊  Voir les stats"));
-    QTest::mouseClick(free_buttons[0], Qt::LeftButton);  // "Recommencer"
-    EXPECT_FALSE(frame_->result_frame()->isVisible());
-    EXPECT_EQ(frame_->exercise().state(), ExerciseState::Ready);
-}
-
-TEST_F(PracticeTest, AccuracyOfNinetyIsGoodEnoughForGreenButGradedBien)
-{
-    PracticeFrame& f = make(QStringLiteral("free"));
-    f.set_text(QStringLiteral("abcdefghij"));
-    type("abcdefghix");  // 9 right out of 10
-    const auto values = f.result_frame()->findChildren<QLabel*>(QStringLiteral("result_value"));
-    ASSERT_EQ(values.size(), 7);
-    EXPECT_EQ(values[2]->text(), QStringLiteral("90.0%"));
-    EXPECT_TRUE(values[2]->styleSheet().contains(app_->colors().hex("success")));
-    EXPECT_EQ(f.result_frame()->findChild<QLabel*>(QStringLiteral("result_heading"))->text(),
-              QStringLiteral("Terminé !  👍 Bien !"));
 }
 
 // ---------------------------------------------------------------------------
@@ -637,7 +189,7 @@ TEST_F(PracticeTest, CharactersTakeTheColourOfTheirStateAndRedrawsAreCoalesced)
     EXPECT_EQ(char_item(2).text, QStringLiteral("_"));
     EXPECT_TRUE(char_item(2).font.bold());
     EXPECT_EQ(char_item(2).fill, f.exercise_color(QStringLiteral("cursor")));
-    f.spaces_check()->setChecked(true);
+    f.toolbar()->spaces_check()->setChecked(true);
     EXPECT_EQ(char_item(2).text, QStringLiteral("·"));
     EXPECT_TRUE(app_->config().get_bool("show_spaces", false));
 
@@ -650,79 +202,6 @@ TEST_F(PracticeTest, CharactersTakeTheColourOfTheirStateAndRedrawsAreCoalesced)
     EXPECT_EQ(char_item(2).text, QStringLiteral(" "));
     EXPECT_EQ(char_item(2).fill, f.exercise_color(QStringLiteral("wrong")));
     EXPECT_EQ(char_item(4).fill, f.exercise_color(QStringLiteral("pending")));
-}
-
-TEST_F(PracticeTest, ALongWordStartsANewLineAndRunsPastTheMargin)
-{
-    PracticeFrame& f = make(QStringLiteral("lesson"));
-    const int width = f.text_canvas()->width();
-    ASSERT_GT(width, 300);
-    const QString long_word(400, u'm');
-    f.set_text(QStringLiteral("aa ") + long_word + QStringLiteral(" cc"));
-    const int lh = int(f.exercise_font_size() * 1.9);
-
-    EXPECT_EQ(char_item(0).coords.at(0), QPointF(14, 16));
-    EXPECT_EQ(char_item(3).coords.at(0), QPointF(14, 16 + lh));  // the word moved down
-    EXPECT_GT(char_item(402).coords.at(0).x(), width);           // and overflows
-    EXPECT_EQ(char_item(402).coords.at(0).y(), 16 + lh);
-    EXPECT_EQ(char_item(404).coords.at(0), QPointF(14, 16 + 2 * lh));
-
-    // First word of the text: it stays on the first line.
-    f.set_text(long_word + QStringLiteral(" cc"));
-    EXPECT_EQ(char_item(0).coords.at(0), QPointF(14, 16));
-    EXPECT_EQ(char_item(399).coords.at(0).y(), 16);
-    EXPECT_EQ(char_item(401).coords.at(0).y(), 16 + lh);
-}
-
-// After any mix of keys, erasures and coalesced redraws, the line-by-line
-// redraw shows exactly what a full redraw of the same state shows.
-TEST_F(PracticeTest, IncrementalRedrawMatchesAFullRedraw)
-{
-    app_->config().set("font_family", QStringLiteral("DejaVu Sans"));  // bold is wider
-    PracticeFrame& f = make(QStringLiteral("lesson"));
-    QString text;
-    for (int i = 0; i < 60; ++i)
-        text += QStringLiteral("mot%1 wide%2 ").arg(i).arg(i * 7);
-    f.set_text(text);
-    const std::u32string t = f.exercise().text();
-
-    auto snapshot = [&] {
-        QStringList out;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            const CanvasItem& it = char_item(i);
-            out << QStringLiteral("%1:%2,%3:%4:%5:%6")
-                       .arg(i)
-                       .arg(it.coords.value(0).x())
-                       .arg(it.coords.value(0).y())
-                       .arg(it.text, it.fill.name())
-                       .arg(it.font.bold());
-        }
-        return out;
-    };
-
-    std::uint32_t seed = 7;
-    auto rnd = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 16;
-    };
-    for (int step = 0; step < 400 && !f.exercise().finished(); ++step) {
-        const std::size_t pos = f.exercise().current_pos();
-        const unsigned r = rnd() % 10;
-        if (r == 0)
-            QTest::keyClick(f.input_entry(), Qt::Key_Backspace);
-        else if (r == 1)
-            press(QStringLiteral("#"));
-        else
-            press(QString::fromUcs4(&t[pos], 1));
-        if (rnd() % 3 == 0)
-            f.redraw();
-        if (step % 50 == 49) {
-            f.redraw();
-            const QStringList incremental = snapshot();
-            f.apply_exercise_config();  // a full redraw
-            ASSERT_EQ(incremental, snapshot()) << "step " << step;
-        }
-    }
 }
 
 // The first paint after a key already shows everything the key changed: the
@@ -789,8 +268,7 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
         EXPECT_EQ(painted.join(u' ').toStdString(), wanted.join(u' ').toStdString());
         EXPECT_EQ(painted_next.toStdString(), std::string(1, "abcdef"[c.pos]));
         if (*c.flashed) {
-            EXPECT_EQ(painted_flash.toStdString(),
-                      app_->colors()[ColorName::find(c.flash_colour).value()].name().toStdString());
+            EXPECT_EQ(painted_flash.toStdString(), app_->colors()[c.flash_colour].name().toStdString());
         }
         if (*c.before) {  // a second key, a second later: the metrics moved
             EXPECT_EQ(painted_progress.toStdString(), std::to_string(c.pos * 100 / 6) + "%");
@@ -805,14 +283,14 @@ TEST_F(PracticeTest, AKeyRepaintsOnlyTheCharactersItChanged)
     app_->config().set("font_family", QStringLiteral("DejaVu Sans Mono"));  // bold as wide as normal
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("mot ").repeated(60).trimmed());
-    ASSERT_GT(f.line_count(), 1);
+    ASSERT_GT(f.text_view()->line_count(), 1);
     type("mot ");
     settle();
 
     QRegion painted;
     {
         PaintProbe probe(host_.get(), [&](QWidget* w, const QPaintEvent& e) {
-            if (w == f.text_canvas())
+            if (w == f.text_view()->canvas())
                 painted += e.region();
         });
         type("m");
@@ -820,7 +298,7 @@ TEST_F(PracticeTest, AKeyRepaintsOnlyTheCharactersItChanged)
         settle();
     }
     ASSERT_EQ(f.exercise().current_pos(), 5u);
-    const QRectF changed = f.text_canvas()->bbox(f.text_item_at(4)).united(f.text_canvas()->bbox(f.text_item_at(5)));
+    const QRectF changed = f.text_view()->canvas()->bbox(f.text_view()->text_item_at(4)).united(f.text_view()->canvas()->bbox(f.text_view()->text_item_at(5)));
     const QRect area = painted.boundingRect();
     const int m = f.exercise_font_size();  // the canvas grows a glyph's box for overhangs
     EXPECT_TRUE(changed.toAlignedRect().adjusted(-m, -m, m, m).contains(area))
@@ -906,7 +384,7 @@ TEST_F(PracticeTest, AFastBurstOfKeysKeepsEveryKeyInOrder)
     EXPECT_EQ(f.exercise().total_keystrokes(), expected_total);
     EXPECT_FALSE(f.exercise().record(30).correct);
     EXPECT_EQ(f.exercise().correct_count(), int(text.size()) - 1);
-    EXPECT_TRUE(f.result_frame()->isVisible());
+    EXPECT_TRUE(f.result_panel()->isVisible());
 }
 
 TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)
@@ -916,58 +394,58 @@ TEST_F(PracticeTest, TheViewFollowsTheCursorAndReturnsToTheTopAtTheFinish)
     for (int i = 0; i < 3000; ++i)
         text += QStringLiteral("mot ");
     f.set_text(text.trimmed());
-    ASSERT_GT(f.line_count(), 100);
-    EXPECT_EQ(f.text_canvas()->yview().first, 0.0);
+    ASSERT_GT(f.text_view()->line_count(), 100);
+    EXPECT_EQ(f.text_view()->canvas()->yview().first, 0.0);
 
     const std::size_t n = f.exercise().length();
     for (std::size_t i = 0; i + 1 < n; ++i)
         press(QString::fromUcs4(&f.exercise().text()[i], 1));
     f.redraw();
-    const auto [top, bottom] = f.text_canvas()->yview();
+    const auto [top, bottom] = f.text_view()->canvas()->yview();
     EXPECT_GT(top, 0.5);
-    const double content = f.text_canvas()->scrollregion().height();
-    EXPECT_LE(f.cursor_line_top() / content, bottom);
-    EXPECT_GE(f.cursor_line_top() / content, top);
-    EXPECT_NE(f.text_item_at(n - 1), 0);
-    EXPECT_EQ(f.text_item_at(0), 0);  // lines far above the view are not on the canvas
+    const double content = f.text_view()->canvas()->scrollregion().height();
+    EXPECT_LE(f.text_view()->cursor_line_top() / content, bottom);
+    EXPECT_GE(f.text_view()->cursor_line_top() / content, top);
+    EXPECT_NE(f.text_view()->text_item_at(n - 1), 0);
+    EXPECT_EQ(f.text_view()->text_item_at(0), 0);  // lines far above the view are not on the canvas
     EXPECT_EQ(f.vkb()->next_key(), QStringLiteral("t"));
 
     press(QStringLiteral("t"));
     f.redraw();
     EXPECT_TRUE(f.exercise().finished());
-    EXPECT_EQ(f.text_canvas()->yview().first, 0.0);
+    EXPECT_EQ(f.text_view()->canvas()->yview().first, 0.0);
     EXPECT_EQ(f.vkb()->next_key(), QString());
-    EXPECT_NE(f.text_item_at(0), 0);
+    EXPECT_NE(f.text_view()->text_item_at(0), 0);
 
     // Scrolling by hand brings the lines into view onto the canvas.
-    f.text_canvas()->yview_moveto(0.9);
-    EXPECT_NE(f.text_item_at(n - 1), 0);
+    f.text_view()->canvas()->yview_moveto(0.9);
+    EXPECT_NE(f.text_view()->text_item_at(n - 1), 0);
 
     // The wheel: one line per notch of 120, nothing for less.
     auto wheel = [&](int delta) {
         const QPointF at(50, 50);
-        QWheelEvent ev(at, f.text_canvas()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent ev(at, f.text_view()->canvas()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(f.text_canvas(), &ev);
+        QCoreApplication::sendEvent(f.text_view()->canvas(), &ev);
     };
-    f.text_canvas()->yview_moveto(0.5);
-    const double before = f.text_canvas()->origin().y();
+    f.text_view()->canvas()->yview_moveto(0.5);
+    const double before = f.text_view()->canvas()->origin().y();
     wheel(-60);
-    EXPECT_EQ(f.text_canvas()->origin().y(), before);
+    EXPECT_EQ(f.text_view()->canvas()->origin().y(), before);
     wheel(-120);
-    EXPECT_EQ(f.text_canvas()->origin().y() - before, f.line_height());
+    EXPECT_EQ(f.text_view()->canvas()->origin().y() - before, f.text_view()->line_height());
     wheel(240);
-    EXPECT_EQ(before - f.text_canvas()->origin().y(), f.line_height());
+    EXPECT_EQ(before - f.text_view()->canvas()->origin().y(), f.text_view()->line_height());
 }
 
 TEST_F(PracticeTest, AClickOnTheTextGivesTheKeyboardFocusToTheInputField)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("abc"));
-    f.font_size_var_lbl()->setFocusPolicy(Qt::StrongFocus);
-    f.font_size_var_lbl()->setFocus();
+    f.toolbar()->font_size_field()->setFocusPolicy(Qt::StrongFocus);
+    f.toolbar()->font_size_field()->setFocus();
     ASSERT_FALSE(f.input_entry()->hasFocus());
-    QTest::mouseClick(f.text_canvas(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseClick(f.text_view()->canvas(), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_TRUE(f.input_entry()->hasFocus());
 }
 
@@ -982,91 +460,7 @@ TEST_F(PracticeTest, NextKeyOutlineFollowsTheSetting)
 }
 
 // ---------------------------------------------------------------------------
-// Toolbar and toggles
-
-TEST_F(PracticeTest, FontSizeButtonsStepByTwoWithinTenAndForty)
-{
-    struct Case {
-        int stored;
-        bool increase;
-        std::vector<int> sizes;  // after each of three clicks
-    };
-    const Case cases[] = {
-        {12, false, {10, 10, 10}},
-        {38, true, {40, 40, 40}},
-        {15, true, {17, 19, 21}},
-        {11, false, {10, 10, 10}},
-    };
-    PracticeFrame& f = make(QStringLiteral("lesson"));
-    f.set_text(QStringLiteral("abc"));
-    for (const Case& c : cases) {
-        app_->config().set("exercise_font_size", c.stored);
-        f.apply_exercise_config();
-        EXPECT_EQ(f.font_size_var_lbl()->text(), QString::number(c.stored));
-        for (int expected : c.sizes) {
-            QTest::mouseClick(c.increase ? f.font_plus_btn() : f.font_minus_btn(), Qt::LeftButton);
-            EXPECT_EQ(f.exercise_font_size(), expected);
-            EXPECT_EQ(app_->config().get_int("exercise_font_size", 0), expected);
-            EXPECT_EQ(f.font_size_var_lbl()->text(), QString::number(expected));
-            EXPECT_EQ(char_item(0).font.pointSize(), expected);
-        }
-    }
-}
-
-TEST_F(PracticeTest, AnUnusableStoredSizeIsBroughtWithinTenAndForty)
-{
-    // A hand-edited settings file or a typed value in the appearance dialog:
-    // a size of 0 would give lines of no height.
-    const std::pair<int, int> cases[] = {{0, 10}, {-6, 10}, {100000, 40}};
-    for (const auto& [stored, used] : cases) {
-        app_->config().set("exercise_font_size", stored);
-        PracticeFrame& f = make(QStringLiteral("lesson"));
-        f.set_text(QStringLiteral("un deux trois"));
-        EXPECT_EQ(f.exercise_font_size(), used) << stored;
-        EXPECT_EQ(f.font_size_var_lbl()->text(), QString::number(used));
-        EXPECT_EQ(char_item(0).font.pointSize(), used);
-        press(QStringLiteral("u"), Qt::Key_U);
-        f.redraw();
-        EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("correct")));
-        // Applied from the dialog: the same bounds.
-        app_->config().set("exercise_font_size", stored);
-        f.apply_exercise_config();
-        EXPECT_EQ(f.exercise_font_size(), used);
-        EXPECT_NE(f.text_item_at(1), 0);
-        delete frame_;
-    }
-}
-
-TEST_F(PracticeTest, PastingABlankClipboardShowsTheBoxAndKeepsTheExercise)
-{
-    PracticeFrame& f = make(QStringLiteral("free"));
-    f.set_text(QStringLiteral("ab"));
-    type("a");
-    ASSERT_NE(f.paste_btn(), nullptr);
-
-    QGuiApplication::clipboard()->setText(QStringLiteral("  \r\n \n\t "));
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn(), Qt::LeftButton); }),
-              QStringLiteral("Presse-papiers vide|Le presse-papiers ne contient pas de texte."));
-    EXPECT_EQ(f.exercise().current_pos(), 1u);
-    EXPECT_EQ(f.exercise().text(), std::u32string(U"ab"));
-
-    QGuiApplication::clipboard()->setMimeData(new QMimeData);  // nothing readable as text
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn(), Qt::LeftButton); }),
-              QStringLiteral("Presse-papiers|Impossible de lire le presse-papiers."));
-    EXPECT_EQ(f.exercise().current_pos(), 1u);
-
-    QGuiApplication::clipboard()->setText(QStringLiteral("\r\n  Un\r\ndeux\rtrois  \n"));
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.paste_btn(), Qt::LeftButton); }), QString());
-    EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Texte collé"));
-    EXPECT_EQ(f.exercise().text(), std::u32string(U"Un deux trois"));
-    EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
-
-    // "Recommencer" restarts the pasted text.
-    type("Un");
-    QTest::mouseClick(f.restart_btn(), Qt::LeftButton);
-    EXPECT_EQ(f.exercise().text(), std::u32string(U"Un deux trois"));
-    EXPECT_EQ(f.exercise().current_pos(), 0u);
-}
+// Texts and hints
 
 TEST_F(PracticeTest, FreePageLoadsItsDefaultTextAfterTwoHundredMilliseconds)
 {
@@ -1088,7 +482,7 @@ TEST_F(PracticeTest, FreePageLoadsItsDefaultTextAfterTwoHundredMilliseconds)
 TEST_F(PracticeTest, ALessonFrameWithoutALessonIgnoresKeys)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
-    EXPECT_EQ(f.paste_btn(), nullptr);
+    EXPECT_EQ(f.toolbar()->paste_button(), nullptr);
     type("abc");
     EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);
     EXPECT_EQ(f.exercise().total_keystrokes(), 0);
@@ -1116,118 +510,12 @@ TEST_F(PracticeTest, HintsAndTitleTellTheTruth)
     // The click hint shows only while typing would not reach the exercise.
     ASSERT_TRUE(QTest::qWaitFor([&] { return lesson_frame.input_entry()->hasFocus(); }, 1000));
     EXPECT_FALSE(lesson_frame.click_hint_shown());
-    lesson_frame.restart_btn()->setFocusPolicy(Qt::StrongFocus);
-    lesson_frame.restart_btn()->setFocus();
+    lesson_frame.toolbar()->restart_button()->setFocusPolicy(Qt::StrongFocus);
+    lesson_frame.toolbar()->restart_button()->setFocus();
     EXPECT_TRUE(lesson_frame.click_hint_shown());
-    QTest::mouseClick(lesson_frame.text_canvas(), Qt::LeftButton, {}, QPoint(50, 30));
+    QTest::mouseClick(lesson_frame.text_view()->canvas(), Qt::LeftButton, {}, QPoint(50, 30));
     EXPECT_TRUE(lesson_frame.input_entry()->hasFocus());
     EXPECT_FALSE(lesson_frame.click_hint_shown());
-}
-
-// The exercise text keeps its room when the result panel opens in a laptop
-// window: at least four whole lines show, no line is cut, and the keyboard is
-// the one that gives way.
-TEST_F(PracticeTest, ResultPanelLeavesFourWholeLinesAndCutsNone)
-{
-    app_->setWindowState(Qt::WindowNoState);
-    app_->resize(1366, 768);
-    app_->show();
-    app_->show_page(QStringLiteral("free"));
-    frame_ = app_->page<PracticeFrame>(QStringLiteral("free"));
-    ASSERT_NE(frame_, nullptr);
-    QApplication::setActiveWindow(app_.get());
-    frame_->set_clock([this] { return now_; });
-    std::string words;
-    while (words.size() < 900)
-        words += "fjdk slaq ";
-    words.pop_back();
-    frame_->set_text(QString::fromStdString(words));
-    QApplication::processEvents();
-    ASSERT_GT(frame_->line_count(), 6);
-
-    type(words.c_str());
-    ASSERT_TRUE(frame_->result_frame()->isVisibleTo(frame_));
-    QApplication::processEvents();
-    QApplication::processEvents();
-
-    const Canvas& c = *frame_->text_canvas();
-    const int lh = frame_->line_height();
-    const QRectF clip = c.clip();
-    ASSERT_FALSE(clip.isNull());
-    const QRectF view(c.origin(), QSizeF(c.size()));
-    EXPECT_TRUE(view.adjusted(0, -0.5, 0, 0.5).contains(clip));
-    EXPECT_GE(int(clip.height()) / lh, 4);
-    // Every character item the clip lets through lies whole inside it.
-    int shown = 0;
-    for (ItemId id : c.find_all()) {
-        const QRectF box = c.bbox(id);
-        if (!box.intersects(clip))
-            continue;
-        ++shown;
-        EXPECT_GE(box.top(), clip.top() - 0.5);
-        EXPECT_LE(box.top() + lh, clip.bottom() + 0.5);
-    }
-    EXPECT_GT(shown, 0);
-    // The keyboard has given way: scaled to fit its place, or hidden.
-    const VirtualKeyboard& kb = *frame_->vkb();
-    if (kb.keys_shown()) {
-        EXPECT_LT(kb.scale(), 1.0);
-        EXPECT_TRUE(kb.rect().contains(kb.canvas()->geometry()));
-    }
-    // The page stays inside the window.
-    EXPECT_LE(frame_->mapTo(app_.get(), QPoint(0, frame_->height())).y(), app_->height());
-}
-
-TEST_F(PracticeTest, StatisticsToggleHidesAndRestoresTheMetricBarInPlace)
-{
-    PracticeFrame& f = make(QStringLiteral("lesson"));
-    auto* layout = static_cast<QVBoxLayout*>(f.layout());
-    const int bar_index = layout->indexOf(f.metrics_bar());
-    EXPECT_EQ(bar_index, layout->indexOf(f.stats_toggle_bar()) + 1);
-
-    QTest::mouseClick(f.stats_toggle_btn(), Qt::LeftButton);
-    EXPECT_FALSE(f.metrics_bar()->isVisible());
-    EXPECT_EQ(f.stats_toggle_btn()->text(), QStringLiteral("▶  Statistiques"));
-    QTest::mouseClick(f.stats_toggle_btn(), Qt::LeftButton);
-    EXPECT_TRUE(f.metrics_bar()->isVisible());
-    EXPECT_EQ(f.stats_toggle_btn()->text(), QStringLiteral("▼  Statistiques"));
-    EXPECT_EQ(layout->indexOf(f.metrics_bar()), bar_index);
-    EXPECT_LT(f.stats_toggle_bar()->geometry().bottom(), f.metrics_bar()->geometry().top());
-}
-
-TEST_F(PracticeTest, KeyboardToggleIsStored)
-{
-    PracticeFrame& f = make(QStringLiteral("lesson"));
-    EXPECT_TRUE(f.vkb_container()->isVisible());
-    f.vkb_check()->setChecked(false);
-    EXPECT_FALSE(f.vkb_container()->isVisible());
-    EXPECT_FALSE(app_->config().get_bool("show_vkb", true));
-
-    // A new page starts from the stored choice.
-    delete frame_;
-    PracticeFrame& g = make(QStringLiteral("lesson"));
-    EXPECT_FALSE(g.vkb_check()->isChecked());
-    EXPECT_FALSE(g.vkb_container()->isVisible());
-}
-
-TEST_F(PracticeTest, FullScreenButtonFollowsTheMainWindowFlag)
-{
-    PracticeFrame& f = make(QStringLiteral("free"));
-    QTest::mouseClick(f.fs_btn(), Qt::LeftButton);
-    EXPECT_TRUE(app_->fullscreen());
-    EXPECT_EQ(f.fs_btn()->text(), QStringLiteral("✕  Quitter plein écran"));
-    EXPECT_EQ(f.fs_btn()->cget(QStringLiteral("bg")).value<QColor>(), app_->colors()["accent"]);
-    QTest::mouseClick(f.fs_btn(), Qt::LeftButton);
-    EXPECT_FALSE(app_->fullscreen());
-    EXPECT_EQ(f.fs_btn()->text(), QStringLiteral("⛶  Plein écran"));
-}
-
-TEST_F(PracticeTest, CascadeButtonShowsTheCascadePage)
-{
-    const Lesson l = lesson(QStringLiteral("ab"));
-    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
-    QTest::mouseClick(f.cascade_btn(), Qt::LeftButton);
-    EXPECT_EQ(app_->current_page(), QStringLiteral("cascade"));
 }
 
 // ---------------------------------------------------------------------------
@@ -1267,11 +555,11 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     EXPECT_EQ(app_->config().get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
 
     const QStringList on_click =
-        message_boxes_of([&] { EXPECT_NO_THROW(QTest::mouseClick(built->font_plus_btn(), Qt::LeftButton)); });
+        message_boxes_of([&] { EXPECT_NO_THROW(QTest::mouseClick(built->toolbar()->font_plus_button(), Qt::LeftButton)); });
     ASSERT_EQ(on_click.size(), 1) << on_click.join(u'\n').toStdString();
     EXPECT_TRUE(on_click[0].startsWith(QStringLiteral("Réglages non enregistrés|")));
     EXPECT_EQ(built->exercise_font_size(), 16);
-    EXPECT_EQ(built->font_size_var_lbl()->text(), QStringLiteral("16"));
+    EXPECT_EQ(built->toolbar()->font_size_field()->text(), QStringLiteral("16"));
     EXPECT_EQ(app_->config().get_int("exercise_font_size", 0), 16);
     EXPECT_EQ(read_file(config_file()), before);
 }
@@ -1284,7 +572,7 @@ TEST_F(PracticeTest, ApplyExerciseConfigRecoloursTheText)
     app_->config().set("exercise_bg", QStringLiteral("#0a0b0c"));
     f.apply_exercise_config();
     EXPECT_EQ(char_item(1).fill, QColor(QStringLiteral("#010203")));
-    EXPECT_EQ(f.text_canvas()->background(), QColor(QStringLiteral("#0a0b0c")));
+    EXPECT_EQ(f.text_view()->canvas()->background(), QColor(QStringLiteral("#0a0b0c")));
 }
 
 TEST(KeySound, OnlyOnWindowsAndOnlyWhenOn)

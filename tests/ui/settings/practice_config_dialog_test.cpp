@@ -77,7 +77,7 @@ TEST_F(DialogTest, ThemeThenApplyStoresItAndRepaintsEveryPracticeFrame)
     for (PracticeFrame* f : {frame_, free_}) {
         EXPECT_EQ(f->exercise_color(QStringLiteral("bg")), QColor(QStringLiteral("#ffffff")));
         EXPECT_EQ(f->exercise_color(QStringLiteral("cursor")), QColor(QStringLiteral("#0066cc")));
-        EXPECT_EQ(f->text_canvas()->background(), QColor(QStringLiteral("#ffffff")));
+        EXPECT_EQ(f->text_view()->canvas()->background(), QColor(QStringLiteral("#ffffff")));
     }
 }
 

@@ -409,8 +409,8 @@ TEST_F(SettingsPageTest, ChangingTheLanguageRebuildsEverythingInIt)
     EXPECT_EQ(page()->language_combo()->currentText(), QStringLiteral("Deutsch"));
     // A page built after the change.
     auto* free = app_->page<PracticeFrame>(QStringLiteral("free"));
-    EXPECT_EQ(free->restart_btn()->text().contains(QStringLiteral("Neu starten")), true)
-        << free->restart_btn()->text().toStdString();
+    EXPECT_EQ(free->toolbar()->restart_button()->text().contains(QStringLiteral("Neu starten")), true)
+        << free->toolbar()->restart_button()->text().toStdString();
 
     // Back to English: with every page built, no French text is left over.
     choose(page()->language_combo(), QStringLiteral("English"));

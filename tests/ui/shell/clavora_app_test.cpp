@@ -156,7 +156,7 @@ TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
         const std::u32string text = lessons->practice()->exercise().text();
         for (const char32_t c : text)
             QTest::keyClicks(lessons->practice()->input_entry(), QString::fromUcs4(&c, 1));
-        ASSERT_TRUE(lessons->practice()->result_frame()->isVisibleTo(lessons->practice()));
+        ASSERT_TRUE(lessons->practice()->result_panel()->isVisibleTo(lessons->practice()));
         check_window(size, at + QStringLiteral("lesson result"));
     }
 }

@@ -158,15 +158,15 @@ TEST_F(WeakKeysTest, DrillOpensInFreePracticeAndEndsWithBeforeAndAfter)
         QCoreApplication::sendEvent(free->input_entry(), &press);
     }
     ASSERT_TRUE(free->exercise().finished());
-    QWidget* box = free->drill_comparison_box();
+    QWidget* box = free->result_panel()->drill_comparison_box();
     ASSERT_NE(box, nullptr);
     QStringList texts;
     for (QLabel* l : box->findChildren<QLabel*>())
         texts << l->text();
     // z went from 100 % errors to none.
     EXPECT_TRUE(texts.contains(QStringLiteral("100% → 0%"))) << texts.join(u'|').toStdString();
-    ASSERT_NE(free->speed_chart(), nullptr);
-    EXPECT_FALSE(free->speed_chart()->find_withtag(QStringLiteral("speed")).empty());
+    ASSERT_NE(free->result_panel()->speed_chart(), nullptr);
+    EXPECT_FALSE(free->result_panel()->speed_chart()->find_withtag(QStringLiteral("speed")).empty());
 
     // "Recommencer" keeps the drill.
     free->restart();
@@ -191,7 +191,7 @@ TEST_F(WeakKeysTest, DrillTableStaysLegibleOnASmallScreen)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, {}, QString::fromUcs4(&c, 1));
         QCoreApplication::sendEvent(free->input_entry(), &press);
     }
-    QWidget* box = free->drill_comparison_box();
+    QWidget* box = free->result_panel()->drill_comparison_box();
     ASSERT_NE(box, nullptr);
     ASSERT_GE(box->findChildren<QLabel*>().size(), 3 * 6);  // a heading and five lines at least
 
@@ -212,7 +212,7 @@ TEST_F(WeakKeysTest, DrillTableStaysLegibleOnASmallScreen)
     EXPECT_TRUE(lines_legible());
     app_->resize(1920, 1080);
     EXPECT_TRUE(lines_legible());
-    EXPECT_TRUE(free->speed_chart()->isVisible());
+    EXPECT_TRUE(free->result_panel()->speed_chart()->isVisible());
     for (QLabel* l : box->findChildren<QLabel*>())
         EXPECT_TRUE(l->isVisible()) << l->text().toStdString();
 }

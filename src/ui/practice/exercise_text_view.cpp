@@ -1,5 +1,5 @@
 // Drawing the exercise text: word-wrapped, one canvas text item per character
-// in the colour of its state (typed right, typed wrong, cursor, pending).
+// in the colour of its state.
 //
 // Where the characters go is TextLayout's business; this file turns its lines
 // into canvas items.
@@ -12,25 +12,23 @@
 // changed is re-created. Only the lines near the view are on the canvas at all:
 // the cost of a key does not grow with the length of the text.
 
-#include "ui/practice/practice_frame.h"
+#include "ui/practice/exercise_text_view.h"
 
-#include "core/config.h"
 #include "core/practice/exercise.h"
 #include "ui/widgets/canvas.h"
-#include "ui/shell/clavora_app.h"
-#include "ui/keyboard/virtual_keyboard.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QMetaObject>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace clavora {
 namespace {
 
-constexpr int LEFT = TextLayout::MARGIN;
-constexpr int TOP = 16;
 constexpr std::size_t NONE = std::size_t(-1);
 
 const QString& text_glyph(char32_t ch)
@@ -42,6 +40,120 @@ const QString& text_glyph(char32_t ch)
 
 }  // namespace
 
+QColor ExerciseColours::named(const QString& name) const
+{
+    const std::pair<const char*, const QColor*> colours[] = {{"bg", &bg},           {"text", &text},
+                                                             {"cursor", &cursor},   {"correct", &correct},
+                                                             {"wrong", &wrong},     {"pending", &pending}};
+    for (const auto& [key, colour] : colours)
+        if (name == QLatin1String(key))
+            return *colour;
+    return {};
+}
+
+ExerciseTextView::ExerciseTextView(QWidget* parent, const Exercise& exercise, FamilyOf family,
+                                   const QString& trough, const QString& handle)
+    : QFrame(parent), exercise_(exercise), family_(std::move(family))
+{
+    setObjectName(QStringLiteral("plain"));
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    canvas_ = new Canvas(this);
+    canvas_->setFocusPolicy(Qt::NoFocus);
+    canvas_->setMinimumSize(200, 80);
+    // The learner always sees whole lines: the wheel moves one line at a time
+    // and a line the view cuts is not painted (fit_whole_lines_).
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: %1; width: 12px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %2; min-height: 20px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }")
+            .arg(trough, handle));
+    scroll_->setRange(0, 0);
+    h->addWidget(canvas_, 1);
+    h->addWidget(scroll_);
+
+    connect(canvas_, &Canvas::clicked, this, [this](QPointF, Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            emit clicked();
+    });
+    connect(canvas_, &Canvas::resized, this, [this](QSize) { render_(); });
+    connect(canvas_, &Canvas::wheel_turned, this, [this](QPoint delta) {
+        // One unit per notch of 120; smaller turns do not scroll.
+        const int units = -delta.y() / 120;
+        if (units != 0)
+            canvas_->yview_scroll(units);
+    });
+    connect(canvas_, &Canvas::yview_changed, this, [this](double first, double last) {
+        syncing_scroll_ = true;
+        const int page = std::max(1, int((last - first) * 10000));
+        scroll_->setPageStep(page);
+        scroll_->setRange(0, std::max(0, 10000 - page));
+        scroll_->setValue(int(first * 10000));
+        syncing_scroll_ = false;
+        on_view_changed_();
+    });
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!syncing_scroll_)
+            canvas_->yview_moveto(value / 10000.0);
+    });
+}
+
+ExerciseTextView::~ExerciseTextView() = default;
+
+void ExerciseTextView::set_look(const ExerciseColours& colours, int font_size, bool show_spaces)
+{
+    set_colours(colours);
+    set_font_size(font_size);
+    set_show_spaces(show_spaces);
+}
+
+void ExerciseTextView::set_colours(const ExerciseColours& colours)
+{
+    colours_ = colours;
+    canvas_->set_background(colours_.bg);
+    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(colours_.bg.name()));
+    full_redraw_ = true;
+}
+
+void ExerciseTextView::set_font_size(int size)
+{
+    font_size_ = size;
+    full_redraw_ = true;
+}
+
+void ExerciseTextView::set_show_spaces(bool visible)
+{
+    show_spaces_ = visible;
+    full_redraw_ = true;
+}
+
+void ExerciseTextView::text_changed()
+{
+    layout_.clear();
+    char_w_cache_[0].clear();
+    char_w_cache_[1].clear();
+    full_redraw_ = true;
+}
+
+void ExerciseTextView::changed_from(std::size_t index)
+{
+    dirty_from_ = std::min(dirty_from_, index);
+    schedule_render_();
+}
+
+void ExerciseTextView::redraw()
+{
+    render_();
+}
+
+void ExerciseTextView::redraw_all()
+{
+    full_redraw_ = true;
+    render_();
+}
+
 // ---------------------------------------------------------------------------
 // Scheduling
 //
@@ -51,7 +163,7 @@ const QString& text_glyph(char32_t ch)
 // delivered in the same turn (a burst the window system hands over at once)
 // share that one redraw.
 
-void PracticeFrame::schedule_render_()
+void ExerciseTextView::schedule_render_()
 {
     if (render_pending_)
         return;
@@ -62,28 +174,15 @@ void PracticeFrame::schedule_render_()
         this,
         [this] {
             if (render_pending_)  // not yet covered by an immediate redraw
-                render_text_();
+                render_();
         },
         Qt::QueuedConnection);
-}
-
-void PracticeFrame::redraw()
-{
-    render_text_();
-}
-
-void PracticeFrame::clear_render_caches_()
-{
-    layout_.clear();
-    char_w_cache_[0].clear();
-    char_w_cache_[1].clear();
-    full_redraw_ = true;
 }
 
 // ---------------------------------------------------------------------------
 // Fonts and widths
 
-void PracticeFrame::ensure_fonts_(const QString& family, int size)
+void ExerciseTextView::ensure_fonts_(const QString& family, int size)
 {
     const QString key = family + u'|' + QString::number(size);
     if (key == font_key_ && fonts_)
@@ -107,7 +206,7 @@ void PracticeFrame::ensure_fonts_(const QString& family, int size)
     full_redraw_ = true;
 }
 
-int PracticeFrame::char_width_(char32_t ch, bool bold)
+int ExerciseTextView::char_width_(char32_t ch, bool bold)
 {
     auto& cache = char_w_cache_[bold ? 1 : 0];
     const auto found = cache.find(ch);
@@ -115,7 +214,7 @@ int PracticeFrame::char_width_(char32_t ch, bool bold)
         return found->second;
     int w = 0;
     if (fixed_width_) {
-        w = int(exercise_font_size_ * 0.62);
+        w = int(font_size_ * 0.62);
     } else {
         const QFontMetrics fm(bold ? fonts_->bold : fonts_->normal);
         w = fm.horizontalAdvance(QString::fromUcs4(&ch, 1));
@@ -128,31 +227,33 @@ int PracticeFrame::char_width_(char32_t ch, bool bold)
 // ---------------------------------------------------------------------------
 // Items
 
-void PracticeFrame::erase_line_(int line)
+void ExerciseTextView::erase_line_(int line)
 {
     LineItems& li = line_items_[std::size_t(line)];
     for (int id : li.ids)
-        text_canvas_->delete_item(id);
+        canvas_->delete_item(id);
     li.ids.clear();
     li.drawn = false;
 }
 
-PracticeFrame::CharLook PracticeFrame::char_look_(std::size_t i, std::size_t cursor, bool spaces)
+ExerciseTextView::CharLook ExerciseTextView::char_look_(std::size_t i, std::size_t cursor)
 {
     static const QString dot = QStringLiteral("·");
     static const QString blank = QStringLiteral(" ");
     static const QString under = QStringLiteral("_");
-    const std::u32string& text = exercise_->text();
-    const std::u32string& typed = exercise_->typed();
+    const std::u32string& text = exercise_.text();
+    const std::u32string& typed = exercise_.typed();
     const char32_t ch = text[i];
     const bool space = ch == U' ';
+    const bool spaces = show_spaces_;
     if (i == cursor)
-        return {space ? (spaces ? dot : under) : text_glyph(ch), ex_cursor_, true, char_width_(ch, true)};
-    const QColor& fill = i < cursor && i < typed.size() ? (typed[i] == ch ? ex_correct_ : ex_wrong_) : ex_pending_;
+        return {space ? (spaces ? dot : under) : text_glyph(ch), colours_.cursor, true, char_width_(ch, true)};
+    const QColor& fill = i < cursor && i < typed.size() ? (typed[i] == ch ? colours_.correct : colours_.wrong)
+                                                        : colours_.pending;
     return {space ? (spaces ? dot : blank) : text_glyph(ch), fill, false, layout_.normal_width(i)};
 }
 
-void PracticeFrame::draw_line_(int line, std::size_t cursor)
+void ExerciseTextView::draw_line_(int line, std::size_t cursor)
 {
     const std::size_t begin = layout_.line_starts()[std::size_t(line)];
     const std::size_t end = layout_.line_end(std::size_t(line));
@@ -165,57 +266,55 @@ void PracticeFrame::draw_line_(int line, std::size_t cursor)
     li.end = end;
     li.ids.reserve(end - begin);
 
-    const bool spaces = show_spaces();
     TextOptions normal;
     normal.font = fonts_->normal;
     normal.anchor = Anchor::NW;
     TextOptions bold;
-    bold.fill = ex_cursor_;
+    bold.fill = colours_.cursor;
     bold.font = fonts_->bold;
     bold.anchor = Anchor::NW;
 
     const qreal y = TOP + qreal(line) * line_height_;
     int x = LEFT;
     for (std::size_t i = begin; i < end; ++i) {
-        const CharLook look = char_look_(i, cursor, spaces);
+        const CharLook look = char_look_(i, cursor);
         TextOptions& o = look.bold ? bold : normal;
         o.fill = look.fill;
-        li.ids.push_back(text_canvas_->create_text(x, y, look.glyph, o));
+        li.ids.push_back(canvas_->create_text(x, y, look.glyph, o));
         x += look.advance;
     }
 }
 
 // A line whose characters stay on it: only the items whose look changed are
 // touched, so the canvas repaints just those characters.
-void PracticeFrame::update_line_(int line, std::size_t cursor)
+void ExerciseTextView::update_line_(int line, std::size_t cursor)
 {
     const LineItems& li = line_items_[std::size_t(line)];
-    const bool spaces = show_spaces();
     const qreal y = TOP + qreal(line) * line_height_;
     int x = LEFT;
     for (std::size_t i = li.begin; i < li.end; ++i) {
-        const CharLook look = char_look_(i, cursor, spaces);
+        const CharLook look = char_look_(i, cursor);
         const int id = li.ids[i - li.begin];
-        const CanvasItem* it = text_canvas_->item(id);
+        const CanvasItem* it = canvas_->item(id);
         const bool moved = it->coords.value(0) != QPointF(x, y);
         const bool glyph = it->text != look.glyph;
         const bool fill = it->fill != look.fill;
         const bool weight = it->font.bold() != look.bold;
         if (moved)
-            text_canvas_->set_coords(id, {QPointF(x, y)});
+            canvas_->set_coords(id, {QPointF(x, y)});
         if (glyph)
-            text_canvas_->set_text(id, look.glyph);
+            canvas_->set_text(id, look.glyph);
         if (fill)
-            text_canvas_->set_fill(id, look.fill);
+            canvas_->set_fill(id, look.fill);
         if (weight)
-            text_canvas_->set_font(id, look.bold ? fonts_->bold : fonts_->normal);
+            canvas_->set_font(id, look.bold ? fonts_->bold : fonts_->normal);
         x += look.advance;
     }
 }
 
-int PracticeFrame::text_item_at(std::size_t index) const
+int ExerciseTextView::text_item_at(std::size_t index) const
 {
-    if (index >= exercise_->length() || line_items_.empty())
+    if (index >= exercise_.length() || line_items_.empty())
         return 0;
     const int line = layout_.line_of(index);
     if (line < 0 || std::size_t(line) >= line_items_.size())
@@ -228,10 +327,10 @@ int PracticeFrame::text_item_at(std::size_t index) const
 
 // Draws the lines within a screen of the view, re-creates the lines whose look
 // changed since they were drawn, and removes the lines far from the view.
-void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only)
+void ExerciseTextView::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool missing_only)
 {
     const int n_lines = int(layout_.line_count());
-    const std::size_t length = exercise_->length();
+    const std::size_t length = exercise_.length();
 
     if (int(line_items_.size()) > n_lines) {
         for (int l = n_lines; l < int(line_items_.size()); ++l)
@@ -253,8 +352,8 @@ void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool
         }
     }
 
-    const double view_top = text_canvas_->origin().y();
-    const int h = std::max(text_canvas_->height(), 1);
+    const double view_top = canvas_->origin().y();
+    const int h = std::max(canvas_->height(), 1);
     const int margin = std::max(h, 400);
     const int lo = std::clamp(int(std::floor((view_top - margin - TOP) / line_height_)), 0, n_lines);
     const int hi = std::clamp(int(std::ceil((view_top + h + margin - TOP) / line_height_)) + 1, 0, n_lines);
@@ -276,14 +375,14 @@ void PracticeFrame::draw_visible_lines_(bool all_dirty, std::size_t cursor, bool
     drawn_hi_ = hi;
 }
 
-void PracticeFrame::on_view_changed_()
+void ExerciseTextView::on_view_changed_()
 {
     if (in_render_ || !layout_.has_text() || layout_.width() < 0)
         return;
     // Scrolled by the learner: bring in the lines that came into view. With
     // keys waiting for their redraw, that redraw does it all.
     if (render_pending_) {
-        render_text_();
+        render_();
         return;
     }
     draw_visible_lines_(false, drawn_cursor_, true);
@@ -293,30 +392,29 @@ void PracticeFrame::on_view_changed_()
 // ---------------------------------------------------------------------------
 // The redraw
 
-void PracticeFrame::render_text_()
+void ExerciseTextView::render_()
 {
     render_pending_ = false;  // drawing now covers a scheduled redraw
     in_render_ = true;
 
-    const int width = text_canvas_->width() > 0 ? text_canvas_->width() : 800;
-    const QString family = app_.settings().font_family();
-    ensure_fonts_(family, exercise_font_size_);
-    line_height_ = int(exercise_font_size_ * 1.9);
+    const int width = canvas_->width() > 0 ? canvas_->width() : 800;
+    ensure_fonts_(family_(), font_size_);
+    line_height_ = int(font_size_ * 1.9);
 
     if (!layout_.has_text())
-        layout_.set_text(exercise_->text(), [this](char32_t ch, bool bold) { return char_width_(ch, bold); });
+        layout_.set_text(exercise_.text(), [this](char32_t ch, bool bold) { return char_width_(ch, bold); });
     if (layout_.width() != width) {
         layout_.set_width(width);
         full_redraw_ = true;
     }
-    const std::u32string& text = exercise_->text();
-    const std::size_t cursor = exercise_->current_pos();
+    const std::u32string& text = exercise_.text();
+    const std::size_t cursor = exercise_.current_pos();
     const bool has_cursor = cursor < text.size();
     if (layout_.cursor() != cursor)
         layout_.set_cursor(cursor);
 
     if (full_redraw_) {
-        text_canvas_->delete_all();
+        canvas_->delete_all();
         line_items_.clear();
         drawn_lo_ = drawn_hi_ = 0;
     }
@@ -325,7 +423,7 @@ void PracticeFrame::render_text_()
     cursor_top_ = has_cursor ? TOP + layout_.line_of(cursor) * line_height_ : TOP;
     const int last_top = TOP + (n_lines - 1) * line_height_;
     const int content_height = last_top + line_height_ + 20;
-    text_canvas_->set_scrollregion(QRectF(0, 0, width, content_height));
+    canvas_->set_scrollregion(QRectF(0, 0, width, content_height));
     keep_cursor_in_view_(content_height);
 
     draw_visible_lines_(full_redraw_, has_cursor ? cursor : text.size());
@@ -335,49 +433,45 @@ void PracticeFrame::render_text_()
     in_render_ = false;
 
     fit_whole_lines_();
-
-    QString next;
-    if (has_cursor && app_.settings().highlight_next_key())
-        next = text_glyph(text[cursor]);
-    vkb_->highlight_next(next);
+    emit redrawn();
 }
 
-void PracticeFrame::keep_cursor_in_view_(int content_height)
+void ExerciseTextView::keep_cursor_in_view_(int content_height)
 {
     const double ch = double(content_height);
-    const double h = double(text_canvas_->height());
-    const auto [top, bottom] = text_canvas_->yview();
+    const double h = double(canvas_->height());
+    const auto [top, bottom] = canvas_->yview();
     const double new_top = std::max(0.0, (cursor_top_ - 2.0 * line_height_) / ch);
     const double new_bottom = std::min(1.0, (cursor_top_ + 3.0 * line_height_) / ch);
     if (new_top < top)
-        text_canvas_->yview_moveto(new_top);
+        canvas_->yview_moveto(new_top);
     else if (new_bottom > bottom)
-        text_canvas_->yview_moveto(std::max(0.0, (cursor_top_ + line_height_) / ch - h / ch));
+        canvas_->yview_moveto(std::max(0.0, (cursor_top_ + line_height_) / ch - h / ch));
 }
 
 // The text area keeps room for four whole lines (or all of a shorter text),
 // and a line the view cuts at its top or bottom edge is not painted: the
 // learner never reads half a line.
-void PracticeFrame::fit_whole_lines_()
+void ExerciseTextView::fit_whole_lines_()
 {
     const int n_lines = std::max(1, int(layout_.line_count()));
     const int room = TOP + std::min(4, n_lines) * line_height_ + 4;
-    if (text_canvas_->minimumHeight() != room)
-        text_canvas_->setMinimumHeight(room);
+    if (canvas_->minimumHeight() != room)
+        canvas_->setMinimumHeight(room);
     // The text asks for its lines only: the keyboard's natural size comes
     // first, and the text area takes whatever is left.
-    text_canvas_->set_size_hint(QSize(400, room));
-    text_canvas_->set_scroll_unit(line_height_);
+    canvas_->set_size_hint(QSize(400, room));
+    canvas_->set_scroll_unit(line_height_);
 
-    const double view_top = text_canvas_->origin().y();
-    const double view_bottom = view_top + text_canvas_->height();
+    const double view_top = canvas_->origin().y();
+    const double view_bottom = view_top + canvas_->height();
     // First line starting at or below the view's top, and the lines ending
     // above its bottom.
     const int first = std::max(0, int(std::ceil((view_top - TOP) / line_height_)));
     const int whole = std::max(0, int(std::floor((view_bottom - TOP) / line_height_)));
     const double top = first > 0 && TOP + first * line_height_ > view_top ? TOP + first * line_height_ : view_top;
     const double bottom = whole < n_lines ? TOP + whole * line_height_ : view_bottom;
-    text_canvas_->set_clip(QRectF(0, top, std::max(1, text_canvas_->width()), std::max(0.0, bottom - top)));
+    canvas_->set_clip(QRectF(0, top, std::max(1, canvas_->width()), std::max(0.0, bottom - top)));
 }
 
 }  // namespace clavora

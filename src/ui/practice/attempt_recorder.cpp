@@ -1,0 +1,74 @@
+#include "ui/practice/attempt_recorder.h"
+
+#include "core/database.h"
+#include "core/practice/exercise.h"
+#include "ui/shell/clavora_app.h"
+
+#include <QTimer>
+
+#include <exception>
+#include <iostream>
+
+namespace clavora {
+
+AttemptRecorder::AttemptRecorder(QObject* parent, ClavoraApp& app) : QObject(parent), app_(app)
+{
+    congrats_timer_ = new QTimer(this);
+    congrats_timer_->setSingleShot(true);
+    congrats_timer_->setInterval(DEFAULT_CONGRATULATION_DELAY_MS);
+    connect(congrats_timer_, &QTimer::timeout, this,
+            [this] { emit congratulation_due(app_.settings().congrats_anim(), app_.settings().custom_anim_dir()); });
+}
+
+QString AttemptRecorder::store(const Exercise& exercise)
+{
+    const QString layout = app_.settings().keyboard_layout();
+    const std::optional<SessionValues> values = exercise.session_values(layout);
+    if (!values)
+        return {};
+    try {
+        app_.db().save_session(*values, exercise.key_stats());
+    } catch (const std::exception& e) {
+        std::cout << "[session] " << e.what() << std::endl;
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+void AttemptRecorder::finished(const ExerciseResult& result)
+{
+    if (result.congratulate() && app_.settings().show_congrats())
+        congrats_timer_->start();
+}
+
+void AttemptRecorder::cancel_congratulation()
+{
+    congrats_timer_->stop();
+}
+
+bool AttemptRecorder::congratulation_pending() const
+{
+    return congrats_timer_->isActive();
+}
+
+void AttemptRecorder::set_congratulation_delay(int ms)
+{
+    congrats_timer_->setInterval(ms);
+}
+
+int AttemptRecorder::congratulation_delay() const
+{
+    return congrats_timer_->interval();
+}
+
+void AttemptRecorder::start_drill(DrillFocus focus)
+{
+    drill_ = std::move(focus);
+}
+
+void AttemptRecorder::end_drill()
+{
+    drill_.reset();
+}
+
+}  // namespace clavora

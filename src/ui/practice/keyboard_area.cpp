@@ -1,0 +1,64 @@
+#include "ui/practice/keyboard_area.h"
+
+#include "ui/keyboard/virtual_keyboard.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace clavora {
+namespace {
+
+QFrame* plain_frame(QWidget* parent, const QString& bg)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QStringLiteral("plain"));
+    f->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(bg));
+    return f;
+}
+
+}  // namespace
+
+KeyboardArea::KeyboardArea(QWidget* parent, ClavoraApp& app, const QString& bg,
+                           const std::function<QWidget*(QWidget*)>& options, bool keyboard_shown)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("plain"));
+    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(bg));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(20, 5, 20, 5);
+    v->setSpacing(0);
+    v->addWidget(options(this));
+
+    container_ = plain_frame(this, bg);
+    auto* h = new QHBoxLayout(container_);
+    h->setContentsMargins(0, 5, 0, 5);
+    vkb_ = new VirtualKeyboard(container_, app);
+    vkb_->set_click_callback([this](const QString& ch) { emit key_clicked(ch); });
+    h->addStretch(1);
+    h->addWidget(vkb_);
+    h->addStretch(1);
+    v->addWidget(container_);
+    container_->setVisible(keyboard_shown);
+}
+
+void KeyboardArea::set_keyboard_shown(bool shown)
+{
+    container_->setVisible(shown);
+}
+
+void KeyboardArea::flash(const QString& typed, const QString& flash_key, bool correct)
+{
+    vkb_->highlight(typed, correct ? QStringLiteral("correct") : QStringLiteral("wrong"));
+    // One pending return to normal per key: a key pressed again within 200 ms
+    // returns to normal 200 ms after its last press.
+    QTimer*& timer = flash_timers_[flash_key];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, flash_key] { vkb_->highlight(flash_key, QStringLiteral("normal")); });
+    }
+    timer->start(200);
+}
+
+}  // namespace clavora

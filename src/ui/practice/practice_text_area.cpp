@@ -1,0 +1,98 @@
+#include "ui/practice/practice_text_area.h"
+
+#include "core/i18n.h"
+#include "ui/shell/shell_widgets.h"
+#include "ui/widgets/input_entry.h"
+#include "ui/widgets/palette.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace clavora {
+namespace {
+
+QString label_style(const QString& fg, const QString& bg)
+{
+    return QStringLiteral("QLabel { color: %1; background: %2; }").arg(fg, bg);
+}
+
+}  // namespace
+
+PracticeTextArea::PracticeTextArea(QWidget* parent, const Palette& colors, const QString& family,
+                                   const Exercise& exercise, ExerciseTextView::FamilyOf text_family)
+    : QFrame(parent), colors_(colors)
+{
+    const QString bg = colors_.hex("bg");
+    const QString dim = colors_.hex("text_dim");
+    setObjectName(QStringLiteral("plain"));
+    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(bg));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(30, 15, 30, 5);
+    v->setSpacing(0);
+
+    title_ = new QLabel(_("Pratique libre"), this);
+    title_->setTextFormat(Qt::PlainText);  // lesson names are the learner's
+    title_->setFont(font_of(family, 13, true));
+    title_->setStyleSheet(label_style(colors_.hex("accent2"), bg));
+    title_->setWordWrap(true);  // a long lesson name in a narrow pane
+    v->addWidget(title_);
+    v->addSpacing(10);
+
+    view_ = new ExerciseTextView(this, exercise, std::move(text_family), bg, colors_.hex("surface2"));
+    v->addWidget(view_, 1);
+    v->addSpacing(10);
+
+    status_ = new QLabel(_("Chargez une leçon ou tapez librement ci-dessous"), this);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setFont(font_of(family, 11));
+    status_->setStyleSheet(label_style(dim, bg));
+    status_->setWordWrap(true);
+    v->addWidget(status_);
+    v->addSpacing(5);
+
+    input_entry_ = new InputEntry(this);
+    input_entry_->setFont(font_of(family, 1));
+    input_entry_->setFixedSize(1, 1);
+    input_entry_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %1; border: none; "
+                                               "selection-background-color: %1; selection-color: %1; }")
+                                    .arg(bg));
+    v->addWidget(input_entry_, 0, Qt::AlignHCenter);
+
+    click_hint_ = new QLabel(QStringLiteral("👆 ") + _("Cliquez sur le texte pour commencer à taper"), this);
+    click_hint_->setFont(font_of(family, 9));
+    click_hint_->setStyleSheet(label_style(dim, bg));
+    click_hint_->setWordWrap(true);
+    v->addWidget(click_hint_);
+
+    connect(view_, &ExerciseTextView::clicked, this, [this] { input_entry_->setFocus(); });
+    // The click hint is only needed while typing would go elsewhere.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old_focus, QWidget* now_focus) {
+        if (old_focus == input_entry_ || now_focus == input_entry_)
+            click_hint_->setVisible(!input_entry_->hasFocus());
+    });
+}
+
+void PracticeTextArea::set_title(const QString& title)
+{
+    title_->setText(title);
+}
+
+void PracticeTextArea::show_start_hint()
+{
+    status_->setText(_("Appuyez sur une touche pour commencer…"));
+    status_->setStyleSheet(label_style(colors_.hex("text_dim"), colors_.hex("bg")));
+    status_->show();
+}
+
+void PracticeTextArea::hide_start_hint()
+{
+    status_->hide();
+}
+
+bool PracticeTextArea::click_hint_shown() const
+{
+    return click_hint_->isVisibleTo(this);
+}
+
+}  // namespace clavora

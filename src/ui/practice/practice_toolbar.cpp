@@ -1,0 +1,200 @@
+#include "ui/practice/practice_toolbar.h"
+
+#include "core/i18n.h"
+#include "ui/shell/shell_widgets.h"
+#include "ui/widgets/flat_button.h"
+#include "ui/widgets/palette.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QFontMetrics>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace clavora {
+namespace {
+
+QFrame* plain_frame(QWidget* parent, const QString& bg)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QStringLiteral("plain"));
+    f->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(bg));
+    return f;
+}
+
+}  // namespace
+
+PracticeToolbar::PracticeToolbar(QWidget* parent, const Palette& colors, const QString& family, bool with_paste,
+                                 int font_size)
+    : QFrame(parent), colors_(colors), family_(family)
+{
+    const QString surface2 = colors_.hex("surface2");
+    const QString text = colors_.hex("text");
+    setObjectName(QStringLiteral("plain"));
+    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(colors_.hex("bg")));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(30, 10, 30, 10);
+    row->setSpacing(5);
+
+    auto tool_button = [&](const QString& icon, const QString& words, void (PracticeToolbar::*request)()) {
+        auto* b = new FlatButton(
+            this, {{"font", font_of(family, 11)}, {"bg", surface2}, {"fg", text}, {"padx", 15}, {"pady", 8}});
+        b->set_command([this, request] { (this->*request)(); });
+        row->addWidget(b);
+        buttons_.push_back({b, icon, words});
+        buttons_.back().show_label(compact_);
+        return b;
+    };
+    restart_ = tool_button(QStringLiteral("↺"), _("Recommencer"), &PracticeToolbar::restart_requested);
+    if (with_paste)
+        paste_ = tool_button(QStringLiteral("📋"), _("Coller mon texte"), &PracticeToolbar::paste_clipboard_);
+    fullscreen_ = tool_button(QStringLiteral("⛶"), _("Plein écran"), &PracticeToolbar::fullscreen_requested);
+    cascade_ = tool_button(QStringLiteral("🌧"), _("Cascade"), &PracticeToolbar::cascade_requested);
+
+    auto* sep_holder = new QWidget(this);
+    auto* sep_layout = new QHBoxLayout(sep_holder);
+    sep_layout->setContentsMargins(12, 4, 12, 4);
+    auto* sep = plain_frame(sep_holder, surface2);
+    sep->setFixedSize(2, 32);
+    sep_layout->addWidget(sep);
+    row->addWidget(sep_holder);
+
+    auto* group = new QWidget(this);
+    auto* g = new QHBoxLayout(group);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(2);
+    font_minus_ = new FlatButton(group, {{"text", QStringLiteral("A\u2212")},
+                                         {"font", font_of(family, 12, true)},
+                                         {"bg", surface2},
+                                         {"fg", colors_.hex("text_dim")},
+                                         {"padx", 8},
+                                         {"pady", 8}});
+    font_minus_->set_command([this] { emit font_smaller_requested(); });
+    font_size_ = new QLineEdit(QString::number(font_size), group);
+    font_size_->setReadOnly(true);
+    font_size_->setFocusPolicy(Qt::NoFocus);
+    font_size_->setAlignment(Qt::AlignCenter);
+    font_size_->setFont(font_of(family, 11));
+    font_size_->setFixedWidth(QFontMetrics(font_size_->font()).horizontalAdvance(u'0') * 3 + 8);
+    font_size_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: none; }")
+                                  .arg(colors_.hex("accent"), colors_.hex("bg")));
+    font_plus_ = new FlatButton(group, {{"text", QStringLiteral("A+")},
+                                        {"font", font_of(family, 12, true)},
+                                        {"bg", surface2},
+                                        {"fg", text},
+                                        {"padx", 8},
+                                        {"pady", 8}});
+    font_plus_->set_command([this] { emit font_larger_requested(); });
+    g->addWidget(font_minus_);
+    g->addWidget(font_size_);
+    g->addWidget(font_plus_);
+    row->addWidget(group);
+    row->addStretch(1);
+    full_width_ = sizeHint().width();
+}
+
+QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, bool spaces_shown)
+{
+    const QString bg = colors_.hex("bg");
+    options_ = new QWidget(parent);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, options_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    const QString check_style =
+        QStringLiteral(
+            "QCheckBox { color: %1; background: %2; }"
+            "QCheckBox::indicator { width: 13px; height: 13px; background: %3; border: 1px solid %1; }"
+            "QCheckBox::indicator:checked { background: %4; }")
+            .arg(colors_.hex("text_dim"), bg, colors_.hex("surface"), colors_.hex("accent"));
+    keyboard_check_ = new QCheckBox(_("Afficher le clavier virtuel"), options_);
+    spaces_check_ = new QCheckBox(_("Afficher les espaces (·)"), options_);
+    for (QCheckBox* c : {keyboard_check_, spaces_check_}) {
+        c->setFont(font_of(family_, 11));
+        c->setStyleSheet(check_style);
+        c->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(c);
+    }
+    row->addStretch(1);
+    keyboard_check_->setChecked(keyboard_shown);
+    spaces_check_->setChecked(spaces_shown);
+    connect(keyboard_check_, &QCheckBox::toggled, this, &PracticeToolbar::keyboard_toggled);
+    connect(spaces_check_, &QCheckBox::toggled, this, &PracticeToolbar::spaces_toggled);
+    options_full_width_ = options_->sizeHint().width() + 40;
+    return options_;
+}
+
+void PracticeToolbar::paste_clipboard_()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText()) {
+        emit paste_refused(_("Presse-papiers"), _("Impossible de lire le presse-papiers."));
+        return;
+    }
+    QString text = clipboard->text();
+    if (text.trimmed().isEmpty()) {
+        emit paste_refused(_("Presse-papiers vide"), _("Le presse-papiers ne contient pas de texte."));
+        return;
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    emit text_pasted(text.trimmed());
+}
+
+bool PracticeToolbar::check(QCheckBox* box, bool checked)
+{
+    if (box->isChecked() == checked)
+        return false;
+    box->setChecked(checked);
+    return true;
+}
+
+void PracticeToolbar::set_font_size(int size)
+{
+    font_size_->setText(QString::number(size));
+}
+
+void PracticeToolbar::relabel_(FlatButton* button, const QString& icon, const QString& words)
+{
+    const auto entry =
+        std::find_if(buttons_.begin(), buttons_.end(), [button](const IconButton& b) { return b.button == button; });
+    if (entry == buttons_.end())
+        return;
+    entry->icon = icon;
+    entry->words = words;
+    entry->show_label(compact_);
+}
+
+void PracticeToolbar::set_fullscreen(bool on)
+{
+    if (on) {
+        relabel_(fullscreen_, QStringLiteral("✕"), _("Quitter plein écran"));
+        fullscreen_->config({{"bg", colors_.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
+    } else {
+        relabel_(fullscreen_, QStringLiteral("⛶"), _("Plein écran"));
+        fullscreen_->config({{"bg", colors_.hex("surface2")}, {"fg", colors_.hex("text")}});
+    }
+}
+
+void PracticeToolbar::fit_width(int width)
+{
+    // Words only where they fit.
+    const bool compact = width < full_width_;
+    if (compact != compact_) {
+        compact_ = compact;
+        show_labels(buttons_, compact);
+    }
+    const bool stacked = width < options_full_width_;
+    if (options_ && stacked != options_stacked_) {
+        options_stacked_ = stacked;
+        auto* options_row = static_cast<QBoxLayout*>(options_->layout());
+        options_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        options_row->setSpacing(stacked ? 2 : 20);
+    }
+}
+
+}  // namespace clavora

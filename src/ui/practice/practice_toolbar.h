@@ -1,0 +1,92 @@
+#pragma once
+// The practice page's toolbar under the text: restart, paste (free page only),
+// full screen, Cascade, and the font size with its - and + buttons; and the
+// two check boxes the page shows above the keyboard (the on-screen keyboard,
+// the spaces drawn as "·"). Clicks are announced as signals (the paste button's
+// with the clipboard's text); the page decides what they do.
+//
+// In a narrow place the buttons show their icon only (the words in their
+// tooltip) and the check boxes stack (fit_width).
+
+#include "ui/practice/icon_button.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace clavora {
+
+class FlatButton;
+class Palette;
+
+class PracticeToolbar : public QFrame {
+    Q_OBJECT
+public:
+    PracticeToolbar(QWidget* parent, const Palette& colors, const QString& family, bool with_paste, int font_size);
+
+    // The check boxes in a row of their own, built into `parent` (the page
+    // puts them above the keyboard), checked as given.
+    QWidget* create_options(QWidget* parent, bool keyboard_shown, bool spaces_shown);
+
+    // Checks or unchecks `box` (one of the two); false when it already was so.
+    // A change is announced through keyboard_toggled() or spaces_toggled().
+    bool check(QCheckBox* box, bool checked);
+    void set_font_size(int size);
+    // The full-screen button: "Quitter plein écran" on the accent colour while on.
+    void set_fullscreen(bool on);
+    // Icons only and stacked check boxes below the widths that hold them.
+    void fit_width(int width);
+
+    // ---- widgets tests reach ----
+    FlatButton* restart_button() const { return restart_; }
+    FlatButton* paste_button() const { return paste_; }  // null on the lessons page
+    FlatButton* fullscreen_button() const { return fullscreen_; }
+    FlatButton* cascade_button() const { return cascade_; }
+    FlatButton* font_minus_button() const { return font_minus_; }
+    FlatButton* font_plus_button() const { return font_plus_; }
+    QLineEdit* font_size_field() const { return font_size_; }
+    QCheckBox* keyboard_check() const { return keyboard_check_; }
+    QCheckBox* spaces_check() const { return spaces_check_; }
+    bool compact() const { return compact_; }
+
+signals:
+    void restart_requested();
+    // The clipboard's text, its line ends made "\n" and trimmed; or why it
+    // could not be pasted (the clipboard unreadable or blank).
+    void text_pasted(const QString& text);
+    void paste_refused(const QString& title, const QString& message);
+    void fullscreen_requested();
+    void cascade_requested();
+    void font_smaller_requested();
+    void font_larger_requested();
+    void keyboard_toggled(bool shown);
+    void spaces_toggled(bool shown);
+
+private:
+    void paste_clipboard_();
+    void relabel_(FlatButton* button, const QString& icon, const QString& words);
+
+    const Palette& colors_;
+    QString family_;
+    FlatButton* restart_ = nullptr;
+    FlatButton* paste_ = nullptr;
+    FlatButton* fullscreen_ = nullptr;
+    FlatButton* cascade_ = nullptr;
+    FlatButton* font_minus_ = nullptr;
+    FlatButton* font_plus_ = nullptr;
+    QLineEdit* font_size_ = nullptr;
+    QWidget* options_ = nullptr;
+    QCheckBox* keyboard_check_ = nullptr;
+    QCheckBox* spaces_check_ = nullptr;
+    std::vector<IconButton> buttons_;
+    int full_width_ = 0;          // the toolbar with every word shown
+    int options_full_width_ = 0;  // the check boxes side by side
+    bool compact_ = false;
+    bool options_stacked_ = false;
+};
+
+}  // namespace clavora
