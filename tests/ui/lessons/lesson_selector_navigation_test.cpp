@@ -20,9 +20,9 @@ TEST_F(LessonSelectorTest, CascadeButtonHandsOverTheSelectedLesson)
     EXPECT_EQ(cascade->lesson()->filename, page_->lessons[6].filename);
 }
 
-// The Cascade button goes through the main window's open_cascade(): the game
-// falls the words of the selected lesson; opening it again without a lesson
-// keeps the one it holds.
+// The Cascade button goes through the main window's open_cascade(): the page
+// holds the selected lesson, opening it again without a lesson keeps it, and
+// the game then falls that lesson's words.
 TEST_F(LessonSelectorTest, OpenCascadeFromThisPagePlaysTheSelectedLessonsWords)
 {
     page_->listbox()->setCurrentRow(3);
@@ -33,6 +33,15 @@ TEST_F(LessonSelectorTest, OpenCascadeFromThisPagePlaysTheSelectedLessonsWords)
     click(page_->cascade_button());
     ASSERT_EQ(app_->current_page(), QStringLiteral("cascade"));
     ASSERT_FALSE(cascade->isHidden());
+    ASSERT_TRUE(cascade->lesson().has_value());
+    EXPECT_EQ(cascade->lesson()->filename, chosen.filename);
+
+    app_->show_page(QStringLiteral("lessons"));
+    app_->open_cascade(nullptr);
+    EXPECT_EQ(app_->current_page(), QStringLiteral("cascade"));
+    ASSERT_TRUE(cascade->lesson().has_value());
+    EXPECT_EQ(cascade->lesson()->filename, chosen.filename);
+
     click(cascade->findChild<FlatButton*>(QStringLiteral("cascade_start")));
     const QStringList words = pool_words(chosen.text);
     const QStringList first_lesson = pool_words(page_->lessons[0].text);
@@ -43,12 +52,6 @@ TEST_F(LessonSelectorTest, OpenCascadeFromThisPagePlaysTheSelectedLessonsWords)
         beyond_first_lesson = beyond_first_lesson || !first_lesson.contains(word);
     }
     EXPECT_TRUE(beyond_first_lesson);  // not the game's default lesson
-
-    app_->show_page(QStringLiteral("lessons"));
-    app_->open_cascade(nullptr);
-    EXPECT_EQ(app_->current_page(), QStringLiteral("cascade"));
-    ASSERT_TRUE(cascade->lesson().has_value());
-    EXPECT_EQ(cascade->lesson()->filename, chosen.filename);
 }
 
 // practice_frames() holds the frames built so far, the lessons page's first;

@@ -25,6 +25,7 @@ namespace {
 
 // A page that counts the refreshes it receives.
 class CountingPage : public Page {
+    Q_OBJECT
 public:
     using Page::Page;
     void refresh() override { ++refreshes; }
@@ -234,3 +235,5 @@ TEST_F(ShellTest, CascadePageHoldsTheLessonItIsGiven)
     cascade->set_lesson(std::nullopt);
     EXPECT_TRUE(cascade->lesson_text_shown().isEmpty());
 }
+
+#include "page_table_test.moc"
