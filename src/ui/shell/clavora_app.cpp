@@ -61,6 +61,7 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard)
     // application folder is reported in it; then the configured one.
     set_language(QString::fromLatin1(SYSTEM));
     config_mgr = std::make_unique<Config>();
+    report_failed_setting_saves(*this);
     set_language(settings().language());
     choose_first_layout_(system_keyboard);
     db = std::make_unique<Database>(config_mgr->data_dir());
@@ -104,12 +105,11 @@ void ClavoraApp::choose_first_layout_(const SystemKeyboardQuery& system_keyboard
     // Only the very first start chooses: a layout the settings hold, even one
     // the table lacks, is the learner's and stays. Without a match the
     // default stays.
-    const QLatin1String key("keyboard_layout");
-    if (config_mgr->stored(key) || !system_keyboard)
+    if (settings().keyboard_layout_stored() || !system_keyboard)
         return;
     const QString found = layout_for_system(system_keyboard());
     if (!found.isEmpty())
-        config_mgr->put(key, found);
+        settings().put_keyboard_layout(found);
 }
 
 void ClavoraApp::report_damaged_settings_()
@@ -304,7 +304,7 @@ void ClavoraApp::ask_profile_()
 
 void ClavoraApp::on_keyboard_change(const QString& layout_name)
 {
-    save_setting(*this, "keyboard_layout", layout_name);
+    settings().set_keyboard_layout(layout_name);
     keyboard_label->setText(QStringLiteral("⌨ ") + layout_or_default(layout_name).name_text());
     for (Page* p : std::as_const(pages))
         p->update_layout(layout_name);
@@ -316,7 +316,7 @@ void ClavoraApp::on_language_change(const QString& code)
                        || std::any_of(LANGUAGES.begin(), LANGUAGES.end(),
                                       [&](const auto& l) { return code == QLatin1String(l.code); });
     const QString chosen = known ? code : QString::fromLatin1(SYSTEM);
-    save_setting(*this, "language", chosen);
+    settings().set_language(chosen);
     set_language(chosen);
     reload_ui();
 }
@@ -333,8 +333,8 @@ void ClavoraApp::apply_appearance(const QString& family, int size)
 {
     current_font = family;
     current_font_size = size;
-    save_setting(*this, "font_family", family);
-    save_setting(*this, "font_size", size);
+    settings().set_font_family(family);
+    settings().set_font_size(size);
     apply_font_family(this, family);
 }
 

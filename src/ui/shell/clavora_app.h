@@ -122,8 +122,6 @@ public:
     QLabel* profile_label = nullptr;
     // The maker's logo label; null when no logo could be shown.
     QLabel* logo_label = nullptr;
-    // A "Réglages non enregistrés" box is waiting or open (save_setting.h).
-    bool settings_failure_shown = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace clavora {
 
 QString settings_not_saved_text(const QString& path, const QString& reason)
@@ -18,27 +20,39 @@ QString settings_not_saved_text(const QString& path, const QString& reason)
            + _("Le changement reste en vigueur jusqu'à la fermeture de Clavora.");
 }
 
-bool save_setting(ClavoraApp& app, QAnyStringView key, const Json& value)
+void report_failed_setting_saves(ClavoraApp& app)
 {
-    Config& cfg = *app.config_mgr;
-    const std::optional<QString> reason = cfg.try_set(key, value);
-    if (!reason)
-        return true;
-    // One box for a burst of failures (several settings changed by one action).
-    if (app.settings_failure_shown)
-        return false;
-    app.settings_failure_shown = true;
-    const QString text = settings_not_saved_text(cfg.config_path(), *reason);
-    QTimer::singleShot(0, &app, [window = QPointer<ClavoraApp>(&app), text] {
-        if (!window)
+    // Whether a box is waiting or open.
+    auto shown = std::make_shared<bool>(false);
+    app.config_mgr->set_save_failure_handler([&app, shown](const QString& path, const QString& reason) {
+        if (*shown)
             return;
-        QMessageBox box(QMessageBox::Warning, _("Réglages non enregistrés"), text, QMessageBox::Ok, window);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-        if (window)
-            window->settings_failure_shown = false;
+        *shown = true;
+        const QString text = settings_not_saved_text(path, reason);
+        QTimer::singleShot(0, &app, [window = QPointer<ClavoraApp>(&app), shown, text] {
+            if (!window)
+                return;
+            QMessageBox box(QMessageBox::Warning, _("Réglages non enregistrés"), text, QMessageBox::Ok, window);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+            *shown = false;
+        });
     });
-    return false;
+}
+
+bool save_setting(ClavoraApp& app, QAnyStringView key, bool value)
+{
+    return app.config_mgr->set(key, value);
+}
+
+bool save_setting(ClavoraApp& app, QAnyStringView key, int value)
+{
+    return app.config_mgr->set(key, value);
+}
+
+bool save_setting(ClavoraApp& app, QAnyStringView key, const QString& value)
+{
+    return app.config_mgr->set(key, value);
 }
 
 }  // namespace clavora

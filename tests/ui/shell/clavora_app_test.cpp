@@ -35,7 +35,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <nlohmann/json.hpp>
+#include "support/settings_json.h"
 
 using namespace clavora;
 using clavora::testing::ScopedHome;
@@ -314,8 +314,8 @@ TEST_F(ShellTest, ClosingWritesTheFourteenDefaultSettings)
     const QString path = home_.app_dir() + QStringLiteral("/config.json");
     ASSERT_FALSE(QFileInfo::exists(path));
     app().on_close();
-    const auto written = nlohmann::ordered_json::parse(read_file(path).toStdString());
-    const Json& defaults = Config::DEFAULT();
+    const auto written = test::Json::parse(read_file(path).toStdString());
+    const test::Json defaults = test::default_table();
     ASSERT_EQ(written.size(), 14u);
     auto w = written.begin();
     for (auto d = defaults.begin(); d != defaults.end(); ++d, ++w) {
@@ -544,7 +544,7 @@ TEST(Startup, DamagedSettingsAreKeptAsideAndReportedOnce)
             << qPrintable(boxes[0]);
         EXPECT_EQ(read_file(config + QStringLiteral(".damaged")),
                   QStringLiteral("{\"language\": \"en\", \"font_size\": 1"));
-        EXPECT_EQ(app->config_mgr->get(), Config::DEFAULT());
+        EXPECT_EQ(test::table_of(*app->config_mgr), test::default_table());
         app.reset();
         // Closing wrote the defaults; the next start has nothing to report.
         auto again = std::make_unique<ClavoraApp>();
