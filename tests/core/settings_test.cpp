@@ -29,31 +29,40 @@ struct Access {
     std::function<bool(Settings&, const Value&)> set;
 };
 
+// The row of setting `key`: its reader and its writer.
+template <class T, class U>
+std::pair<const std::string, Access> access_row(const char* key, T (Settings::*reader)() const,
+                                                bool (Settings::*writer)(U))
+{
+    return {key, Access{[reader](const Settings& s) { return Value((s.*reader)()); },
+                        [writer](Settings& s, const Value& v) { return (s.*writer)(std::get<std::decay_t<U>>(v)); }}};
+}
+
 // Pairs reader `name` with writer `set_name`, so that the table below names
 // each setting once.
-#define CLAVORA_ACCESS(name)                                                      \
-    {                                                                             \
-        #name, Access                                                             \
-        {                                                                         \
-            [](const Settings& s) { return Value(s.name()); },                    \
-            [](Settings& s, const Value& v) {                                     \
-                return s.set_##name(std::get<std::decay_t<decltype(s.name())>>(v)); \
-            }                                                                     \
-        }                                                                         \
-    }
+#define CLAVORA_ACCESS(name) access_row(#name, &Settings::name, &Settings::set_##name)
 
 const std::map<std::string, Access>& accesses()
 {
     static const std::map<std::string, Access> a{
-        CLAVORA_ACCESS(keyboard_layout),    CLAVORA_ACCESS(language),
-        CLAVORA_ACCESS(font_family),        CLAVORA_ACCESS(font_size),
-        CLAVORA_ACCESS(key_sound),          CLAVORA_ACCESS(show_vkb),
-        CLAVORA_ACCESS(cascade_anim_each_answer), CLAVORA_ACCESS(exercise_font_size),
-        CLAVORA_ACCESS(exercise_bg),        CLAVORA_ACCESS(exercise_text),
-        CLAVORA_ACCESS(exercise_cursor),    CLAVORA_ACCESS(exercise_correct),
-        CLAVORA_ACCESS(exercise_wrong),     CLAVORA_ACCESS(exercise_pending),
-        CLAVORA_ACCESS(show_spaces),        CLAVORA_ACCESS(highlight_next_key),
-        CLAVORA_ACCESS(show_congrats),      CLAVORA_ACCESS(congrats_anim),
+        CLAVORA_ACCESS(keyboard_layout),
+        CLAVORA_ACCESS(language),
+        CLAVORA_ACCESS(font_family),
+        CLAVORA_ACCESS(font_size),
+        CLAVORA_ACCESS(key_sound),
+        CLAVORA_ACCESS(show_vkb),
+        CLAVORA_ACCESS(cascade_anim_each_answer),
+        CLAVORA_ACCESS(exercise_font_size),
+        CLAVORA_ACCESS(exercise_bg),
+        CLAVORA_ACCESS(exercise_text),
+        CLAVORA_ACCESS(exercise_cursor),
+        CLAVORA_ACCESS(exercise_correct),
+        CLAVORA_ACCESS(exercise_wrong),
+        CLAVORA_ACCESS(exercise_pending),
+        CLAVORA_ACCESS(show_spaces),
+        CLAVORA_ACCESS(highlight_next_key),
+        CLAVORA_ACCESS(show_congrats),
+        CLAVORA_ACCESS(congrats_anim),
         CLAVORA_ACCESS(custom_anim_dir),
     };
     return a;
@@ -63,12 +72,14 @@ const std::map<std::string, Access>& accesses()
 
 Value value_of(const Settings::Default& def)
 {
-    return std::visit([](const auto& d) -> Value {
-        if constexpr (std::is_same_v<std::decay_t<decltype(d)>, const char*>)
-            return QString::fromUtf8(d);
-        else
-            return d;
-    }, def);
+    return std::visit(
+        [](const auto& d) -> Value {
+            if constexpr (std::is_same_v<std::decay_t<decltype(d)>, const char*>)
+                return QString::fromUtf8(d);
+            else
+                return d;
+        },
+        def);
 }
 
 // A value of the same kind as `def` that differs from it (a colour stays a colour).
@@ -84,12 +95,14 @@ Value other_value(const Value& def)
 
 test::Json json_of(const Value& v)
 {
-    return std::visit([](const auto& x) -> test::Json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, QString>)
-            return x.toStdString();
-        else
-            return x;
-    }, v);
+    return std::visit(
+        [](const auto& x) -> test::Json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, QString>)
+                return x.toStdString();
+            else
+                return x;
+        },
+        v);
 }
 
 const Access& access_of(const Settings::Entry& e)
@@ -202,7 +215,8 @@ TEST(Settings, AFailedSaveGoesToTheHandlerAndKeepsTheValue)
     file.close();
 
     std::vector<std::pair<QString, QString>> told;
-    config.set_save_failure_handler([&](const QString& path, const QString& reason) { told.emplace_back(path, reason); });
+    config.set_save_failure_handler(
+        [&](const QString& path, const QString& reason) { told.emplace_back(path, reason); });
     {
         const test::UnwritableFolder read_only(dir.path());
         EXPECT_FALSE(settings.set_show_vkb(false));
