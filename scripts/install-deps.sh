@@ -9,6 +9,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
+  # Faster builds: the compiler cache and a fast linker (CMakeLists.txt uses
+  # them when they are there).
+  ccache mold
   # Qt Charts' CMake package is found only with the OpenGL module's.
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libsqlite3-dev libsqlitecpp-dev

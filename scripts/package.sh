@@ -39,7 +39,7 @@ fi
 
 rm -rf "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCLAVORA_BUILD_TESTS=OFF -DCLAVORA_BUILD_BENCH=OFF \
+  -DCLAVORA_BUILD_TESTS=OFF -DCLAVORA_BUILD_BENCH=OFF -DCLAVORA_BUILD_TOOLS=OFF -DCLAVORA_FAST_LINKER=OFF \
   -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" "${launcher[@]}"
 cmake --build "$build" --parallel "${JOBS:-2}"
 (cd "$build" && cpack -G DEB)

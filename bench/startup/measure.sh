@@ -15,6 +15,10 @@ BUILD="$(cd "${1:-build}" && pwd)"
 RUNS="${2:-10}"
 CLAVORA="$BUILD/clavora"
 BARE="$BUILD/bench/bare_window"
+# The benchmarks are not part of the default build: build the two programs.
+if [ -f "$BUILD/CMakeCache.txt" ]; then
+  cmake --build "$BUILD" --target clavora bare_window --parallel 2 >/dev/null
+fi
 for exe in "$CLAVORA" "$BARE"; do
   [ -x "$exe" ] || { echo "missing $exe (build the clavora and bare_window targets)" >&2; exit 1; }
 done

@@ -11,10 +11,38 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <nlohmann/json.hpp>
+
 #include <climits>
 #include <cmath>
+#include <variant>
+
+// QString values go in and out of JSON as UTF-8 text.
+namespace nlohmann {
+template <>
+struct adl_serializer<QString> {
+    template <class BasicJson>
+    static void to_json(BasicJson& j, const QString& s)
+    {
+        j = s.toStdString();
+    }
+    template <class BasicJson>
+    static void from_json(const BasicJson& j, QString& s)
+    {
+        s = QString::fromStdString(j.template get<std::string>());
+    }
+};
+}  // namespace nlohmann
 
 namespace clavora {
+
+using Json = nlohmann::ordered_json;
+
+struct Config::Table {
+    Json json;
+
+    const Json* find(QAnyStringView key) const;
+};
 
 namespace {
 
@@ -67,31 +95,55 @@ bool is_hex_color(const QString& s)
     return true;
 }
 
-}  // namespace
-
-const Json& Config::DEFAULT()
+// The settings the file always holds, in its order (keys and defaults live
+// with their readers in settings.cpp).
+const Json& default_table()
 {
-    // The settings the file always holds, in its order (keys and defaults
-    // live with their readers in settings.cpp).
     static const Json defaults = [] {
         Json d = Json::object();
         for (const Settings::Entry& e : Settings::ENTRIES())
             if (e.in_file)
-                d[e.key] = e.def;
+                std::visit([&](const auto& def) { d[e.key] = def; }, e.def);
         return d;
     }();
     return defaults;
 }
 
-Config::Config() : app_dir_(app_folder_from_environment())
+// The settings object held in `bytes`, or nothing when they are not one.
+std::optional<Json> parse_settings(const QByteArray& bytes)
+{
+    if (nests_deeper_than(bytes, Config::MAX_DEPTH))
+        return std::nullopt;
+    Json loaded = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
+    if (!loaded.is_object())
+        return std::nullopt;  // invalid JSON parses as "discarded"
+    return loaded;
+}
+
+}  // namespace
+
+const Json* Config::Table::find(QAnyStringView key) const
+{
+    const auto it = json.find(key_string(key));
+    return it == json.end() ? nullptr : &*it;
+}
+
+bool Config::are_settings(const QByteArray& bytes)
+{
+    return parse_settings(bytes).has_value();
+}
+
+Config::Config() : app_dir_(app_folder_from_environment()), table_(std::make_unique<Table>())
 {
     init_();
 }
 
-Config::Config(const QString& app_dir) : app_dir_(QDir(app_dir).absolutePath())
+Config::Config(const QString& app_dir) : app_dir_(QDir(app_dir).absolutePath()), table_(std::make_unique<Table>())
 {
     init_();
 }
+
+Config::~Config() = default;
 
 void Config::init_()
 {
@@ -103,19 +155,9 @@ void Config::init_()
     make_folder(data_dir_);
     make_folder(lessons_dir_);
     remove_stale_temporaries_();
-    table_ = DEFAULT();
+    table_->json = default_table();
     load_();
     write_missing_builtin_lessons_();
-}
-
-std::optional<Json> Config::parse_settings(const QByteArray& bytes)
-{
-    if (nests_deeper_than(bytes, MAX_DEPTH))
-        return std::nullopt;
-    Json loaded = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
-    if (!loaded.is_object())
-        return std::nullopt;  // invalid JSON parses as "discarded"
-    return loaded;
 }
 
 void Config::load_()
@@ -134,7 +176,7 @@ void Config::load_()
         return;
     }
     for (const auto& [key, value] : loaded->items()) {
-        table_[key] = value;
+        table_->json[key] = value;
         stored_keys_.insert(key);
     }
 }
@@ -183,26 +225,9 @@ void Config::write_missing_builtin_lessons_() const
     }
 }
 
-const Json* Config::find_(QAnyStringView key) const
-{
-    const auto it = table_.find(key_string(key));
-    return it == table_.end() ? nullptr : &*it;
-}
-
-Json Config::get(QAnyStringView key, const Json& def) const
-{
-    const Json* value = find_(key);
-    return value ? *value : def;
-}
-
-Json Config::get() const
-{
-    return table_;
-}
-
 bool Config::contains(QAnyStringView key) const
 {
-    return find_(key) != nullptr;
+    return table_->find(key) != nullptr;
 }
 
 bool Config::stored(QAnyStringView key) const
@@ -210,30 +235,54 @@ bool Config::stored(QAnyStringView key) const
     return stored_keys_.count(key_string(key)) != 0;
 }
 
-void Config::put(QAnyStringView key, const Json& value)
+void Config::put(QAnyStringView key, const QString& value)
 {
-    table_[key_string(key)] = value;
+    table_->json[key_string(key)] = value;
 }
 
-void Config::set(QAnyStringView key, const Json& value)
+template <class T>
+bool Config::store_(QAnyStringView key, const T& value)
 {
     const std::string k = key_string(key);
-    table_[k] = value;
+    table_->json[k] = value;
     stored_keys_.insert(k);
-    save();
+    const std::optional<QString> reason = try_save();
+    if (!reason)
+        return true;
+    if (!on_save_failure_)
+        throw_file_error(config_path_, *reason);
+    on_save_failure_(config_path_, *reason);
+    return false;
 }
 
-std::optional<QString> Config::try_set(QAnyStringView key, const Json& value)
+bool Config::set(QAnyStringView key, bool value)
 {
-    const std::string k = key_string(key);
-    table_[k] = value;
-    stored_keys_.insert(k);
-    return try_save();
+    return store_(key, value);
+}
+
+bool Config::set(QAnyStringView key, int value)
+{
+    return store_(key, value);
+}
+
+bool Config::set(QAnyStringView key, const QString& value)
+{
+    return store_(key, value);
+}
+
+bool Config::set(QAnyStringView key, const char* utf8)
+{
+    return store_(key, QString::fromUtf8(utf8));
+}
+
+void Config::set_save_failure_handler(SaveFailureHandler handler)
+{
+    on_save_failure_ = std::move(handler);
 }
 
 int Config::get_int(QAnyStringView key, int def) const
 {
-    const Json* value = find_(key);
+    const Json* value = table_->find(key);
     if (!value)
         return def;
     if (value->is_number_unsigned()) {
@@ -254,19 +303,19 @@ int Config::get_int(QAnyStringView key, int def) const
 
 double Config::get_double(QAnyStringView key, double def) const
 {
-    const Json* value = find_(key);
+    const Json* value = table_->find(key);
     return value && value->is_number() ? value->get<double>() : def;
 }
 
 bool Config::get_bool(QAnyStringView key, bool def) const
 {
-    const Json* value = find_(key);
+    const Json* value = table_->find(key);
     return value && value->is_boolean() ? value->get<bool>() : def;
 }
 
 QString Config::get_string(QAnyStringView key, const QString& def) const
 {
-    const Json* value = find_(key);
+    const Json* value = table_->find(key);
     return value && value->is_string() ? value->get<QString>() : def;
 }
 
@@ -281,11 +330,11 @@ QByteArray Config::serialized() const
     const auto compact = [](const Json& value) {
         return value.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
     };
-    if (table_.empty())
+    if (table_->json.empty())
         return QByteArrayLiteral("{}");
     std::string text = "{";
     const char* separator = "\n";
-    for (const auto& [key, value] : table_.items()) {
+    for (const auto& [key, value] : table_->json.items()) {
         text += separator;
         text += "  " + compact(Json(key)) + ": " + compact(value);
         separator = ",\n";

@@ -1,5 +1,7 @@
 #include "core/settings.h"
 
+#include "core/theme/exercise_themes.h"
+
 namespace clavora {
 
 namespace {
@@ -26,12 +28,14 @@ constexpr Flag KEY_SOUND{"key_sound", false};
 constexpr Flag SHOW_VKB{"show_vkb", true};
 constexpr Flag CASCADE_ANIM_EACH_ANSWER{"cascade_anim_each_answer", true};
 constexpr Whole EXERCISE_FONT_SIZE{"exercise_font_size", 14};
-constexpr Text EXERCISE_BG{"exercise_bg", "#16213e"};
-constexpr Text EXERCISE_TEXT{"exercise_text", "#eaeaea"};
-constexpr Text EXERCISE_CURSOR{"exercise_cursor", "#53d8fb"};
-constexpr Text EXERCISE_CORRECT{"exercise_correct", "#4ecca3"};
-constexpr Text EXERCISE_WRONG{"exercise_wrong", "#ff6b6b"};
-constexpr Text EXERCISE_PENDING{"exercise_pending", "#8892a4"};
+// The exercise colours start as the first exercise theme (the dark one).
+constexpr const ExerciseTheme& DEFAULT_THEME = EXERCISE_THEMES[0];
+constexpr Text EXERCISE_BG{"exercise_bg", DEFAULT_THEME.values[0]};
+constexpr Text EXERCISE_TEXT{"exercise_text", DEFAULT_THEME.values[1]};
+constexpr Text EXERCISE_CURSOR{"exercise_cursor", DEFAULT_THEME.values[2]};
+constexpr Text EXERCISE_CORRECT{"exercise_correct", DEFAULT_THEME.values[3]};
+constexpr Text EXERCISE_WRONG{"exercise_wrong", DEFAULT_THEME.values[4]};
+constexpr Text EXERCISE_PENDING{"exercise_pending", DEFAULT_THEME.values[5]};
 constexpr Flag SHOW_SPACES{"show_spaces", false};
 constexpr Flag HIGHLIGHT_NEXT_KEY{"highlight_next_key", true};
 constexpr Flag SHOW_CONGRATS{"show_congrats", true};
@@ -55,15 +59,28 @@ bool flag_of(const Config& c, const Flag& s)
     return c.get_bool(QLatin1String(s.key), s.def);
 }
 
+bool write_text(Config& c, const Text& s, const QString& value)
+{
+    return c.set(QLatin1String(s.key), value);
+}
+bool write_whole(Config& c, const Whole& s, int value)
+{
+    return c.set(QLatin1String(s.key), value);
+}
+bool write_flag(Config& c, const Flag& s, bool value)
+{
+    return c.set(QLatin1String(s.key), value);
+}
+
 }  // namespace
 
 const std::vector<Settings::Entry>& Settings::ENTRIES()
 {
     static const std::vector<Entry> entries = [] {
         std::vector<Entry> e;
-        auto text = [&](const Text& s, bool in_file) { e.push_back({s.key, Json(s.def), in_file}); };
-        auto whole = [&](const Whole& s, bool in_file) { e.push_back({s.key, Json(s.def), in_file}); };
-        auto flag = [&](const Flag& s, bool in_file) { e.push_back({s.key, Json(s.def), in_file}); };
+        auto text = [&](const Text& s, bool in_file) { e.push_back({s.key, s.def, in_file}); };
+        auto whole = [&](const Whole& s, bool in_file) { e.push_back({s.key, s.def, in_file}); };
+        auto flag = [&](const Flag& s, bool in_file) { e.push_back({s.key, s.def, in_file}); };
         text(KEYBOARD_LAYOUT, true);
         text(LANGUAGE, true);
         text(FONT_FAMILY, true);
@@ -163,6 +180,92 @@ QString Settings::congrats_anim() const
 QString Settings::custom_anim_dir() const
 {
     return text_of(config_, CUSTOM_ANIM_DIR);
+}
+
+bool Settings::set_keyboard_layout(const QString& name)
+{
+    return write_text(config_, KEYBOARD_LAYOUT, name);
+}
+bool Settings::set_language(const QString& code)
+{
+    return write_text(config_, LANGUAGE, code);
+}
+bool Settings::set_font_family(const QString& family)
+{
+    return write_text(config_, FONT_FAMILY, family);
+}
+bool Settings::set_font_size(int size)
+{
+    return write_whole(config_, FONT_SIZE, size);
+}
+bool Settings::set_key_sound(bool on)
+{
+    return write_flag(config_, KEY_SOUND, on);
+}
+bool Settings::set_show_vkb(bool on)
+{
+    return write_flag(config_, SHOW_VKB, on);
+}
+bool Settings::set_cascade_anim_each_answer(bool on)
+{
+    return write_flag(config_, CASCADE_ANIM_EACH_ANSWER, on);
+}
+bool Settings::set_exercise_font_size(int size)
+{
+    return write_whole(config_, EXERCISE_FONT_SIZE, size);
+}
+bool Settings::set_exercise_bg(const QString& colour)
+{
+    return write_text(config_, EXERCISE_BG, colour);
+}
+bool Settings::set_exercise_text(const QString& colour)
+{
+    return write_text(config_, EXERCISE_TEXT, colour);
+}
+bool Settings::set_exercise_cursor(const QString& colour)
+{
+    return write_text(config_, EXERCISE_CURSOR, colour);
+}
+bool Settings::set_exercise_correct(const QString& colour)
+{
+    return write_text(config_, EXERCISE_CORRECT, colour);
+}
+bool Settings::set_exercise_wrong(const QString& colour)
+{
+    return write_text(config_, EXERCISE_WRONG, colour);
+}
+bool Settings::set_exercise_pending(const QString& colour)
+{
+    return write_text(config_, EXERCISE_PENDING, colour);
+}
+bool Settings::set_show_spaces(bool on)
+{
+    return write_flag(config_, SHOW_SPACES, on);
+}
+bool Settings::set_highlight_next_key(bool on)
+{
+    return write_flag(config_, HIGHLIGHT_NEXT_KEY, on);
+}
+bool Settings::set_show_congrats(bool on)
+{
+    return write_flag(config_, SHOW_CONGRATS, on);
+}
+bool Settings::set_congrats_anim(const QString& name)
+{
+    return write_text(config_, CONGRATS_ANIM, name);
+}
+bool Settings::set_custom_anim_dir(const QString& folder)
+{
+    return write_text(config_, CUSTOM_ANIM_DIR, folder);
+}
+
+bool Settings::keyboard_layout_stored() const
+{
+    return config_.stored(QLatin1String(KEYBOARD_LAYOUT.key));
+}
+void Settings::put_keyboard_layout(const QString& name)
+{
+    config_.put(QLatin1String(KEYBOARD_LAYOUT.key), name);
 }
 
 }  // namespace clavora

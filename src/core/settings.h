@@ -1,20 +1,22 @@
 #pragma once
-// Every setting of the program by name: one reader per setting, holding its
-// key and its default, so that a misspelt key cannot quietly give a default.
-// The readers sit on top of Config (the store and its file); the file's
-// default table is built from the same entries, in the file's own order.
+// Every setting of the program by name: one reader and one writer per
+// setting, holding its key and its default, so that a misspelt key cannot
+// quietly give a default or write a setting nobody reads. They sit on top of
+// Config (the store and its file); the file's default table is built from the
+// same entries, in the file's own order.
 
 #include "core/config.h"
 
 #include <QString>
 
+#include <variant>
 #include <vector>
 
 namespace clavora {
 
 class Settings {
 public:
-    explicit Settings(const Config& config) : config_(config) {}
+    explicit Settings(Config& config) : config_(config) {}
 
     QString keyboard_layout() const;        // "AZERTY"
     QString language() const;               // "system"
@@ -24,12 +26,12 @@ public:
     bool show_vkb() const;                  // true
     bool cascade_anim_each_answer() const;  // true
     int exercise_font_size() const;         // font_size() when unusable
-    QString exercise_bg() const;            // "#16213e"
-    QString exercise_text() const;          // "#eaeaea"
-    QString exercise_cursor() const;        // "#53d8fb"
-    QString exercise_correct() const;       // "#4ecca3"
-    QString exercise_wrong() const;         // "#ff6b6b"
-    QString exercise_pending() const;       // "#8892a4"
+    QString exercise_bg() const;            // the palette's "surface"
+    QString exercise_text() const;          // the palette's "text"
+    QString exercise_cursor() const;        // the palette's "accent2"
+    QString exercise_correct() const;       // the palette's "success"
+    QString exercise_wrong() const;         // the palette's "error"
+    QString exercise_pending() const;       // the palette's "text_dim"
     // Settings written only once the learner changes them.
     bool show_spaces() const;         // false
     bool highlight_next_key() const;  // true
@@ -37,17 +39,47 @@ public:
     QString congrats_anim() const;    // "Feu d'artifice"
     QString custom_anim_dir() const;  // ""
 
+    // Writers: each stores its setting and writes config.json at once. A file
+    // that cannot be written keeps the value in memory and goes to the
+    // store's save-failure handler (Config::set). Return whether it was written.
+    bool set_keyboard_layout(const QString& name);
+    bool set_language(const QString& code);
+    bool set_font_family(const QString& family);
+    bool set_font_size(int size);
+    bool set_key_sound(bool on);
+    bool set_show_vkb(bool on);
+    bool set_cascade_anim_each_answer(bool on);
+    bool set_exercise_font_size(int size);
+    bool set_exercise_bg(const QString& colour);
+    bool set_exercise_text(const QString& colour);
+    bool set_exercise_cursor(const QString& colour);
+    bool set_exercise_correct(const QString& colour);
+    bool set_exercise_wrong(const QString& colour);
+    bool set_exercise_pending(const QString& colour);
+    bool set_show_spaces(bool on);
+    bool set_highlight_next_key(bool on);
+    bool set_show_congrats(bool on);
+    bool set_congrats_anim(const QString& name);
+    bool set_custom_anim_dir(const QString& folder);
+
+    // Whether the learner's settings hold a keyboard layout (a default alone
+    // does not count), and the program's own choice, kept without writing
+    // the file (the first start's layout found from the system).
+    bool keyboard_layout_stored() const;
+    void put_keyboard_layout(const QString& name);
+
     // Every setting with its default; `in_file` for the ones the settings
-    // file always holds (Config::DEFAULT, in this order).
+    // file always holds, in this order.
+    using Default = std::variant<bool, int, const char*>;
     struct Entry {
         const char* key;
-        Json def;
+        Default def;
         bool in_file;
     };
     static const std::vector<Entry>& ENTRIES();
 
 private:
-    const Config& config_;
+    Config& config_;
 };
 
 }  // namespace clavora

@@ -2,6 +2,7 @@
 #include "core/lessons/builtin_lessons.h"
 #include "core/config.h"
 #include "core/i18n.h"
+#include "support/settings_json.h"
 
 #include <gtest/gtest.h>
 
@@ -132,13 +133,15 @@ TEST_F(ConfigTest, FirstStartMakesTheFolderAndLessonsButNoSettingsFile)
 TEST_F(ConfigTest, DefaultsTableOrderAndValues)
 {
     Config cfg(app());
-    const Json all = cfg.get();
+    const test::Json all = test::table_of(cfg);
     ASSERT_EQ(all.size(), 14u);
     EXPECT_EQ(all.begin().key(), "keyboard_layout");
-    EXPECT_EQ(all, Config::DEFAULT());
-    EXPECT_EQ(cfg.get("font_size"), Json(14));
-    EXPECT_EQ(cfg.get("show_congrats", true), Json(true));
-    EXPECT_TRUE(cfg.get("show_congrats").is_null());
+    EXPECT_EQ(cfg.serialized(), defaults_file());
+    EXPECT_EQ(all["font_size"], test::Json(14));
+    EXPECT_EQ(cfg.get_int("font_size", 0), 14);
+    EXPECT_TRUE(cfg.get_bool("show_congrats", true));
+    EXPECT_FALSE(cfg.get_bool("show_congrats", false));
+    EXPECT_FALSE(all.contains("show_congrats"));
     EXPECT_FALSE(cfg.contains("show_congrats"));
 }
 
@@ -175,7 +178,8 @@ TEST_F(ConfigTest, NullIsAStoredValue)
 {
     seed("{\"custom_anim_dir\": null}");
     Config cfg(app());
-    EXPECT_TRUE(cfg.get("custom_anim_dir", "fallback").is_null());
+    EXPECT_TRUE(cfg.contains("custom_anim_dir"));
+    EXPECT_TRUE(test::table_of(cfg)["custom_anim_dir"].is_null());
     EXPECT_EQ(cfg.get_string("custom_anim_dir", QStringLiteral("fallback")), QStringLiteral("fallback"));
 }
 
@@ -203,7 +207,7 @@ TEST_F(ConfigTest, DamagedFilesAreMovedAsideAndDefaultsUsed)
         QDir(app()).removeRecursively();
         seed(bytes);
         Config cfg(app());
-        EXPECT_EQ(cfg.get(), Config::DEFAULT());
+        EXPECT_EQ(cfg.serialized(), defaults_file());
         ASSERT_TRUE(cfg.damaged().has_value());
         EXPECT_EQ(cfg.damaged()->path, config_file());
         EXPECT_EQ(cfg.damaged()->moved_to, config_file() + QStringLiteral(".damaged"));
@@ -239,10 +243,10 @@ TEST_F(ConfigTest, ASecondDamagedFileGetsADatedName)
 TEST_F(ConfigTest, NestingUpToTheLimitIsKeptAndWrittenBackCompact)
 {
     const QByteArray bytes = nested(Config::MAX_DEPTH - 3, "{\"a\": [true, \"\xc3\xa9\"]}");  // 64 levels in all
-    ASSERT_TRUE(Config::parse_settings(nested(Config::MAX_DEPTH - 1)).has_value());
-    ASSERT_FALSE(Config::parse_settings(nested(Config::MAX_DEPTH)).has_value());
+    ASSERT_TRUE(Config::are_settings(nested(Config::MAX_DEPTH - 1)));
+    ASSERT_FALSE(Config::are_settings(nested(Config::MAX_DEPTH)));
     // Brackets inside texts are not nesting.
-    ASSERT_TRUE(Config::parse_settings("{\"t\": \"" + QByteArray(500, '[') + "\\\"{\"}").has_value());
+    ASSERT_TRUE(Config::are_settings("{\"t\": \"" + QByteArray(500, '[') + "\\\"{\"}"));
     seed(bytes);
     Config cfg(app());
     EXPECT_FALSE(cfg.damaged().has_value());
@@ -251,7 +255,9 @@ TEST_F(ConfigTest, NestingUpToTheLimitIsKeptAndWrittenBackCompact)
     const QByteArray defaults = defaults_file();
     EXPECT_LE(written.size(), bytes.size() + defaults.size());
     Config again(app());
-    EXPECT_EQ(again.get("deep"), cfg.get("deep"));
+    const test::Json deep = test::parse_settings_json(bytes)["deep"];
+    ASSERT_TRUE(deep.is_array());
+    EXPECT_EQ(test::table_of(again)["deep"], deep);
 }
 
 // A save killed between its temporary file and the rename leaves
@@ -287,39 +293,27 @@ TEST_F(ConfigTest, StoredKeysAreTheFilesAndTheSetOnes)
     EXPECT_FALSE(cfg.stored("keyboard_layout"));  // a default only
     EXPECT_TRUE(cfg.contains("keyboard_layout"));
 
-    cfg.put("keyboard_layout", "QWERTZ");
-    EXPECT_EQ(cfg.get("keyboard_layout"), "QWERTZ");
+    cfg.put("keyboard_layout", QStringLiteral("QWERTZ"));
+    EXPECT_EQ(cfg.get_string("keyboard_layout", QString()), QStringLiteral("QWERTZ"));
     EXPECT_FALSE(cfg.stored("keyboard_layout"));
     EXPECT_EQ(read_all(config_file()), QByteArray(R"({"language": "en"})"));
 
     cfg.set("font_size", 16);
     EXPECT_TRUE(cfg.stored("font_size"));
     EXPECT_TRUE(read_all(config_file()).contains("\"keyboard_layout\": \"QWERTZ\""));
-    EXPECT_EQ(Config(app()).get("keyboard_layout"), "QWERTZ");
+    EXPECT_EQ(Config(app()).get_string("keyboard_layout", QString()), QStringLiteral("QWERTZ"));
     EXPECT_TRUE(Config(app()).stored("keyboard_layout"));
-}
-
-TEST_F(ConfigTest, GetReturnsAnIndependentCopy)
-{
-    Config cfg(app());
-    Json copy = cfg.get();
-    copy["language"] = "it";
-    copy["extra"] = 1;
-    EXPECT_EQ(cfg.get("language"), Json("system"));
-    EXPECT_FALSE(cfg.contains("extra"));
-
-    cfg.set("font_size", 20);
-    EXPECT_EQ(copy["font_size"], Json(14));
-    EXPECT_EQ(cfg.get("font_size"), Json(20));
 }
 
 TEST_F(ConfigTest, EverySetWritesTheFileAtOnce)
 {
     Config cfg(app());
-    cfg.set("font_size", 18);
-    EXPECT_EQ(Config(app()).get("font_size"), Json(18));
-    cfg.set("highlight_next_key", false);
-    EXPECT_EQ(Config(app()).get("highlight_next_key"), Json(false));
+    EXPECT_TRUE(cfg.set("font_size", 18));
+    EXPECT_EQ(Config(app()).get_int("font_size", 0), 18);
+    EXPECT_TRUE(cfg.set("highlight_next_key", false));
+    EXPECT_FALSE(Config(app()).get_bool("highlight_next_key", true));
+    EXPECT_TRUE(cfg.set("congrats_anim", QStringLiteral("Chat amoureux")));
+    EXPECT_EQ(Config(app()).get_string("congrats_anim", QString()), QStringLiteral("Chat amoureux"));
     // No temporary file is left beside the settings.
     EXPECT_EQ(QDir(app()).entryList(QDir::Files), QStringList{QStringLiteral("config.json")});
 }
@@ -352,8 +346,10 @@ TEST_F(ConfigTest, TypedReadsFallBackOnValuesOfAnotherKind)
     // The odd values stay as they are until written.
     cfg.save();
     const Config again(app());
-    EXPECT_EQ(again.get("font_size"), Json("big"));
-    EXPECT_EQ(again.get("exercise_bg"), Json(12));
+    const test::Json table = test::table_of(again);
+    EXPECT_EQ(table["font_size"], test::Json("big"));
+    EXPECT_EQ(table["exercise_bg"], test::Json(12));
+    EXPECT_TRUE(table["language"].is_null());
 }
 
 TEST_F(ConfigTest, BuiltinLessonsAreWrittenWhenMissingAndNeverOverwritten)
@@ -409,7 +405,7 @@ TEST_F(ConfigTest, FailedSaveKeepsThePreviousFile)
     small.rlim_cur = static_cast<rlim_t>(before.size() + 16);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     try {
-        cfg.set("custom_anim_dir", std::string(4096, 'x'));
+        cfg.set("custom_anim_dir", QString(4096, u'x'));
         ADD_FAILURE() << "the save should have failed";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("config.json"), std::string::npos) << e.what();
@@ -421,9 +417,9 @@ TEST_F(ConfigTest, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(QDir(app()).entryList(QDir::Files), QStringList{QStringLiteral("config.json")});
 }
 
-// try_set reports a failed save without throwing and keeps the new value in
-// memory; the file keeps the previous one.
-TEST_F(ConfigTest, TrySetReportsAFailedSaveAndKeepsTheValue)
+// With a save-failure handler, set reports a failed save to it once, without
+// throwing, and keeps the new value in memory; the file keeps the previous one.
+TEST_F(ConfigTest, AFailedSetGoesToTheHandlerAndKeepsTheValue)
 {
     Config cfg(app());
     cfg.set("exercise_font_size", 14);
@@ -434,15 +430,21 @@ TEST_F(ConfigTest, TrySetReportsAFailedSaveAndKeepsTheValue)
     struct rlimit none = old_limit;
     none.rlim_cur = 0;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    const std::optional<QString> reason = cfg.try_set("exercise_font_size", 16);
+    QStringList told;
+    cfg.set_save_failure_handler([&](const QString& path, const QString& reason) { told << path << reason; });
+    bool saved = true;
+    EXPECT_NO_THROW(saved = cfg.set("exercise_font_size", 16));
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
 
-    ASSERT_TRUE(reason.has_value());
-    EXPECT_FALSE(reason->isEmpty());
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], cfg.config_path());
+    EXPECT_FALSE(told[1].isEmpty());
     EXPECT_EQ(cfg.get_int("exercise_font_size", 0), 16);
     EXPECT_EQ(read_all(cfg.config_path()), before);
-    EXPECT_FALSE(cfg.try_set("exercise_font_size", 18).has_value());
+    EXPECT_TRUE(cfg.set("exercise_font_size", 18));
+    EXPECT_EQ(told.size(), 2);
     EXPECT_EQ(Config(app()).get_int("exercise_font_size", 0), 18);
 }
 

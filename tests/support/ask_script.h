@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QTest>
 #include <QStringList>
 
 #include <deque>
@@ -125,5 +126,19 @@ private:
     std::vector<ask::Request> asked_;
     ask::ScopedResponder scope_;
 };
+
+// Runs `action` with `answers` installed, lets the event loop run until they
+// are all used (a deferred box opens once control is back there) and then a
+// little longer, so that a box too many fails the test; returns "title|text"
+// of each question asked.
+inline QStringList asked_during(const std::function<void()>& action, std::vector<AskStep> answers,
+                                int settle_ms = 100)
+{
+    AskScript script(std::move(answers));
+    action();
+    QTest::qWaitFor([&] { return script.done(); }, 2000);
+    QTest::qWait(settle_ms);
+    return script.seen();
+}
 
 }  // namespace clavora::testing

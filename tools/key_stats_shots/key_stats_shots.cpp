@@ -124,7 +124,7 @@ int main(int argc, char** argv)
 
     const QSize sizes[] = {{1024, 600}, {1366, 768}, {1920, 1080}};
     for (const char* layout : {"AZERTY", "BÉPO"}) {
-        app.config().set(QStringLiteral("keyboard_layout"), QString::fromUtf8(layout).toStdString());
+        app.settings().set_keyboard_layout(QString::fromUtf8(layout));
         panel->set_sessions(50);
         window.resize(1366, 900);
         window.show();
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     }
 
     // The drill, in the main window's free page.
-    app.config().set(QStringLiteral("keyboard_layout"), std::string("AZERTY"));
+    app.settings().set_keyboard_layout(QStringLiteral("AZERTY"));
     for (const QSize& size : sizes) {
         app.resize(size);
         app.show();

@@ -7,7 +7,7 @@
 #include "core/i18n.h"
 #include "core/practice/exercise.h"
 #include "ui/animation/animation_catalogue.h"
-#include "ui/cascade/cascade_game.h"
+#include "ui/ask/ask.h"
 #include "ui/keyboard/virtual_keyboard.h"
 #include "ui/practice/keyboard_area.h"
 #include "ui/practice/metric_bar.h"
@@ -17,9 +17,7 @@
 #include "ui/practice/result_panel.h"
 #include "ui/practice/stats_toggle_bar.h"
 #include "ui/shell/clavora_app.h"
-#include "ui/shell/save_setting.h"
 
-#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -127,7 +125,7 @@ void PracticeFrame::connect_parts_()
         app_.toggle_fullscreen_practice();
         toolbar_->set_fullscreen(app_.fullscreen());
     });
-    connect(toolbar_, &PracticeToolbar::cascade_requested, this, &PracticeFrame::launch_cascade_);
+    connect(toolbar_, &PracticeToolbar::cascade_requested, this, [this] { app_.open_cascade(lesson_.get()); });
     connect(toolbar_, &PracticeToolbar::font_smaller_requested, this,
             [this] { set_font_size_(std::max(font_size_ - 2, FONT_SIZE_MIN)); });
     connect(toolbar_, &PracticeToolbar::font_larger_requested, this,
@@ -159,8 +157,9 @@ void PracticeFrame::load_exercise_colors_()
     // Cursor colours of older versions were hard to tell from the text: use the
     // new one (kept for this run even when the file cannot be written).
     const QString stored_cursor = app_.settings().exercise_cursor().toLower();
-    if (stored_cursor == u"#e94560" || stored_cursor == u"#22c55e")
-        save_setting(app_, "exercise_cursor", QStringLiteral("#53d8fb"));
+    const Palette& colors = app_.colors();
+    if (stored_cursor == colors.hex("former_cursor_red") || stored_cursor == colors.hex("former_cursor_green"))
+        app_.settings().set_exercise_cursor(colors.hex("accent2"));
 
     const Settings s = app_.settings();
     exercise_colours_ = {QColor(s.exercise_bg()),      QColor(s.exercise_text()),  QColor(s.exercise_cursor()),
@@ -178,7 +177,7 @@ void PracticeFrame::apply_exercise_config()
 void PracticeFrame::set_font_size_(int size)
 {
     // Saved first; the size applies either way (a failed save is reported).
-    save_setting(app_, "exercise_font_size", size);
+    app_.settings().set_exercise_font_size(size);
     font_size_ = size;
     toolbar_->set_font_size(size);
     view_->set_font_size(size);
@@ -292,7 +291,7 @@ void PracticeFrame::set_vkb_visible(bool visible)
 {
     if (toolbar_->check(toolbar_->keyboard_check(), visible))
         return;  // comes back here through keyboard_toggled()
-    save_setting(app_, "show_vkb", visible);
+    app_.settings().set_show_vkb(visible);
     keyboard_area_->set_keyboard_shown(visible);
     fit_to_room_();
 }
@@ -301,25 +300,14 @@ void PracticeFrame::set_show_spaces(bool visible)
 {
     if (toolbar_->check(toolbar_->spaces_check(), visible))
         return;  // comes back here through spaces_toggled()
-    save_setting(app_, "show_spaces", visible);
+    app_.settings().set_show_spaces(visible);
     view_->set_show_spaces(visible);
     view_->redraw();
 }
 
 void PracticeFrame::show_message_(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);  // reasons may hold paths and names of the learner's
-    box.exec();
-}
-
-void PracticeFrame::launch_cascade_()
-{
-    if (lesson_) {
-        if (auto* cascade = app_.page<CascadeGame>(QStringLiteral("cascade")))
-            cascade->set_lesson(*lesson_);
-    }
-    app_.show_page(QStringLiteral("cascade"));
+    ask::information(this, title, text);  // shown as plain text: reasons may hold the learner's paths and names
 }
 
 void PracticeFrame::finish_()

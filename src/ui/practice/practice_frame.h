@@ -58,7 +58,6 @@ public:
     void restart();
     void update_layout(const QString& layout_name) override;
     void apply_exercise_config();
-    bool has_fullscreen_toggle() const override { return true; }
     // Small enough for any screen: the page gives way itself (PracticeRoom).
     QSize minimumSizeHint() const override;
     void fullscreen_changed() override;
@@ -132,7 +131,6 @@ private:
     void build_ui_();
     void connect_parts_();
     void load_default_text_();
-    void launch_cascade_();
     void set_font_size_(int size);
     void show_message_(const QString& title, const QString& text);
     void fit_to_room_();

@@ -173,7 +173,7 @@ void PracticeToolbar::set_fullscreen(bool on)
 {
     if (on) {
         relabel_(fullscreen_, QStringLiteral("✕"), _("Quitter plein écran"));
-        fullscreen_->config({{"bg", colors_.hex("accent")}, {"fg", QStringLiteral("#ffffff")}});
+        fullscreen_->config({{"bg", colors_.hex("accent")}, {"fg", colors_.hex("on_accent")}});
     } else {
         relabel_(fullscreen_, QStringLiteral("⛶"), _("Plein écran"));
         fullscreen_->config({{"bg", colors_.hex("surface2")}, {"fg", colors_.hex("text")}});

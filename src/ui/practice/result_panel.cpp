@@ -67,7 +67,7 @@ QWidget* ResultPanel::build_speed_chart_(QWidget* parent, const Exercise& exerci
     }
     for (const SpeedChartGridLine& line : g.grid) {
         speed_chart_->create_line(line.x_from, line.y, line.x_to, line.y,
-                                  {.fill = QColor(QStringLiteral("#2a3a55")), .dash = {4, 4}});
+                                  {.fill = colors_["border"], .dash = {4, 4}});
         speed_chart_->create_text(line.label_at.x(), line.label_at.y(), QString::number(line.value),
                                   {.fill = dim, .font = font_of(family, 7), .anchor = Anchor::E});
     }
@@ -267,7 +267,7 @@ void ResultPanel::show_result(const Exercise& exercise, const DrillFocus* drill,
         buttons_.push_back({b, icon, words});
     };
     const QString text = colors_.hex("text");
-    add_button(QStringLiteral("↺"), _("Recommencer"), accent, QStringLiteral("#ffffff"),
+    add_button(QStringLiteral("↺"), _("Recommencer"), accent, colors_.hex("on_accent"),
                &ResultPanel::restart_requested);
     add_button(QStringLiteral("📊"), _("Voir les stats"), surface2, text, &ResultPanel::stats_requested);
     if (offer.other_lessons)

@@ -4,7 +4,6 @@
 #include "ui/ask/ask.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/shell/clavora_app.h"
-#include "ui/shell/save_setting.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/flat_button.h"
@@ -471,10 +470,18 @@ bool PracticeConfigDialog::apply()
         }
     }
 
-    save_setting(app_, "font_family", family_combo_->currentText());
-    save_setting(app_, "exercise_font_size", size);
-    for (const char* key : EXERCISE_COLOR_KEYS)
-        save_setting(app_, key, entries_.value(QString::fromLatin1(key))->text().trimmed().toLower());
+    const auto colour = [this](const char* row) {
+        return entries_.value(QString::fromLatin1(row))->text().trimmed().toLower();
+    };
+    Settings settings = app_.settings();
+    settings.set_font_family(family_combo_->currentText());
+    settings.set_exercise_font_size(size);
+    settings.set_exercise_bg(colour(EXERCISE_COLOR_KEYS[0]));
+    settings.set_exercise_text(colour(EXERCISE_COLOR_KEYS[1]));
+    settings.set_exercise_cursor(colour(EXERCISE_COLOR_KEYS[2]));
+    settings.set_exercise_correct(colour(EXERCISE_COLOR_KEYS[3]));
+    settings.set_exercise_wrong(colour(EXERCISE_COLOR_KEYS[4]));
+    settings.set_exercise_pending(colour(EXERCISE_COLOR_KEYS[5]));
 
     // The target (which may stand outside the main window's pages), then
     // every practice frame built so far.

@@ -6,7 +6,6 @@
 #include "ui/animation/animation_catalogue.h"
 #include "ui/settings/wheel_scroll_area.h"
 #include "ui/shell/clavora_app.h"
-#include "ui/shell/save_setting.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
 
@@ -28,10 +27,6 @@
 namespace clavora {
 
 namespace {
-
-// The settings the check boxes hold, in the order they are written.
-constexpr const char* OPTION_KEYS[] = {"key_sound", "show_vkb", "highlight_next_key", "cascade_anim_each_answer",
-                                       "show_congrats"};
 
 // A row inside a panel: 15 px at the sides, `top` / `bottom` px above and below.
 QHBoxLayout* panel_row(QVBoxLayout* panel, int top, int bottom)
@@ -413,12 +408,18 @@ QString SettingsPage::anim_dir() const
 
 void SettingsPage::save_options()
 {
-    // One box at most when the file cannot be written (save_setting).
-    for (const char* key : OPTION_KEYS)
-        save_setting(app_, key, option_check(QString::fromLatin1(key))->isChecked());
-    save_setting(app_, "congrats_anim", chosen_animation());
+    // In the order they are written; one box at most when the file cannot be
+    // written (save_setting.h).
+    const auto checked = [this](const char* check) { return option_check(QString::fromLatin1(check))->isChecked(); };
+    Settings settings = app_.settings();
+    settings.set_key_sound(checked("key_sound"));
+    settings.set_show_vkb(checked("show_vkb"));
+    settings.set_highlight_next_key(checked("highlight_next_key"));
+    settings.set_cascade_anim_each_answer(checked("cascade_anim_each_answer"));
+    settings.set_show_congrats(checked("show_congrats"));
+    settings.set_congrats_anim(chosen_animation());
     const QString folder = anim_dir();
-    save_setting(app_, "custom_anim_dir", folder);
+    settings.set_custom_anim_dir(folder);
     fill_animation_selector_(folder);
 }
 

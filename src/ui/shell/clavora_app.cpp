@@ -56,6 +56,7 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
     // application folder is reported in it; then the configured one.
     set_language(QString::fromLatin1(SYSTEM));
     config_ = std::make_unique<Config>();
+    report_failed_setting_saves(*this);
     set_language(settings().language());
     choose_first_layout_(system_keyboard);
     db_ = std::make_unique<Database>(config_->data_dir());
@@ -99,12 +100,11 @@ void ClavoraApp::choose_first_layout_(const SystemKeyboardQuery& system_keyboard
     // Only the very first start chooses: a layout the settings hold, even one
     // the table lacks, is the learner's and stays. Without a match the
     // default stays.
-    const QLatin1String key("keyboard_layout");
-    if (config_->stored(key) || !system_keyboard)
+    if (settings().keyboard_layout_stored() || !system_keyboard)
         return;
     const QString found = layout_for_system(system_keyboard());
     if (!found.isEmpty())
-        config_->put(key, found);
+        settings().put_keyboard_layout(found);
 }
 
 void ClavoraApp::report_damaged_settings_()
@@ -289,7 +289,7 @@ void ClavoraApp::ask_profile_()
 
 void ClavoraApp::on_keyboard_change(const QString& layout_name)
 {
-    save_setting(*this, "keyboard_layout", layout_name);
+    settings().set_keyboard_layout(layout_name);
     keyboard_label_->setText(QStringLiteral("⌨ ") + layout_or_default(layout_name).name_text());
     for (Page* p : std::as_const(pages_))
         p->update_layout(layout_name);
@@ -301,7 +301,7 @@ void ClavoraApp::on_language_change(const QString& code)
                        || std::any_of(LANGUAGES.begin(), LANGUAGES.end(),
                                       [&](const auto& l) { return code == QLatin1String(l.code); });
     const QString chosen = known ? code : QString::fromLatin1(SYSTEM);
-    save_setting(*this, "language", chosen);
+    settings().set_language(chosen);
     set_language(chosen);
     reload_ui();
 }
@@ -318,8 +318,8 @@ void ClavoraApp::apply_appearance(const QString& family, int size)
 {
     current_font_ = family;
     current_font_size_ = size;
-    save_setting(*this, "font_family", family);
-    save_setting(*this, "font_size", size);
+    settings().set_font_family(family);
+    settings().set_font_size(size);
     apply_font_family(this, family);
 }
 
@@ -376,14 +376,6 @@ QString ClavoraApp::sidebar_profile_text() const
 QString ClavoraApp::sidebar_keyboard_text() const
 {
     return keyboard_label_->text();
-}
-
-bool ClavoraApp::claim_settings_failure_box()
-{
-    if (settings_failure_shown_)
-        return false;
-    settings_failure_shown_ = true;
-    return true;
 }
 
 Page* ClavoraApp::page_on_show() const

@@ -127,12 +127,6 @@ public:
     Database& db() const { return *db_; }
     LessonManager& lessons() const { return *lessons_; }
 
-    // One "Réglages non enregistrés" box at a time (save_setting.h): true when
-    // none is waiting or open, and the caller then shows one and calls
-    // settings_failure_box_closed() once it is closed.
-    bool claim_settings_failure_box();
-    void settings_failure_box_closed() { settings_failure_shown_ = false; }
-
     // ---- what the window shows ----
     // The key of the page on show; empty before the first one is shown.
     const QString& current_page() const { return current_page_; }
@@ -185,7 +179,6 @@ private:
     QLabel* profile_label_ = nullptr;
     MakerLogo* logo_ = nullptr;
     // A "Réglages non enregistrés" box is waiting or open.
-    bool settings_failure_shown_ = false;
     bool fullscreen_ = false;
     bool profile_question_pending_ = false;
     QWidget* central_ = nullptr;

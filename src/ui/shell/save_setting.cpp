@@ -1,12 +1,14 @@
 #include "ui/shell/save_setting.h"
 
 #include "core/i18n.h"
+#include "ui/ask/ask.h"
 #include "ui/shell/clavora_app.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 namespace clavora {
 
@@ -18,26 +20,22 @@ QString settings_not_saved_text(const QString& path, const QString& reason)
            + _("Le changement reste en vigueur jusqu'à la fermeture de Clavora.");
 }
 
-bool save_setting(ClavoraApp& app, QAnyStringView key, const Json& value)
+void report_failed_setting_saves(ClavoraApp& app)
 {
-    Config& cfg = app.config();
-    const std::optional<QString> reason = cfg.try_set(key, value);
-    if (!reason)
-        return true;
-    // One box for a burst of failures (several settings changed by one action).
-    if (!app.claim_settings_failure_box())
-        return false;
-    const QString text = settings_not_saved_text(cfg.config_path(), *reason);
-    QTimer::singleShot(0, &app, [window = QPointer<ClavoraApp>(&app), text] {
-        if (!window)
+    // Whether a box is waiting or open.
+    auto shown = std::make_shared<bool>(false);
+    app.config().set_save_failure_handler([&app, shown](const QString& path, const QString& reason) {
+        if (*shown)
             return;
-        QMessageBox box(QMessageBox::Warning, _("Réglages non enregistrés"), text, QMessageBox::Ok, window);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-        if (window)
-            window->settings_failure_box_closed();
+        *shown = true;
+        const QString text = settings_not_saved_text(path, reason);
+        QTimer::singleShot(0, &app, [window = QPointer<ClavoraApp>(&app), shown, text] {
+            if (!window)
+                return;
+            ask::warning(window, _("Réglages non enregistrés"), text);
+            *shown = false;
+        });
     });
-    return false;
 }
 
 }  // namespace clavora

@@ -203,17 +203,24 @@ TEST_F(PracticeTest, TheCongratulationWaitsForTheFailedSaveBox)
 
     int requests_while_open = -1;
     QString title;
-    QTimer::singleShot(900, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            requests_while_open = int(anim.count());
-            box->accept();
+    // The box is answered where it opens, noting what was requested by then.
+    struct NoteWhileOpen : ask::Responder {
+        std::function<void(const ask::Request&)> note;
+        ask::Response answer(const ask::Request& request, QDialog*) override
+        {
+            note(request);
+            return {ask::Reply::Ok, {}, QDialog::Rejected};
         }
-    });
+    } responder;
+    responder.note = [&](const ask::Request& request) {
+        title = request.title;
+        requests_while_open = int(anim.count());
+    };
+    const ask::ScopedResponder answering(responder);
     type("a");
     now_ += 2.5;
     clavora::testing::capture_stdout();
-    type("b");  // finishes, fails to store, opens the box until the timer above closes it
+    type("b");  // finishes, fails to store, opens the box
     const std::string console = clavora::testing::captured_stdout();
     EXPECT_NE(console.find("[session]"), std::string::npos) << console;
     EXPECT_EQ(title, QStringLiteral("Séance non enregistrée"));

@@ -12,7 +12,7 @@
 #include "ui/practice/stats_toggle_bar.h"
 
 #include "support/console_capture.h"
-#include "support/message_boxes.h"
+#include "support/ask_script.h"
 
 #include "core/config.h"
 #include "core/database.h"
@@ -200,25 +200,11 @@ protected:
         QTest::mouseClick(c, Qt::LeftButton, {}, c->to_widget(items->rect.center()).toPoint());
     }
 
-    // Runs `action` and lets the event loop run for `ms`; returns "title|text"
-    // of every message box opened meanwhile (each closed when seen).
-    QStringList message_boxes_of(const std::function<void()>& action, int ms = 300)
-    {
-        return message_boxes_during(action, ms);
-    }
-
     QString config_file() const { return app_->config().config_path(); }
     static QByteArray read_file(const QString& path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Runs `action`; returns "title|text" of the message box it opened (closing
-    // it), or an empty text when none opened.
-    QString message_box_of(const std::function<void()>& action)
-    {
-        return message_boxes_during(action, 80).value(0);
     }
 
     std::vector<FlatButton*> result_buttons() const

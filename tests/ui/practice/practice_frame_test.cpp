@@ -546,7 +546,8 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     const test::UnwritableFolder readonly(app_->config().app_dir());
 
     PracticeFrame* built = nullptr;
-    const QStringList at_start = message_boxes_of([&] { EXPECT_NO_THROW(built = &make(QStringLiteral("lesson"))); });
+    const QStringList at_start = testing::asked_during([&] { EXPECT_NO_THROW(built = &make(QStringLiteral("lesson"))); },
+                                                       {testing::ok(ask::Kind::Warning)});
     ASSERT_NE(built, nullptr);
     ASSERT_EQ(at_start.size(), 1) << at_start.join(u'\n').toStdString();
     EXPECT_TRUE(at_start[0].startsWith(QStringLiteral("Réglages non enregistrés|"))) << at_start[0].toStdString();
@@ -555,7 +556,8 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     EXPECT_EQ(app_->config().get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
 
     const QStringList on_click =
-        message_boxes_of([&] { EXPECT_NO_THROW(QTest::mouseClick(built->toolbar()->font_plus_button(), Qt::LeftButton)); });
+        testing::asked_during([&] { EXPECT_NO_THROW(QTest::mouseClick(built->toolbar()->font_plus_button(), Qt::LeftButton)); },
+                              {testing::ok(ask::Kind::Warning)});
     ASSERT_EQ(on_click.size(), 1) << on_click.join(u'\n').toStdString();
     EXPECT_TRUE(on_click[0].startsWith(QStringLiteral("Réglages non enregistrés|")));
     EXPECT_EQ(built->exercise_font_size(), 16);

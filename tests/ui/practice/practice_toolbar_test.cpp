@@ -127,18 +127,18 @@ TEST_F(PracticeTest, PastingABlankClipboardShowsTheBoxAndKeepsTheExercise)
     ASSERT_NE(f.toolbar()->paste_button(), nullptr);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("  \r\n \n\t "));
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.toolbar()->paste_button(), Qt::LeftButton); }),
+    EXPECT_EQ(asked_during([&] { QTest::mouseClick(f.toolbar()->paste_button(), Qt::LeftButton); }, {ok()}).value(0),
               QStringLiteral("Presse-papiers vide|Le presse-papiers ne contient pas de texte."));
     EXPECT_EQ(f.exercise().current_pos(), 1u);
     EXPECT_EQ(f.exercise().text(), std::u32string(U"ab"));
 
     QGuiApplication::clipboard()->setMimeData(new QMimeData);  // nothing readable as text
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.toolbar()->paste_button(), Qt::LeftButton); }),
+    EXPECT_EQ(asked_during([&] { QTest::mouseClick(f.toolbar()->paste_button(), Qt::LeftButton); }, {ok()}).value(0),
               QStringLiteral("Presse-papiers|Impossible de lire le presse-papiers."));
     EXPECT_EQ(f.exercise().current_pos(), 1u);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("\r\n  Un\r\ndeux\rtrois  \n"));
-    EXPECT_EQ(message_box_of([&] { QTest::mouseClick(f.toolbar()->paste_button(), Qt::LeftButton); }), QString());
+    EXPECT_EQ(asked_during([&] { QTest::mouseClick(f.toolbar()->paste_button(), Qt::LeftButton); }, {}).value(0), QString());
     EXPECT_EQ(f.lesson_title_lbl()->text(), QStringLiteral("Texte collé"));
     EXPECT_EQ(f.exercise().text(), std::u32string(U"Un deux trois"));
     EXPECT_EQ(f.exercise().state(), ExerciseState::Ready);

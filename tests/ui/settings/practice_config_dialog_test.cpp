@@ -72,7 +72,8 @@ TEST_F(DialogTest, ThemeThenApplyStoresItAndRepaintsEveryPracticeFrame)
     EXPECT_EQ(dialog_->parent_frame(), frame_);
     const Config& cfg = app().config();
     for (std::size_t i = 0; i < EXERCISE_COLOR_KEYS.size(); ++i)
-        EXPECT_EQ(cfg.get(QLatin1String(EXERCISE_COLOR_KEYS[i])), EXERCISE_THEMES[1].values[i])
+        EXPECT_EQ(cfg.get_string(QLatin1String(EXERCISE_COLOR_KEYS[i]), QString()),
+                  QString::fromLatin1(EXERCISE_THEMES[1].values[i]))
             << EXERCISE_COLOR_KEYS[i];
     for (PracticeFrame* f : {frame_, free_}) {
         EXPECT_EQ(f->exercise_color(QStringLiteral("bg")), QColor(QStringLiteral("#ffffff")));
@@ -86,8 +87,8 @@ TEST_F(DialogTest, TypedSizeAndFamilyAreStored)
     retype(dialog_->size_spin(), QStringLiteral("15"));
     dialog_->family_combo()->setCurrentText(QStringLiteral("DejaVu Sans Mono"));
     click(button("exercise_apply"));
-    EXPECT_EQ(app().config().get("exercise_font_size"), 15);
-    EXPECT_EQ(app().config().get("font_family"), "DejaVu Sans Mono");
+    EXPECT_EQ(app().config().get_int("exercise_font_size", 0), 15);
+    EXPECT_EQ(app().config().get_string("font_family", QString()), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(frame_->exercise_font_size(), 15);
 }
 
@@ -129,7 +130,7 @@ TEST_F(DialogTest, UnusableValuesAreRefusedAndNothingIsStored)
     // Spaces around a colour are forgiven.
     retype(dialog_->color_entry(QStringLiteral("exercise_bg")), QStringLiteral("  #ABCDEF "));
     EXPECT_TRUE(dialog_->apply());
-    EXPECT_EQ(app().config().get("exercise_bg"), "#abcdef");
+    EXPECT_EQ(app().config().get_string("exercise_bg", QString()), QStringLiteral("#abcdef"));
 }
 
 TEST_F(DialogTest, PreviewShowsEachStateAndKeepsTheLastValidColour)

@@ -32,12 +32,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <nlohmann/json.hpp>
+#include "support/settings_json.h"
 
 #include <cmath>
 #include <sys/stat.h>
 
 using namespace clavora;
+using clavora::test::Json;
 using clavora::testing::AskScript;
 using clavora::testing::ScopedHome;
 

@@ -27,7 +27,7 @@
 #include <QListWidget>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
+#include "support/settings_json.h"
 
 using namespace clavora;
 using clavora::testing::read_file;
@@ -172,8 +172,8 @@ TEST_F(ShellTest, ClosingWritesTheFourteenDefaultSettings)
     const QString path = home_.app_dir() + QStringLiteral("/config.json");
     ASSERT_FALSE(QFileInfo::exists(path));
     app().on_close();
-    const auto written = nlohmann::ordered_json::parse(read_file(path).toStdString());
-    const Json& defaults = Config::DEFAULT();
+    const auto written = test::Json::parse(read_file(path).toStdString());
+    const test::Json defaults = test::default_table();
     ASSERT_EQ(written.size(), 14u);
     auto w = written.begin();
     for (auto d = defaults.begin(); d != defaults.end(); ++d, ++w) {
@@ -263,7 +263,7 @@ TEST(Startup, DamagedSettingsAreKeptAsideAndReportedOnce)
             << qPrintable(boxes[0]);
         EXPECT_EQ(read_file(config + QStringLiteral(".damaged")),
                   QStringLiteral("{\"language\": \"en\", \"font_size\": 1"));
-        EXPECT_EQ(app->config().get(), Config::DEFAULT());
+        EXPECT_EQ(test::table_of(app->config()), test::default_table());
         app.reset();
         // Closing wrote the defaults; the next start has nothing to report.
         clavora::testing::AskScript nothing_asked;
