@@ -1,5 +1,7 @@
 #include "ui/practice/metric_bar.h"
 
+#include "ui/widgets/label_style.h"
+
 #include "core/i18n.h"
 #include "core/practice/exercise.h"
 #include "ui/shell/shell_widgets.h"
@@ -15,15 +17,6 @@ namespace clavora {
 
 const QStringList MetricBar::KEYS{QStringLiteral("cpm_val"), QStringLiteral("wpm_val"),  QStringLiteral("acc_val"),
                                   QStringLiteral("err_val"), QStringLiteral("time_val"), QStringLiteral("prog_val")};
-
-namespace {
-
-QString label_style(const QString& fg, const QString& bg)
-{
-    return QStringLiteral("QLabel { color: %1; background: %2; }").arg(fg, bg);
-}
-
-}  // namespace
 
 MetricBar::MetricBar(QWidget* parent, const Palette& colors, const QString& family) : QFrame(parent), colors_(colors)
 {

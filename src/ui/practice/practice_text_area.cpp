@@ -1,5 +1,7 @@
 #include "ui/practice/practice_text_area.h"
 
+#include "ui/widgets/label_style.h"
+
 #include "core/i18n.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/input_entry.h"
@@ -10,15 +12,6 @@
 #include <QVBoxLayout>
 
 namespace clavora {
-namespace {
-
-QString label_style(const QString& fg, const QString& bg)
-{
-    return QStringLiteral("QLabel { color: %1; background: %2; }").arg(fg, bg);
-}
-
-}  // namespace
-
 PracticeTextArea::PracticeTextArea(QWidget* parent, const Palette& colors, const QString& family,
                                    const Exercise& exercise, ExerciseTextView::FamilyOf text_family)
     : QFrame(parent), colors_(colors)

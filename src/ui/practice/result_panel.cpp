@@ -1,5 +1,7 @@
 #include "ui/practice/result_panel.h"
 
+#include "ui/widgets/label_style.h"
+
 #include "core/durations.h"
 #include "core/i18n.h"
 #include "core/practice/exercise.h"
@@ -105,7 +107,7 @@ QWidget* ResultPanel::build_drill_comparison_(QWidget* parent, const Exercise& e
         auto* l = new QLabel(text, box);
         l->setTextFormat(Qt::PlainText);
         l->setFont(font_of(family, 10, bold));
-        l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(colour, surface2));
+        l->setStyleSheet(label_style(colour, surface2));
         grid->addWidget(l, row, column);
         return l;
     };
@@ -175,7 +177,7 @@ void ResultPanel::show_result(const Exercise& exercise, const DrillFocus* drill,
     auto* heading = new QLabel(_("Terminé !  {grade}").replace(QStringLiteral("{grade}"), grade_text(accuracy)), frame_);
     heading->setObjectName(QStringLiteral("result_heading"));
     heading->setFont(font_of(family, 16, true));
-    heading->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(accent, surface));
+    heading->setStyleSheet(label_style(accent, surface));
     heading->setAlignment(Qt::AlignCenter);
     heading->setContentsMargins(0, 10, 0, 10);
     panel->addWidget(heading);
@@ -220,12 +222,12 @@ void ResultPanel::show_result(const Exercise& exercise, const DrillFocus* drill,
         auto* caption = new QLabel(c.caption, cell);
         caption->setFont(font_of(family, 9));
         caption->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; background: %2; }").arg(colors_.hex("text_dim"), surface2));
+            label_style(colors_.hex("text_dim"), surface2));
         caption->setAlignment(Qt::AlignCenter);
         auto* value = new QLabel(c.value, cell);
         value->setObjectName(QStringLiteral("result_value"));
         value->setFont(font_of(family, 15, true));
-        value->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }").arg(c.colour, surface2));
+        value->setStyleSheet(label_style(c.colour, surface2));
         value->setAlignment(Qt::AlignCenter);
         if (c.caption.endsWith(_("CPM brut")))
             cell->setToolTip(
