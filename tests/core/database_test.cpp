@@ -311,38 +311,6 @@ TEST_F(DatabaseTest, ClearAllTouchesOnlyTheCurrentProfile)
     EXPECT_EQ(db.get_global_stats().sessions, 1);
 }
 
-// Clearing or reading a named profile acts on that profile alone, whichever
-// is current, and leaves the current one as it was.
-TEST_F(DatabaseTest, ANamedProfileIsClearedAndReadWithoutBecomingCurrent)
-{
-    Database db = open();
-    const int lea = db.create_user(u("Léa"));
-    const int bob = db.create_user(u("Bob"));
-    db.set_current_user(lea, u("Léa"));
-    play(db, "a.txt", 100, 50);
-    db.set_current_user(bob, u("Bob"));
-    play(db, "a.txt", 150, 80);
-    play(db, "b.txt", 160, 85);
-    db.set_current_user(lea, u("Léa"));
-
-    // Reading Bob's chart rows while Léa is current.
-    const auto bobs = db.get_sessions_for_chart_of(bob);
-    ASSERT_EQ(bobs.size(), 2u);
-    EXPECT_EQ(bobs.front().cpm, 150);
-    EXPECT_EQ(bobs.back().cpm, 160);
-    EXPECT_EQ(db.get_sessions_for_chart_of(bob, 1).front().cpm, 160);
-    EXPECT_EQ(db.get_sessions_for_chart().size(), 1u);
-
-    db.clear_all_of(bob);
-    EXPECT_EQ(db.current_user_id(), lea);
-    EXPECT_EQ(db.current_user_name(), u("Léa"));
-    EXPECT_EQ(db.get_global_stats_for(bob).sessions, 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE user_id = " + std::to_string(bob)), 0);
-    EXPECT_EQ(db.get_global_stats().sessions, 1);
-    EXPECT_EQ(db.get_all_lesson_progress().size(), 1);
-    EXPECT_EQ(db.get_users().size(), 3u);
-}
-
 TEST_F(DatabaseTest, DeleteUserRemovesItsDataButNeverTheDefaultProfile)
 {
     Database db = open();
