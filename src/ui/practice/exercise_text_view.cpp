@@ -1,4 +1,6 @@
 // Drawing the exercise text: word-wrapped, one canvas text item per character
+
+#include "ui/widgets/label_style.h"
 // in the colour of its state.
 //
 // Where the characters go is TextLayout's business; this file turns its lines
@@ -113,7 +115,7 @@ void ExerciseTextView::set_colours(const ExerciseColours& colours)
 {
     colours_ = colours;
     canvas_->set_background(colours_.bg);
-    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(colours_.bg.name()));
+    setStyleSheet(frame_style(colours_.bg.name()));
     full_redraw_ = true;
 }
 

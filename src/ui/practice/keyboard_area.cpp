@@ -1,5 +1,7 @@
 #include "ui/practice/keyboard_area.h"
 
+#include "ui/widgets/label_style.h"
+
 #include "ui/keyboard/virtual_keyboard.h"
 
 #include <QHBoxLayout>
@@ -7,24 +9,12 @@
 #include <QVBoxLayout>
 
 namespace clavora {
-namespace {
-
-QFrame* plain_frame(QWidget* parent, const QString& bg)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QStringLiteral("plain"));
-    f->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(bg));
-    return f;
-}
-
-}  // namespace
-
 KeyboardArea::KeyboardArea(QWidget* parent, ClavoraApp& app, const QString& bg,
                            const std::function<QWidget*(QWidget*)>& options, bool keyboard_shown)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("plain"));
-    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(bg));
+    setStyleSheet(frame_style(bg));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 5, 20, 5);
     v->setSpacing(0);

@@ -22,7 +22,7 @@ MetricBar::MetricBar(QWidget* parent, const Palette& colors, const QString& fami
 {
     const QString surface = colors_.hex("surface");
     setObjectName(QStringLiteral("plain"));
-    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(surface));
+    setStyleSheet(frame_style(surface));
     setFixedHeight(60);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(15, 5, 15, 5);

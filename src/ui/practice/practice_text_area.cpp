@@ -19,7 +19,7 @@ PracticeTextArea::PracticeTextArea(QWidget* parent, const Palette& colors, const
     const QString bg = colors_.hex("bg");
     const QString dim = colors_.hex("text_dim");
     setObjectName(QStringLiteral("plain"));
-    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(bg));
+    setStyleSheet(frame_style(bg));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(30, 15, 30, 5);
     v->setSpacing(0);

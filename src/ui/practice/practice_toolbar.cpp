@@ -1,5 +1,7 @@
 #include "ui/practice/practice_toolbar.h"
 
+#include "ui/widgets/label_style.h"
+
 #include "core/i18n.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
@@ -16,18 +18,6 @@
 #include <algorithm>
 
 namespace clavora {
-namespace {
-
-QFrame* plain_frame(QWidget* parent, const QString& bg)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QStringLiteral("plain"));
-    f->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(bg));
-    return f;
-}
-
-}  // namespace
-
 PracticeToolbar::PracticeToolbar(QWidget* parent, const Palette& colors, const QString& family, bool with_paste,
                                  int font_size)
     : QFrame(parent), colors_(colors), family_(family)
@@ -35,7 +25,7 @@ PracticeToolbar::PracticeToolbar(QWidget* parent, const Palette& colors, const Q
     const QString surface2 = colors_.hex("surface2");
     const QString text = colors_.hex("text");
     setObjectName(QStringLiteral("plain"));
-    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(colors_.hex("bg")));
+    setStyleSheet(frame_style(colors_.hex("bg")));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(30, 10, 30, 10);
     row->setSpacing(5);

@@ -44,7 +44,7 @@ ResultPanel::ResultPanel(QWidget* parent, const Palette& colors) : QWidget(paren
     holder->setContentsMargins(30, 10, 30, 10);
     frame_ = new QFrame(this);
     frame_->setObjectName(QStringLiteral("plain"));
-    frame_->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(colors_.hex("surface")));
+    frame_->setStyleSheet(frame_style(colors_.hex("surface")));
     new QVBoxLayout(frame_);
     holder->addWidget(frame_);
     hide();

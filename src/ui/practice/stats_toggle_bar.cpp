@@ -1,5 +1,7 @@
 #include "ui/practice/stats_toggle_bar.h"
 
+#include "ui/widgets/label_style.h"
+
 #include "core/i18n.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
@@ -13,7 +15,7 @@ StatsToggleBar::StatsToggleBar(QWidget* parent, const Palette& colors, const QSt
 {
     const QString surface = colors.hex("surface");
     setObjectName(QStringLiteral("plain"));
-    setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(surface));
+    setStyleSheet(frame_style(surface));
     setFixedHeight(28);
     auto* bar = new QHBoxLayout(this);
     bar->setContentsMargins(0, 0, 0, 0);
