@@ -64,7 +64,7 @@ TEST_F(LessonSelectorTest, ExerciseAppearanceReachesTheLessonsAndFreePracticeFra
     ASSERT_EQ(app_->practice_frames(), (QList<PracticeFrame*>{page_->practice(), free}));
 
     const QColor bg(QStringLiteral("#204060"));
-    app_->config().set("exercise_bg", bg.name().toStdString());
+    app_->settings().set_exercise_bg(bg.name());
     for (PracticeFrame* frame : app_->practice_frames())
         ASSERT_NE(frame->text_view()->canvas()->background(), bg);
     app_->refresh_exercise_appearance();

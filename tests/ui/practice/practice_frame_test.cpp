@@ -268,7 +268,7 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
         EXPECT_EQ(painted.join(u' ').toStdString(), wanted.join(u' ').toStdString());
         EXPECT_EQ(painted_next.toStdString(), std::string(1, "abcdef"[c.pos]));
         if (*c.flashed) {
-            EXPECT_EQ(painted_flash.toStdString(), app_->colors()[c.flash_colour].name().toStdString());
+            EXPECT_EQ(painted_flash.toStdString(), app_->colors()[ColorName::find(c.flash_colour).value()].name().toStdString());
         }
         if (*c.before) {  // a second key, a second later: the metrics moved
             EXPECT_EQ(painted_progress.toStdString(), std::to_string(c.pos * 100 / 6) + "%");
@@ -546,8 +546,8 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     const test::UnwritableFolder readonly(app_->config().app_dir());
 
     PracticeFrame* built = nullptr;
-    const QStringList at_start = testing::asked_during([&] { EXPECT_NO_THROW(built = &make(QStringLiteral("lesson"))); },
-                                                       {testing::ok(ask::Kind::Warning)});
+    const QStringList at_start = clavora::testing::asked_during([&] { EXPECT_NO_THROW(built = &make(QStringLiteral("lesson"))); },
+                                                       {clavora::testing::ok(ask::Kind::Warning)});
     ASSERT_NE(built, nullptr);
     ASSERT_EQ(at_start.size(), 1) << at_start.join(u'\n').toStdString();
     EXPECT_TRUE(at_start[0].startsWith(QStringLiteral("Réglages non enregistrés|"))) << at_start[0].toStdString();
@@ -556,8 +556,8 @@ TEST_F(PracticeTest, UnsavableSettingsAreReportedOnceAndTheFrameKeepsWorking)
     EXPECT_EQ(app_->config().get_string("exercise_cursor", QString()), QStringLiteral("#53d8fb"));
 
     const QStringList on_click =
-        testing::asked_during([&] { EXPECT_NO_THROW(QTest::mouseClick(built->toolbar()->font_plus_button(), Qt::LeftButton)); },
-                              {testing::ok(ask::Kind::Warning)});
+        clavora::testing::asked_during([&] { EXPECT_NO_THROW(QTest::mouseClick(built->toolbar()->font_plus_button(), Qt::LeftButton)); },
+                              {clavora::testing::ok(ask::Kind::Warning)});
     ASSERT_EQ(on_click.size(), 1) << on_click.join(u'\n').toStdString();
     EXPECT_TRUE(on_click[0].startsWith(QStringLiteral("Réglages non enregistrés|")));
     EXPECT_EQ(built->exercise_font_size(), 16);
