@@ -13,4 +13,5 @@ fi
 cmake --preset test >/dev/null
 cmake --build --preset test --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-ctest --preset test --output-on-failure --parallel "$(nproc)"
+# Most tests wait on timers and the event loop, so twice as many run at once as there are cores.
+ctest --preset test --output-on-failure --parallel "$(( $(nproc) * 2 ))"
