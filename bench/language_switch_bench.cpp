@@ -21,8 +21,8 @@ ClavoraApp* g_app = nullptr;
 
 void build_every_page()
 {
-    for (const PageSpec& spec : page_table())
-        g_app->page(QString::fromLatin1(spec.key));
+    for (const PageEntry& entry : page_table())
+        g_app->page(QString::fromLatin1(entry.key));
 }
 
 // Lets the window finish: the old interface deleted, the new one laid out.

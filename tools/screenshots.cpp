@@ -222,9 +222,9 @@ int main(int argc, char** argv)
                 save(app, out, QStringLiteral("%1_%2_%3").arg(tag).arg(index, 2, 10, QLatin1Char('0')).arg(what)) && ok;
         };
         int index = 1;
-        for (const clavora::PageSpec& spec : clavora::page_table()) {
-            app.show_page(QString::fromLatin1(spec.key));
-            shot(index++, QString::fromLatin1(spec.key));
+        for (const clavora::PageEntry& entry : clavora::page_table()) {
+            app.show_page(QString::fromLatin1(entry.key));
+            shot(index++, QString::fromLatin1(entry.key));
         }
 
         // The settings page scrolled to its end, the exercise appearance

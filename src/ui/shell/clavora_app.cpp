@@ -44,8 +44,8 @@ constexpr int PROFILE_QUESTION_DELAY_MS = 100;
 
 }  // namespace
 
-ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<const PageSpec> pages)
-    : page_specs_(pages)
+ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<const PageEntry> pages)
+    : page_entries_(pages)
 {
     // 1. The window class: WM_CLASS on X11, the desktop entry on Wayland.
     QCoreApplication::setApplicationName(QString::fromLatin1(APP_NAME));
@@ -180,10 +180,10 @@ Page* ClavoraApp::page(const QString& key)
 {
     if (Page* existing = pages_.value(key))
         return existing;
-    const PageSpec* spec = find_page(page_specs_, key);
-    if (!main_area_ || !spec)
+    const PageEntry* entry = find_page(page_entries_, key);
+    if (!main_area_ || !entry)
         return nullptr;
-    Page* built = spec->make(main_area_, *this);
+    Page* built = entry->make(main_area_, *this);
     built->hide();
     main_area_->layout()->addWidget(built);
     pages_.insert(key, built);
@@ -203,12 +203,12 @@ void ClavoraApp::show_page(const QString& key)
         else
             it.value()->set_colors(colors_["surface"], colors_["text"]);
     }
-    const PageSpec* spec = find_page(page_specs_, key);
-    if (fullscreen_ && !spec->fullscreen_toggle)
+    const PageEntry* entry = find_page(page_entries_, key);
+    if (fullscreen_ && !entry->fullscreen_toggle)
         leave_fullscreen();
     target->show();
     current_page_ = key;
-    if (spec->refresh_on_show)
+    if (entry->refresh_on_show)
         target->refresh();
 }
 
@@ -253,8 +253,8 @@ void ClavoraApp::set_active_profile(int uid, const QString& uname)
 
 void ClavoraApp::refresh_page_on_show_()
 {
-    const PageSpec* spec = find_page(page_specs_, current_page_);
-    if (spec && spec->refresh_on_show)
+    const PageEntry* entry = find_page(page_entries_, current_page_);
+    if (entry && entry->refresh_on_show)
         if (Page* shown = pages_.value(current_page_))
             shown->refresh();
 }
@@ -352,9 +352,9 @@ void ClavoraApp::open_cascade(const Lesson* lesson)
 QStringList ClavoraApp::built_pages() const
 {
     QStringList keys;
-    for (const PageSpec& spec : page_specs_)
-        if (pages_.contains(QLatin1String(spec.key)))
-            keys.append(QString::fromLatin1(spec.key));
+    for (const PageEntry& entry : page_entries_)
+        if (pages_.contains(QLatin1String(entry.key)))
+            keys.append(QString::fromLatin1(entry.key));
     return keys;
 }
 

@@ -45,7 +45,7 @@ public:
     // settings hold no layout yet (the very first start). `pages` are the
     // pages of the sidebar and the main area (page_table.h).
     explicit ClavoraApp(const SystemKeyboardQuery& system_keyboard = query_system_keyboard,
-                        std::span<const PageSpec> pages = page_table());
+                        std::span<const PageEntry> pages = page_table());
     ~ClavoraApp() override;
 
     // Destroys the sidebar and every page and builds them anew (start-up, and
@@ -168,7 +168,7 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<LessonManager> lessons_;
 
-    std::span<const PageSpec> page_specs_;
+    std::span<const PageEntry> page_entries_;
     // The pages built so far, by key (see page()).
     QHash<QString, Page*> pages_;
     QString current_page_;

@@ -16,13 +16,13 @@ namespace clavora {
 
 namespace {
 
-struct CardSpec {
+struct HomeCard {
     const char* key;
     const char* icon;
 };
 
 // Card keys and icons, in display order; captions come from card_caption().
-constexpr CardSpec CARDS[] = {
+constexpr HomeCard CARDS[] = {
     {"sessions_count", "🎯"},
     {"best_wpm", "⚡"},
     {"avg_accuracy", "🎯"},
@@ -96,19 +96,19 @@ void HomePage::build_cards_(QVBoxLayout* column)
     row_lay->setContentsMargins(40 + 8, 10 + 5, 40, 10 + 5);
     row_lay->setSpacing(16);
     int index = 0;
-    for (const CardSpec& card_spec : CARDS) {
+    for (const HomeCard& home_card : CARDS) {
         auto* card = make_frame(row, surface);
         auto* lay = new QVBoxLayout(card);
         lay->setContentsMargins(20, 15, 20, 15);
         lay->setSpacing(2);
-        auto* icon = make_label(card, QString::fromUtf8(card_spec.icon), ClavoraApp::emoji_font(22), QColor(), surface);
+        auto* icon = make_label(card, QString::fromUtf8(home_card.icon), ClavoraApp::emoji_font(22), QColor(), surface);
         auto* value = make_label(card, QStringLiteral("—"), app_.ui_font(20, true), app_.colors()["accent"], surface);
         auto* caption = make_label(card, card_caption(index), app_.ui_font(10), app_.colors()["text_dim"], surface);
         for (QLabel* l : {icon, value, caption}) {
             l->setAlignment(Qt::AlignCenter);
             lay->addWidget(l);
         }
-        stat_widgets_.insert(QString::fromLatin1(card_spec.key), value);
+        stat_widgets_.insert(QString::fromLatin1(home_card.key), value);
         row_lay->addWidget(card);
         ++index;
     }

@@ -28,7 +28,7 @@ Page* make_free_practice(QWidget* main_area, ClavoraApp& app)
 }
 
 // key, icon, title, factory, full-screen toggle, refresh on show
-const std::array<PageSpec, 7> PAGES{{
+const std::array<PageEntry, 7> PAGES{{
     {"home", "🏠", [] { return _("Accueil"); }, make<HomePage>, false, true},
     {"lessons", "📚", [] { return _("Leçons"); }, make<LessonSelector>, true, true},
     {"free", "💪", [] { return _("Pratique libre"); }, make_free_practice, true, false},
@@ -40,15 +40,15 @@ const std::array<PageSpec, 7> PAGES{{
 
 }  // namespace
 
-std::span<const PageSpec> page_table()
+std::span<const PageEntry> page_table()
 {
     return PAGES;
 }
 
-const PageSpec* find_page(std::span<const PageSpec> table, QStringView key)
+const PageEntry* find_page(std::span<const PageEntry> table, QStringView key)
 {
     const auto it =
-        std::find_if(table.begin(), table.end(), [&](const PageSpec& p) { return key == QLatin1String(p.key); });
+        std::find_if(table.begin(), table.end(), [&](const PageEntry& p) { return key == QLatin1String(p.key); });
     return it == table.end() ? nullptr : &*it;
 }
 

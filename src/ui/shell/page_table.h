@@ -14,7 +14,7 @@ namespace clavora {
 class ClavoraApp;
 class Page;
 
-struct PageSpec {
+struct PageEntry {
     // The key pages are shown by ("lessons").
     const char* key;
     // The icon of its sidebar button; null for a page the sidebar does not
@@ -33,9 +33,9 @@ struct PageSpec {
 };
 
 // Every page in sidebar order; the pages without a button come last.
-std::span<const PageSpec> page_table();
+std::span<const PageEntry> page_table();
 
 // The entry of `key` in `table`; null for a key the table lacks.
-const PageSpec* find_page(std::span<const PageSpec> table, QStringView key);
+const PageEntry* find_page(std::span<const PageEntry> table, QStringView key);
 
 }  // namespace clavora

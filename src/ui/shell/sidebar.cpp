@@ -47,12 +47,12 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     column->addWidget(make_separator(sidebar_, line, surface, 10, 5));
 
     // Navigation: a button for each page with an icon, in table order.
-    for (const PageSpec& spec : page_specs_) {
-        if (!spec.icon)
+    for (const PageEntry& entry : page_entries_) {
+        if (!entry.icon)
             continue;
-        const QString key = QString::fromLatin1(spec.key);
+        const QString key = QString::fromLatin1(entry.key);
         const QString text =
-            QStringLiteral("  ") + QString::fromUtf8(spec.icon) + QStringLiteral("  ") + spec.title();
+            QStringLiteral("  ") + QString::fromUtf8(entry.icon) + QStringLiteral("  ") + entry.title();
         auto* button = new FlatButton(sidebar_, {{QStringLiteral("text"), text},
                                                 {QStringLiteral("font"), QVariant::fromValue(default_font(12))},
                                                 {QStringLiteral("anchor"), QStringLiteral("w")},

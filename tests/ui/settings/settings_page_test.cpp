@@ -416,8 +416,8 @@ TEST_F(SettingsPageTest, ChangingTheLanguageRebuildsEverythingInIt)
     // Back to English: with every page built, no French text is left over.
     choose(page()->language_combo(), QStringLiteral("English"));
     QTest::qWait(20);
-    for (const PageSpec& spec : page_table())
-        app_->page(QString::fromLatin1(spec.key));
+    for (const PageEntry& entry : page_table())
+        app_->page(QString::fromLatin1(entry.key));
     QTest::qWait(250);  // the free page's default text, the logo
     const auto french = french_only_texts();
     ASSERT_GT(french.size(), 100u);

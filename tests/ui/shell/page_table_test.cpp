@@ -38,13 +38,13 @@ Page* make_counting_page(QWidget* main_area, ClavoraApp& app)
 }
 
 // The page table with counting pages in place of the pages of `keys`.
-std::vector<PageSpec> table_with_counting_pages(std::initializer_list<const char*> keys)
+std::vector<PageEntry> table_with_counting_pages(std::initializer_list<const char*> keys)
 {
-    std::vector<PageSpec> table(page_table().begin(), page_table().end());
-    for (PageSpec& spec : table)
+    std::vector<PageEntry> table(page_table().begin(), page_table().end());
+    for (PageEntry& entry : table)
         for (const char* key : keys)
-            if (QLatin1String(spec.key) == QLatin1String(key))
-                spec.make = make_counting_page;
+            if (QLatin1String(entry.key) == QLatin1String(key))
+                entry.make = make_counting_page;
     return table;
 }
 
@@ -77,18 +77,18 @@ TEST(PageTable, ListsEveryPageOnceInSidebarOrder)
     };
     ASSERT_EQ(page_table().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const PageSpec& spec = page_table()[i];
+        const PageEntry& entry = page_table()[i];
         const auto& e = expected[i];
         SCOPED_TRACE(e.key);
-        EXPECT_STREQ(spec.key, e.key);
+        EXPECT_STREQ(entry.key, e.key);
         if (e.icon)
-            EXPECT_STREQ(spec.icon, e.icon);
+            EXPECT_STREQ(entry.icon, e.icon);
         else
-            EXPECT_EQ(spec.icon, nullptr);
-        EXPECT_EQ(spec.title(), QString::fromUtf8(e.title));
-        EXPECT_EQ(spec.fullscreen_toggle, e.fullscreen_toggle);
-        EXPECT_EQ(spec.refresh_on_show, e.refresh_on_show);
-        EXPECT_EQ(find_page(page_table(), QString::fromLatin1(e.key)), &spec);
+            EXPECT_EQ(entry.icon, nullptr);
+        EXPECT_EQ(entry.title(), QString::fromUtf8(e.title));
+        EXPECT_EQ(entry.fullscreen_toggle, e.fullscreen_toggle);
+        EXPECT_EQ(entry.refresh_on_show, e.refresh_on_show);
+        EXPECT_EQ(find_page(page_table(), QString::fromLatin1(e.key)), &entry);
     }
     EXPECT_EQ(find_page(page_table(), u"nowhere"), nullptr);
     EXPECT_EQ(find_page(page_table(), u"Home"), nullptr);  // keys are exact
@@ -109,7 +109,7 @@ TEST(PageTable, DrivesTheSidebarsOrderAndTitles)
     const auto title_b = [] { return QStringLiteral("Bêta"); };
     const auto title_a = [] { return QStringLiteral("Alpha"); };
     const auto title_c = [] { return QStringLiteral("Gamma"); };
-    const PageSpec table[] = {
+    const PageEntry table[] = {
         {"home", "🅱", title_b, make_counting_page, false, false},
         {"lessons", nullptr, title_c, make_counting_page, false, false},
         {"stats", "🅰", title_a, make_counting_page, false, false},
@@ -130,17 +130,17 @@ TEST(PageTable, DrivesTheSidebarsOrderAndTitles)
 // their own and ends for every other page.
 TEST_F(ShellTest, FullScreenFollowsTheTable)
 {
-    for (const PageSpec& spec : page_table()) {
-        const QString key = QString::fromLatin1(spec.key);
-        SCOPED_TRACE(spec.key);
+    for (const PageEntry& entry : page_table()) {
+        const QString key = QString::fromLatin1(entry.key);
+        SCOPED_TRACE(entry.key);
         app().show_page(QStringLiteral("free"));
         if (!app().fullscreen())
             app().toggle_fullscreen_practice();
         ASSERT_TRUE(app().fullscreen());
         app().show_page(key);
         EXPECT_EQ(app().current_page(), key);
-        EXPECT_EQ(app().fullscreen(), spec.fullscreen_toggle);
-        EXPECT_EQ(app().sidebar()->isHidden(), spec.fullscreen_toggle);
+        EXPECT_EQ(app().fullscreen(), entry.fullscreen_toggle);
+        EXPECT_EQ(app().sidebar()->isHidden(), entry.fullscreen_toggle);
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(ShellTest, ClickingANavigationButtonShowsItsPage)
 TEST(PageTable, RefreshRulesFollowTheTable)
 {
     ScopedHome home;
-    const std::vector<PageSpec> table = table_with_counting_pages({"stats", "free", "settings", "profiles"});
+    const std::vector<PageEntry> table = table_with_counting_pages({"stats", "free", "settings", "profiles"});
     ClavoraApp window(query_system_keyboard, table);
     auto app = [&]() -> ClavoraApp& { return window; };
     // Pages with stored data refresh at every showing; the others never.

@@ -50,9 +50,9 @@ private:
 inline std::vector<const char*> sidebar_keys()
 {
     std::vector<const char*> keys;
-    for (const PageSpec& spec : page_table())
-        if (spec.icon)
-            keys.push_back(spec.key);
+    for (const PageEntry& entry : page_table())
+        if (entry.icon)
+            keys.push_back(entry.key);
     return keys;
 }
 
