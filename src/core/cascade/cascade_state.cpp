@@ -44,17 +44,43 @@ void CascadeState::start(int level, const QString& text)
     words_.clear();
     pool_idx_ = 0;
     running_ = true;
+    paused_ = false;
+}
+
+void CascadeState::stop()
+{
+    resume();
+    running_ = false;
+}
+
+void CascadeState::pause()
+{
+    if (!running_ || paused_)
+        return;
+    paused_ = true;
+    paused_at_ = clock_();
+}
+
+void CascadeState::resume()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    start_time_ += clock_() - paused_at_;
 }
 
 void CascadeState::clear_words()
 {
     words_.clear();
     running_ = false;
+    paused_ = false;
 }
 
 double CascadeState::elapsed() const
 {
-    return started_ ? clock_() - start_time_ : 0.0;
+    if (!started_)
+        return 0.0;
+    return (paused_ ? paused_at_ : clock_()) - start_time_;
 }
 
 double CascadeState::accuracy() const
@@ -64,7 +90,7 @@ double CascadeState::accuracy() const
 
 bool CascadeState::wants_word() const
 {
-    if (!running_)
+    if (!running_ || paused_)
         return false;
     const auto falling = std::count_if(words_.begin(), words_.end(), [](const FallingWord& w) { return !w.exploding; });
     return falling < level_info(level_).max_words;
@@ -77,7 +103,7 @@ int CascadeState::spawn_interval() const
 
 const FallingWord* CascadeState::spawn_word(int canvas_w, int canvas_h, const QString& family, int size)
 {
-    if (!running_ || pool_.isEmpty())
+    if (!running_ || paused_ || pool_.isEmpty())
         return nullptr;
     const int W = std::max(canvas_w, MIN_CANVAS_W);
     const int H = std::max(canvas_h, MIN_CANVAS_H);
@@ -115,7 +141,7 @@ int CascadeState::target_index() const
 CascadeState::TickResult CascadeState::tick(const DrawFn& draw)
 {
     TickResult result;
-    if (!running_)
+    if (!running_ || paused_)
         return result;
     const int target = target_index();
     const double speed = level_info(level_).speed;
@@ -168,7 +194,7 @@ bool CascadeState::is_ignored_key(const QString& character, const QString& key_n
 CascadeState::KeyResult CascadeState::on_key(const QString& character, const QString& key_name)
 {
     KeyResult result;
-    if (!running_ || is_ignored_key(character, key_name))
+    if (!running_ || paused_ || is_ignored_key(character, key_name))
         return result;
     ++total_chars_;
     FallingWord* best = nullptr;

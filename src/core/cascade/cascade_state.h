@@ -52,7 +52,12 @@ public:
     // A new game at `level` (1 to 5) on the words of `text`.
     void start(int level, const QString& text);
     // The game stops running; words and figures stay as they are.
-    void stop() { running_ = false; }
+    void stop();
+    // A pause holds the game as it is: no tick, spawn or key changes it and
+    // the paused time does not count in elapsed(). Only a running game pauses.
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
     // Forgets every word; not running.
     void clear_words();
 
@@ -115,6 +120,8 @@ private:
     int total_chars_ = 0;
     int correct_chars_ = 0;
     double start_time_ = 0;
+    bool paused_ = false;
+    double paused_at_ = 0;
 };
 
 }  // namespace clavora

@@ -7,6 +7,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,6 +21,14 @@
 namespace clavora {
 
 namespace {
+
+// The events of a key on its way to a widget, the text an input method
+// commits for it (a dead key's letter) included.
+bool is_key_event(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride ||
+           type == QEvent::InputMethod;
+}
 
 // The congratulation: an emoji and a text, one of four at random.
 QString congratulation(int which)
@@ -54,6 +63,9 @@ AnimationWindow::AnimationWindow(QWidget* parent, ClavoraApp& app, const QString
         setGeometry(parent->rect());
         parent->installEventFilter(this);  // follows the window's size
     }
+    // The learner's hands are on the keys: a key closes the overlay and is
+    // typed nowhere (keys reach the focused field, not this frame).
+    qApp->installEventFilter(this);
 
     canvas_ = new Canvas(this);
     canvas_->setObjectName(QStringLiteral("animation_canvas"));
@@ -97,6 +109,7 @@ AnimationWindow::AnimationWindow(QWidget* parent, ClavoraApp& app, const QString
 AnimationWindow::~AnimationWindow()
 {
     running_ = false;
+    qApp->removeEventFilter(this);
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
 }
@@ -126,6 +139,13 @@ void AnimationWindow::place_close_button_()
 
 bool AnimationWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (running_ && is_key_event(event->type()) && in_my_window_(watched)) {
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();  // no shortcut (Escape leaving full screen) fires under the overlay
+        else if (event->type() == QEvent::KeyPress)
+            close_overlay();
+        return true;
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         canvas_->setGeometry(rect());
@@ -164,11 +184,18 @@ bool AnimationWindow::auto_close_pending() const
     return auto_close_ && auto_close_->isActive();
 }
 
+bool AnimationWindow::in_my_window_(QObject* watched) const
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && widget->window() == window();
+}
+
 void AnimationWindow::close_overlay()
 {
     if (!running_)
         return;
     running_ = false;
+    qApp->removeEventFilter(this);
     for (const auto& [id, fn] : after_ids_)
         killTimer(id);
     after_ids_.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // The congratulation overlay: a frame over the whole main window, sidebar
 // included, with a message drawn at random, a close button and one animation
-// (a drawn one or a GIF file). A left click anywhere on it closes it, and it
-// closes itself 5 s after it opened.
+// (a drawn one or a GIF file). A left click anywhere on it or any key closes
+// it (the key is typed nowhere), and it closes itself 5 s after it opened.
 //
 // Every step of an animation runs on a one-shot timer started by schedule();
 // closing cancels them all (and the automatic close), and a timer that still
@@ -71,6 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool in_my_window_(QObject* watched) const;
     void read_size_();
     void place_close_button_();
     void dispatch_(const QString& name);

@@ -4,7 +4,9 @@
 #include "core/config.h"
 #include "core/i18n.h"
 #include "core/lessons/lesson_manager.h"
+#include "core/number_format.h"
 #include "ui/cascade/cascade_scenery.h"
+#include "ui/cascade/cascade_input.h"
 #include "ui/cascade/cascade_splash.h"
 #include "ui/cascade/cascade_widgets.h"
 #include "ui/cascade/cloud_image.h"
@@ -15,6 +17,7 @@
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
+#include "ui/widgets/label_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +49,9 @@ CascadeGame::CascadeGame(QWidget* main_area, ClavoraApp& app) : Page(main_area, 
     // the interface language, the one the lessons page lists first.
     lessons_ref_ = app.lessons().get_course(interface_language());
     build_ui_();
+    // Minimising the window pauses the game, whatever the platform says of the
+    // page's visibility then.
+    app_.installEventFilter(this);
     scenery_ = std::make_unique<CascadeScenery>(*canvas_, load_cloud_image());
     effects_ = std::make_unique<EffectPainter>(*canvas_, *scenery_);
     new_state_();
@@ -99,7 +105,15 @@ void CascadeGame::build_ui_()
     canvas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     canvas_->set_size_hint(QSize(400, 300));
     connect(canvas_, &Canvas::resized, this, [this] { scenery_->draw_ground(); });
+    connect(canvas_, &Canvas::clicked, this, [this](QPointF, Qt::MouseButton) { resume_(); });
     page->addWidget(canvas_, 1);
+
+    pause_lbl_ = new QLabel(QStringLiteral("⏸  ") + _("Pause — appuyez sur une touche pour reprendre"), canvas_);
+    pause_lbl_->setObjectName(QStringLiteral("cascade_pause"));
+    pause_lbl_->setFont(app_.ui_font(16, true));
+    pause_lbl_->setStyleSheet(label_style(app_.colors().hex("text"), app_.colors().hex("surface"), 18));
+    pause_lbl_->setAlignment(Qt::AlignCenter);
+    pause_lbl_->hide();
 
     auto* bottom = new QFrame(this);
     bottom->setFixedHeight(52);
@@ -111,7 +125,7 @@ void CascadeGame::build_ui_()
     set_text_colour(kb, app_.colors()["text_dim"]);
     kb->setContentsMargins(10, 0, 10, 0);
     brow->addWidget(kb);
-    input_ = new InputEntry(bottom);
+    input_ = new CascadeInput(bottom, app_.colors()["accent2"]);
     input_->setObjectName(QStringLiteral("cascade_input"));
     input_->setFont(app_.ui_font(15));
     input_->setAutoFillBackground(true);
@@ -229,9 +243,49 @@ void CascadeGame::resizeEvent(QResizeEvent* event)
 void CascadeGame::hideEvent(QHideEvent* event)
 {
     Page::hideEvent(event);
-    // Words must not fall unseen and cost lives: leaving the page ends the game.
-    if (state_->running())
+    // Words must not fall unseen and cost lives: leaving the page or
+    // minimising pauses the game; a window that closes ends it.
+    if (!state_->running())
+        return;
+    if (window()->isVisible())
+        pause_();
+    else
         stop_();
+}
+
+bool CascadeGame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &app_ && event->type() == QEvent::WindowStateChange && app_.isMinimized())
+        pause_();
+    return Page::eventFilter(watched, event);
+}
+
+bool CascadeGame::pause_shown() const
+{
+    return !pause_lbl_->isHidden();
+}
+
+void CascadeGame::pause_()
+{
+    if (!state_->running() || state_->paused())
+        return;
+    state_->pause();
+    cancel_timers_();
+    pause_lbl_->adjustSize();
+    pause_lbl_->move((canvas_->width() - pause_lbl_->width()) / 2, (canvas_->height() - pause_lbl_->height()) / 2);
+    pause_lbl_->show();
+    pause_lbl_->raise();
+}
+
+void CascadeGame::resume_()
+{
+    if (!state_->paused())
+        return;
+    state_->resume();
+    pause_lbl_->hide();
+    input_->setFocus();
+    arm_loop_(TICK);
+    arm_spawn_(state_->spawn_interval());
 }
 
 // ------------------------------------------------------------------ game
@@ -261,6 +315,7 @@ void CascadeGame::stop_()
         return;
     state_->stop();
     cancel_timers_();
+    pause_lbl_->hide();
     show_game_over_(true);
 }
 
@@ -349,6 +404,11 @@ void CascadeGame::schedule_spawn_()
 
 void CascadeGame::on_key_(const QString& character, const QString& key_name)
 {
+    // The key that ends a pause only resumes the game.
+    if (state_->paused()) {
+        resume_();
+        return;
+    }
     const CascadeState::KeyResult r = state_->on_key(character, key_name);
     if (r.outcome == CascadeState::KeyOutcome::Ignored)
         return;
@@ -389,8 +449,7 @@ void CascadeGame::update_hud_()
     missed->setText(QString::number(s.words_missed()));
     set_text_colour(missed, s.words_missed() > 0 ? app_.colors()["error"] : app_.colors()["accent"]);
     if (s.total_chars() > 0)
-        hud_[QStringLiteral("accuracy")]->setText(
-            QString::number(qRound(double(s.correct_chars()) / s.total_chars() * 100)) + QLatin1Char('%'));
+        hud_[QStringLiteral("accuracy")]->setText(format_no_decimal(s.accuracy()) + QLatin1Char('%'));
 }
 
 void CascadeGame::show_game_over_(bool aborted)
@@ -419,6 +478,7 @@ void CascadeGame::reset_splash_()
     }
     canvas_->delete_all();
     state_->clear_words();
+    pause_lbl_->hide();
     cancel_timers_();
     splash_->setGeometry(rect());
     splash_->show();

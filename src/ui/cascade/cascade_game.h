@@ -4,8 +4,9 @@
 // runs its timers, takes the keys, keeps the score bar and draws the canvas.
 //
 // Other pages hand it a lesson with set_lesson() before showing it. A game
-// runs while the page is shown: leaving the page, "Stop" and the loss of the
-// last life all end it and cancel its timers.
+// runs while the page is shown: leaving the page or minimising the window
+// pauses it (a key or a click on the page resumes it, score and lives kept);
+// "Stop", the loss of the last life and closing the window end it.
 
 #include "core/cascade/cascade_state.h"
 #include "core/lessons/lesson.h"
@@ -58,6 +59,8 @@ public:
     const CascadeState& state() const { return *state_; }
     const Canvas& canvas() const { return *canvas_; }
     bool splash_shown() const;
+    // The pause notice is on show over a paused game.
+    bool pause_shown() const;
     // The panel of the game that ended; null while none is shown.
     const GameOverPanel* game_over_panel() const { return panel_; }
     // A loop or spawn timer is pending.
@@ -76,12 +79,15 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_ui_();
     QLabel* top_lbl_(QWidget* parent, const QString& key, const QString& title, const QString& value);
     void start_();
     void stop_();
+    void pause_();
+    void resume_();
     void game_loop_();
     void schedule_spawn_();
     void on_key_(const QString& character, const QString& key_name);
@@ -111,6 +117,7 @@ private:
     FlatButton* fs_btn_ = nullptr;
     CascadeSplash* splash_ = nullptr;
     GameOverPanel* panel_ = nullptr;
+    QLabel* pause_lbl_ = nullptr;
     QHash<QString, QLabel*> hud_;
     std::unique_ptr<CascadeScenery> scenery_;
     std::unique_ptr<EffectPainter> effects_;

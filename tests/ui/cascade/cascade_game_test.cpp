@@ -3,6 +3,7 @@
 #include "core/i18n.h"
 #include "core/lessons/lesson.h"
 #include "ui/cascade/cascade_game.h"
+#include "ui/cascade/cascade_input.h"
 #include "ui/cascade/game_over_panel.h"
 #include "ui/cascade/level_banner.h"
 #include "ui/widgets/canvas.h"
@@ -289,7 +290,7 @@ TEST_F(CascadeGameTest, FiguresOfAGameOverCountKeysAndTime)
                            QStringLiteral("2m 5s")}));
 }
 
-TEST_F(CascadeGameTest, LeavingThePageEndsTheGameAndItsTimers)
+TEST_F(CascadeGameTest, LeavingThePagePausesTheGameAndAKeyResumesIt)
 {
     page_->set_manual_time(false);
     start("maison chat soleil", 5);
@@ -298,15 +299,78 @@ TEST_F(CascadeGameTest, LeavingThePageEndsTheGameAndItsTimers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !items("word").empty(); }, 3000));
     const double y0 = page_->state().words().at(0).y;
     ASSERT_TRUE(QTest::qWaitFor([&] { return page_->state().words().at(0).y > y0 + 3; }, 3000));
+    const auto target = std::size_t(page_->state().target_index());
+    const QString first = page_->state().words().at(target).text.left(2);
+    QTest::keyClicks(input(), first);
+    now_ += 10;
     app().show_page(QStringLiteral("home"));
-    EXPECT_FALSE(page_->state().running());
+    EXPECT_TRUE(page_->state().running());
+    EXPECT_TRUE(page_->state().paused());
     EXPECT_FALSE(page_->timers_active());
     const double y1 = page_->state().words().at(0).y;
     // Were a timer left, the word would move within a few ticks.
     EXPECT_FALSE(QTest::qWaitFor([&] { return page_->state().words().at(0).y != y1; }, 5 * TICK));
+    now_ += 300;  // five minutes away do not count
     app().show_page(QStringLiteral("cascade"));
-    ASSERT_NE(page_->game_over_panel(), nullptr);
-    EXPECT_EQ(page_->game_over_panel()->title(), q("⏹ Partie terminée"));
+    EXPECT_EQ(page_->game_over_panel(), nullptr);
+    EXPECT_TRUE(page_->pause_shown());
+    // The key that resumes is not typed: the word keeps its two letters.
+    key("q");
+    EXPECT_FALSE(page_->state().paused());
+    EXPECT_FALSE(page_->pause_shown());
+    EXPECT_TRUE(page_->timers_active());
+    EXPECT_EQ(page_->state().total_chars(), 2);
+    EXPECT_EQ(page_->state().words().at(target).typed, first);
+    EXPECT_DOUBLE_EQ(page_->state().elapsed(), 10.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page_->state().words().at(0).y > y1; }, 3000));
+}
+
+TEST_F(CascadeGameTest, MinimisingPausesAndClosingTheWindowEnds)
+{
+    start("ab cd", 5);
+    key("ab");
+    page_->advance(TICK);
+    app().showMinimized();
+    EXPECT_TRUE(page_->state().paused());
+    EXPECT_FALSE(page_->timers_active());
+    app().showNormal();
+    // A click on the game resumes it, score and lives as they were.
+    QTest::mouseClick(const_cast<Canvas*>(&page_->canvas()), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(page_->state().paused());
+    EXPECT_EQ(page_->hud_text(QStringLiteral("score")), QStringLiteral("100"));
+    EXPECT_EQ(page_->hud_text(QStringLiteral("lives")), q("❤❤❤"));
+    // The window going away ends the game.
+    app().hide();
+    EXPECT_FALSE(page_->state().running());
+    EXPECT_FALSE(page_->timers_active());
+}
+
+TEST_F(CascadeGameTest, AccuracyRoundsHalfToEvenAsEverywhere)
+{
+    start("abcdefgh", 1);
+    key("abcde");
+    key("xyz");  // 5 of 8: 62.5 %
+    EXPECT_EQ(page_->hud_text(QStringLiteral("accuracy")), QStringLiteral("62%"));
+}
+
+TEST_F(CascadeGameTest, InputFieldShowsItsCursorWhenFocused)
+{
+    start("maison", 1);
+    auto* field = child<CascadeInput>("cascade_input");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->hasFocus());
+    const QImage shown = field->grab().toImage();
+    const QRect caret = field->cursor_rect();
+    ASSERT_FALSE(caret.isEmpty());
+    EXPECT_EQ(caret.left(), CascadeInput::BORDER + CascadeInput::CURSOR_W);
+    EXPECT_EQ(QColor(shown.pixel(caret.center())), app().colors()["accent2"]);
+    // The border keeps the field's own colour around the text area.
+    EXPECT_EQ(QColor(shown.pixel(2, field->height() / 2)), app().colors()["surface2"]);
+    EXPECT_EQ(QColor(shown.pixel(caret.center().x(), 2)), app().colors()["surface2"]);
+    click("cascade_stop");
+    QWidget* other = page_->game_over_panel()->findChild<FlatButton*>(QStringLiteral("cascade_replay"));
+    other->setFocus();
+    EXPECT_TRUE(field->cursor_rect().isEmpty());
 }
 
 TEST_F(CascadeGameTest, TenthCatchRaisesTheLevelWithABanner)
