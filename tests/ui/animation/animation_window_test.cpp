@@ -1,6 +1,7 @@
 #include "ui/animation/animation_window.h"
 
 #include "core/config.h"
+#include "core/practice/exercise.h"
 #include "support/console_capture.h"
 #include "support/gif_writer.h"
 #include "ui/animation/drawn_animations.h"
@@ -289,6 +290,28 @@ TEST_F(Congratulation, NoneWhenOffOrWhenRestartedOrLeftWithinTheWait)
             app().show_page(QStringLiteral("home"));
         QTest::qWait(700);
         EXPECT_TRUE(overlays().isEmpty());
+    }
+}
+
+TEST_F(Congratulation, AnyKeyClosesTheOverlayAndIsTypedNowhere)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_X}) {
+        SCOPED_TRACE(int(key));
+        PracticeFrame& page = free_page();
+        if (!app().fullscreen())
+            app().toggle_fullscreen_practice();
+        QTest::keyClicks(page.input_entry(), QStringLiteral("ab"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlays().isEmpty(); }, 1500));
+        // A new text waits under the overlay: the key must not start it.
+        page.set_text(QStringLiteral("x a"));
+        QTest::keyClick(page.input_entry(), key);
+        flush();
+        EXPECT_TRUE(overlays().isEmpty());
+        EXPECT_EQ(page.exercise().total_keystrokes(), 0);
+        EXPECT_TRUE(app().fullscreen());  // Escape only closed the overlay
+        // Keys go to the exercise again once it is closed.
+        QTest::keyClick(page.input_entry(), Qt::Key_X);
+        EXPECT_EQ(page.exercise().total_keystrokes(), 1);
     }
 }
 
