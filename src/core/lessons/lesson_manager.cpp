@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <string>
@@ -36,10 +38,24 @@ std::u32string code_points(const QString& s)
     return std::u32string(ucs4.begin(), ucs4.end());
 }
 
-// Text read from the source, as the import accepts it: UTF-8 (with or without
-// a byte-order mark), then Windows-1252, then Latin-1.
+// The byte-order mark of a UTF-16 text (Notepad's "Unicode"), if any.
+std::optional<QStringConverter::Encoding> utf16_bom(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// Text read from the source, as the import accepts it: UTF-16 with its
+// byte-order mark, UTF-8 (with or without one), then Windows-1252, then Latin-1.
 QString decode_import(const QByteArray& bytes)
 {
+    if (const auto utf16 = utf16_bom(bytes)) {
+        QStringDecoder decode(*utf16);  // drops the mark
+        return decode(bytes);
+    }
     if (auto text = decode_utf8_strict(bytes))
         return *text;
     if (auto text = decode_windows_1252(bytes))
@@ -194,14 +210,34 @@ std::optional<QString> LessonManager::install_course(const QString& code) const
 QString LessonManager::import_txt(const QString& filepath) const
 {
     const QFileInfo source(filepath);
+    const QString shown = QDir::toNativeSeparators(filepath);
+    const auto refuse = [&](const QString& why) { throw std::runtime_error(QString(why + u'\n' + shown).toStdString()); };
+    // What went wrong, in the learner's words: the reader's own reasons are
+    // for the console.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(native_path(filepath), ec);
+    if (status.type() == fs::file_type::not_found)
+        refuse(_("Ce fichier n'existe pas (ou plus)."));
+    if (fs::is_directory(status))
+        refuse(_("C'est un dossier : choisissez un fichier texte."));
+    if (!ec && fs::is_regular_file(status)) {
+        const std::uintmax_t size = fs::file_size(native_path(filepath), ec);
+        if (!ec && size > std::uintmax_t(MAX_LESSON_BYTES))
+            refuse(_("Le fichier est trop grand : une leçon fait au plus {size} Mo.")
+                       .replace(QStringLiteral("{size}"), QString::number(MAX_LESSON_BYTES / (1024 * 1024))));
+    }
     QByteArray bytes;
     try {
         bytes = read_lesson_file(native_path(filepath), filepath);
     } catch (const std::exception& e) {
-        const QString message =
-            _("Impossible de lire le fichier (encodage non reconnu).") + u'\n' + QString::fromUtf8(e.what());
+        const QString message = _("Impossible d'ouvrir le fichier.") + u'\n' + QString::fromUtf8(e.what());
         throw std::runtime_error(message.toStdString());
     }
+    // Text never holds NUL bytes outside UTF-16: this is a picture, an
+    // archive, a word processor's document...
+    if (!utf16_bom(bytes) && bytes.contains('\0'))
+        refuse(_("Ce fichier n'est pas un texte : enregistrez-le en texte brut (.txt)."));
 
     QString text = decode_import(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

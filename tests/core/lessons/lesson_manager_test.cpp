@@ -164,21 +164,46 @@ TEST_F(LessonManagerTest, ImportedFileIsAlwaysListed)
               (QStringList{QStringLiteral("LOUD"), QStringLiteral("memo"), QStringLiteral("story")}));
 }
 
-TEST_F(LessonManagerTest, UnreadableSourceThrowsAndWritesNothing)
+// The import says what went wrong with the chosen file, names it, and
+// leaves the library as it was.
+TEST_F(LessonManagerTest, RefusedSourcesSayWhyAndWriteNothing)
 {
     const LessonManager mgr(lessons);
-    for (const QString& path : {in_outside("absent.txt"), outside}) {
-        SCOPED_TRACE(path.toStdString());
+    write(in_outside("huge.txt"), QByteArray(MAX_LESSON_BYTES + 1, 'a'));
+    write(in_outside("photo.txt"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {in_outside("absent.txt"), "Ce fichier n'existe pas (ou plus)."},
+        {outside, "C'est un dossier : choisissez un fichier texte."},
+        {in_outside("huge.txt"), "Le fichier est trop grand : une leçon fait au plus 2 Mo."},
+        {in_outside("photo.txt"), "Ce fichier n'est pas un texte : enregistrez-le en texte brut (.txt)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         try {
-            mgr.import_txt(path);
+            mgr.import_txt(c.path);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find("Impossible de lire le fichier (encodage non reconnu)."), std::string::npos) << what;
-            EXPECT_NE(what.find(QDir::toNativeSeparators(path).toStdString()), std::string::npos) << what;
+            EXPECT_EQ(what.rfind(c.says, 0), 0u) << what;
+            EXPECT_NE(what.find(QDir::toNativeSeparators(c.path).toStdString()), std::string::npos) << what;
         }
     }
     EXPECT_TRUE(QDir(lessons).isEmpty());
+}
+
+TEST_F(LessonManagerTest, Utf16TextsWithTheirMarkAreImported)
+{
+    const QString text = QStringLiteral("# Leçon 4 - Été\nçà");
+    QByteArray le("\xFF\xFE");
+    for (QChar ch : text)
+        le += char(ch.unicode() & 0xFF), le += char(ch.unicode() >> 8);
+    write(in_outside("notepad.txt"), le);
+    const LessonManager mgr(lessons);
+    EXPECT_EQ(mgr.import_txt(in_outside("notepad.txt")), QStringLiteral("Été"));
+    EXPECT_EQ(Lesson(in_lessons("notepad.txt")).text, QStringLiteral("çà"));
 }
 
 // A named pipe used to freeze the lessons page for good, a link to /dev/zero
