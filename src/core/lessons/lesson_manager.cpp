@@ -66,11 +66,14 @@ QString decode_import(const QByteArray& bytes)
 using KeyedLesson = std::pair<std::u32string, Lesson>;
 
 // Parses every "*.txt" lesson of `folder` (exact case) into `keyed`, with its
-// name as sort key; unreadable files are left out.
-void list_folder(const QString& folder, std::vector<KeyedLesson>& keyed)
+// name as sort key; unreadable files are left out. A file whose size and
+// modification time are those of the last listing is taken from `cache`
+// without being read again; `cache` keeps the files of this listing only.
+void list_folder(const QString& folder, std::vector<KeyedLesson>& keyed, LessonCache& cache)
 {
     namespace fs = std::filesystem;
     const QDir dir(folder);
+    LessonCache seen;
     // The system's own names, so that a name that is not UTF-8 can still be
     // opened; it is shown with the replacement character.
     std::error_code ec;
@@ -81,20 +84,36 @@ void list_folder(const QString& folder, std::vector<KeyedLesson>& keyed)
             continue;
         const QString shown = dir.filePath(name);
         std::error_code size_ec;
-        if (fs::is_regular_file(fs::status(path, size_ec))
-            && fs::file_size(path, size_ec) > std::uintmax_t(MAX_LESSON_BYTES) && !size_ec) {
+        const bool regular = fs::is_regular_file(fs::status(path, size_ec));
+        const std::uintmax_t size = regular ? fs::file_size(path, size_ec) : 0;
+        if (regular && !size_ec && size > std::uintmax_t(MAX_LESSON_BYTES)) {
             std::cout << "[lessons] skipped " << name.toStdString() << ": larger than "
                       << MAX_LESSON_BYTES / (1024 * 1024) << " MB" << std::endl;
             continue;
         }
+        std::error_code time_ec;
+        const fs::file_time_type modified = fs::last_write_time(path, time_ec);
+        const bool stamped = regular && !size_ec && !time_ec;
+        if (stamped) {
+            const auto known = cache.find(path.native());
+            if (known != cache.end() && known->second.size == size && known->second.modified == modified) {
+                keyed.emplace_back(code_points(known->second.lesson.name), known->second.lesson);
+                seen.insert(cache.extract(known));
+                continue;
+            }
+        }
         try {
             Lesson lesson = Lesson::from_content(shown, decode_lesson_bytes(read_lesson_file(path, shown)));
             std::u32string key = code_points(lesson.name);
+            if (stamped)
+                seen.emplace(path.native(), CachedLesson{size, modified, lesson});
             keyed.emplace_back(std::move(key), std::move(lesson));
         } catch (const std::exception&) {
-            // An unreadable file, a folder, a pipe or a device is left out of the list.
+            // An unreadable file, a folder, a pipe or a device is left out of
+            // the list, and tried again at the next listing.
         }
     }
+    cache = std::move(seen);
 }
 
 // By order, then by name in code-point order; lessons equal in both keep
@@ -144,7 +163,7 @@ LessonManager::LessonManager(QString lessons_dir) : lessons_dir_(std::move(lesso
 std::vector<Lesson> LessonManager::get_all() const
 {
     std::vector<KeyedLesson> keyed;
-    list_folder(lessons_dir_, keyed);
+    list_folder(lessons_dir_, keyed, cache_[lessons_dir_]);
     return sorted_lessons(std::move(keyed));
 }
 
@@ -159,7 +178,7 @@ std::vector<Lesson> LessonManager::get_course(const QString& code) const
 
     std::vector<KeyedLesson> keyed;
     const QDir course_dir(QDir(lessons_dir_).filePath(course_subfolder(*course)));
-    list_folder(course_dir.path(), keyed);
+    list_folder(course_dir.path(), keyed, cache_[course_dir.path()]);
     // A file the folder could not take is still offered, from the program's copy.
     for (const BuiltinLesson& builtin : *course->lessons) {
         const QString name = QString::fromUtf8(builtin.filename);
@@ -172,7 +191,7 @@ std::vector<Lesson> LessonManager::get_course(const QString& code) const
         }
     }
     std::vector<KeyedLesson> imports;
-    list_folder(lessons_dir_, imports);
+    list_folder(lessons_dir_, imports, cache_[lessons_dir_]);
     for (KeyedLesson& entry : imports)
         if (!is_french_course_file(entry.second.filename))
             keyed.push_back(std::move(entry));

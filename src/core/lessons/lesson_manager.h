@@ -1,15 +1,31 @@
 #pragma once
 // The lesson library: lists the lessons folder and imports outside text files.
 // Construction only records the folder; nothing is read until get_all().
+// Each listing keeps the parsed lessons, and the next one reads again only
+// the files whose size or modification time changed.
 
 #include "core/lessons/lesson.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace clavora {
+
+// A parsed lesson file with the size and modification time it was read at.
+struct CachedLesson {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    Lesson lesson;
+};
+// The lessons of one folder by the file's own path.
+using LessonCache = std::map<std::filesystem::path::string_type, CachedLesson>;
 
 class LessonManager {
 public:
@@ -17,7 +33,7 @@ public:
 
     const QString& lessons_dir() const { return lessons_dir_; }
 
-    // Every "*.txt" lesson of the folder (exact case), parsed afresh, sorted by
+    // Every "*.txt" lesson of the folder (exact case), parsed, sorted by
     // order then by name in code-point order; unreadable files are skipped.
     // These are the French course and the learner's imports.
     std::vector<Lesson> get_all() const;
@@ -41,6 +57,10 @@ public:
 
 private:
     QString lessons_dir_;
+    // What the last listing of each folder read (the lessons folder and the
+    // courses' folders). Listing changes no lesson, only what is known of
+    // the files: the listings stay const.
+    mutable QHash<QString, LessonCache> cache_;
 };
 
 // Strict Windows-1252 decoding: nullopt when a byte has no character in that

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -162,6 +163,41 @@ TEST_F(LessonManagerTest, ImportedFileIsAlwaysListed)
     EXPECT_TRUE(QFile::exists(in_lessons("memo.txt")));
     EXPECT_EQ(names(mgr.get_all()),
               (QStringList{QStringLiteral("LOUD"), QStringLiteral("memo"), QStringLiteral("story")}));
+}
+
+// A visit to the lessons page lists the folder again: only files whose size
+// or modification time changed are read again, new ones appear, deleted ones go.
+TEST_F(LessonManagerTest, ListingsReadOnlyWhatChanged)
+{
+    write(in_lessons("a.txt"), "# Leçon 1 - Avant\nabc");
+    write(in_lessons("b.txt"), "# Leçon 2 - Deux\ndef");
+    const auto stamp = [&](const char* name) {
+        QFile f(in_lessons(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.fileTime(QFileDevice::FileModificationTime);
+    };
+    const auto set_stamp = [&](const char* name, const QDateTime& when) {
+        QFile f(in_lessons(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    // A time the file system keeps exactly (whole seconds).
+    const QDateTime was = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 60);
+    set_stamp("a.txt", was);
+    const LessonManager mgr(lessons);
+    ASSERT_EQ(names(mgr.get_all()), (QStringList{QStringLiteral("Avant"), QStringLiteral("Deux")}));
+    // Same size, same time: the listing keeps what it read.
+    write(in_lessons("a.txt"), "# Leçon 1 - Apres\nabc");
+    set_stamp("a.txt", was);
+    EXPECT_EQ(names(mgr.get_all()).front(), QStringLiteral("Avant"));
+    // A new time, a new size, a new file, a file gone.
+    set_stamp("a.txt", was.addSecs(5));
+    write(in_lessons("c.txt"), "# Leçon 3 - Trois\nghi");
+    ASSERT_TRUE(QFile::remove(in_lessons("b.txt")));
+    EXPECT_EQ(names(mgr.get_all()), (QStringList{QStringLiteral("Apres"), QStringLiteral("Trois")}));
+    write(in_lessons("c.txt"), "# Leçon 3 - Trois et plus\nghi");
+    set_stamp("c.txt", stamp("c.txt").addSecs(-5));
+    EXPECT_EQ(names(mgr.get_all()).back(), QStringLiteral("Trois et plus"));
 }
 
 // The import says what went wrong with the chosen file, names it, and
