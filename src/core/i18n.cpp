@@ -217,7 +217,11 @@ void set_language(const QString& code, const QString& locale_dir)
     const bool known = system || std::any_of(LANGUAGES.begin(), LANGUAGES.end(), [](const LanguageInfo& l) {
                            return g_current_language == QLatin1String(l.code);
                        });
-    const QString path = known ? find_catalogue(g_current_language, locale_dir) : QString();
+    QString path = known ? find_catalogue(g_current_language, locale_dir) : QString();
+    // A desktop in none of the nine languages gets the French interface, with
+    // the French catalogue: it gives the source texts their accents.
+    if (system && path.isEmpty() && is_file(catalogue_path(locale_dir, QStringLiteral("fr"))))
+        path = catalogue_path(locale_dir, QStringLiteral("fr"));
     QString error;
     if (!known)
         error = QStringLiteral("unknown language code \"%1\"").arg(g_current_language);

@@ -110,6 +110,32 @@ TEST(I18nCatalogues, EveryTextOfTheSourcesIsTranslatedInEveryLanguage)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
+// What a French learner reads (the French catalogue's text, or the source
+// text where it has none) spells every word with its accents. The sources
+// keep some texts without them; the catalogue must give them back.
+TEST(I18nCatalogues, FrenchIsShownWithItsAccents)
+{
+    // Words French never writes without their accents, as they would appear
+    // stripped of them.
+    static const QRegularExpression unaccented(
+        QStringLiteral("\\b(cree|creee|creer|crees|donnees|donnee|precision|separees|reussi|reussie|enregistre|"
+                       "enregistree|a afficher|generer|genere|parametres|selectionner|selectionnez|deja|defaut|"
+                       "etre|supprime|supprimee|effacees|gerez|lecon|lecons|reglages|resultat|resultats|duree|"
+                       "derniere|premiere|frequence|precedente|apres|tres|meme|mise a jour|echec|acces|ecrire)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList faults;
+    const std::vector<PoEntry> entries = read_po(catalogue_path("fr"));
+    ASSERT_GT(entries.size(), 100u);
+    for (const PoEntry& e : entries) {
+        if (e.obsolete)
+            continue;
+        const QString shown = e.msgstr.isEmpty() ? e.msgid : e.msgstr;
+        if (const auto m = unaccented.match(shown); m.hasMatch())
+            faults << QStringLiteral("\"%1\" shows \"%2\"").arg(shown, m.captured());
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 // The check itself: a catalogue missing a text, one with a fuzzy entry and one
 // that drops a placeholder are each reported.
 TEST(I18nCatalogues, FaultsAreFound)

@@ -126,15 +126,23 @@ TEST_F(I18nTest, TheCatalogueInstalledLastIsUsed)
     // An empty code means "system"; with no variable set the texts are French.
     set_language(QString(), built_locale_dir());
     EXPECT_EQ(current_language(), QStringLiteral("system"));
-    EXPECT_FALSE(has_catalogue());
     EXPECT_EQ(_("Accueil"), QStringLiteral("Accueil"));
 }
 
-TEST_F(I18nTest, SystemWithoutAnyVariableShowsFrench)
+// A desktop in none of the nine languages (or in C) reads French with every
+// accent: the French catalogue is loaded, not the bare source texts.
+TEST_F(I18nTest, SystemWithoutAnyVariableShowsFrenchWithItsAccents)
 {
-    set_language(QStringLiteral("system"), built_locale_dir());
-    EXPECT_FALSE(has_catalogue());
-    EXPECT_EQ(_("Statistiques"), QStringLiteral("Statistiques"));
+    for (const char* lang : {static_cast<const char*>(nullptr), "C", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(lang ? lang : "none");
+        if (lang)
+            qputenv("LANG", lang);
+        set_language(QStringLiteral("system"), built_locale_dir());
+        EXPECT_TRUE(has_catalogue());
+        EXPECT_EQ(interface_language(), QStringLiteral("fr"));
+        EXPECT_EQ(_("Statistiques"), QStringLiteral("Statistiques"));
+        EXPECT_EQ(_("Creer et activer"), QStringLiteral("Créer et activer"));
+    }
     // The label then comes from the process locale: one of the nine labels, or English.
     const QString label = system_language_label();
     bool known = label == QLatin1String("System language");
