@@ -70,8 +70,8 @@ TEST_F(ProfileDialogTest, RefusedNamesSayWhyAndCreateNothing)
     } cases[] = {
         {QString(), QStringLiteral("Nom requis|Entrez un nom.")},
         {QStringLiteral("    "), QStringLiteral("Nom requis|Entrez un nom.")},
-        {QStringLiteral("alice"), QStringLiteral("Nom existant|Ce profil existe deja.")},
-        {QStringLiteral(" ALICE "), QStringLiteral("Nom existant|Ce profil existe deja.")},
+        {QStringLiteral("alice"), QStringLiteral("Nom existant|Ce profil existe déjà.")},
+        {QStringLiteral(" ALICE "), QStringLiteral("Nom existant|Ce profil existe déjà.")},
         {QString(PROFILE_NAME_MAX + 1, u'x'),
          QStringLiteral("Nom trop long|Un nom de profil compte au plus 500 caractères.")},
     };

@@ -108,7 +108,7 @@ TEST_F(ProfilesPageTest, TheActiveProfileIsMarkedSelectedAndDetailed)
     EXPECT_EQ(list().currentRow(), 1);
     EXPECT_EQ(page().detail_name(), QStringLiteral("Défaut"));
     EXPECT_TRUE(page().detail_stats().startsWith(
-        QStringLiteral("2 session(s)  |  Meilleur CPM : 101  |  Precision moy. : 90.0%  |  Cree le ")))
+        QStringLiteral("2 session(s)  |  Meilleur CPM : 101  |  Précision moy. : 90.0%  |  Créé le ")))
         << page().detail_stats().toStdString();
     EXPECT_TRUE(page().detail_stats().endsWith(QStringLiteral("  (profil actif)")));
 
@@ -116,7 +116,7 @@ TEST_F(ProfilesPageTest, TheActiveProfileIsMarkedSelectedAndDetailed)
     select(QStringLiteral("Bob"));
     EXPECT_EQ(page().detail_name(), QStringLiteral("Bob"));
     EXPECT_TRUE(page().detail_stats().startsWith(
-        QStringLiteral("0 session(s)  |  Meilleur CPM : 0  |  Precision moy. : 0.0%")));
+        QStringLiteral("0 session(s)  |  Meilleur CPM : 0  |  Précision moy. : 0.0%")));
     EXPECT_FALSE(page().detail_stats().contains(QStringLiteral("profil actif")));
     EXPECT_EQ(app().db().current_user_id(), 1);
 
@@ -136,7 +136,7 @@ TEST_F(ProfilesPageTest, TheActiveProfileIsMarkedSelectedAndDetailed)
     EXPECT_EQ(app().db().current_user_id(), 1);
     list().clearSelection();
     EXPECT_EQ(press("profiles_activate", {ok(Kind::Warning)}),
-              QStringList{QStringLiteral("Selection|Selectionnez d'abord un profil.")});
+              QStringList{QStringLiteral("Sélection|Sélectionnez d'abord un profil.")});
     EXPECT_EQ(app().db().current_user_id(), 1);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ProfilesPageTest, CreatingChecksTheNameAndActivatesTheNewProfile)
     EXPECT_EQ(create(QStringLiteral("  "), {ok(Kind::Warning)}),
               QStringList{QStringLiteral("Nom requis|Entrez un nom.")});
     EXPECT_EQ(create(QStringLiteral("DÉFAUT"), {ok(Kind::Warning)}),
-              QStringList{QStringLiteral("Nom existant|Ce nom existe deja.")});
+              QStringList{QStringLiteral("Nom existant|Ce nom existe déjà.")});
     EXPECT_EQ(app().db().get_users().size(), 1u);
 
     const QString odd[] = {QStringLiteral("Zoé \"la\" O'Neil; --"), QString(300, u'w'), QStringLiteral("שרה כהן")};
@@ -168,13 +168,13 @@ TEST_F(ProfilesPageTest, TheDefaultProfileCanBeClearedButNotDeleted)
     page();
     select(QStringLiteral("Défaut"));
     EXPECT_EQ(press("profiles_delete", {ok(Kind::Warning)}),
-              QStringList{QStringLiteral("Impossible|Le profil par defaut ne peut pas etre supprime.")});
+              QStringList{QStringLiteral("Impossible|Le profil par défaut ne peut pas être supprimé.")});
     EXPECT_EQ(count("sessions", 1), 3);
 
     const QStringList boxes = press("profiles_clear", {no(Kind::YesNoCancel), ok()});
     EXPECT_EQ(boxes, (QStringList{QStringLiteral("Exporter avant effacement|'Défaut' a 3 session(s).\nExporter un PDF "
                                                  "avant d'effacer ?"),
-                                  QStringLiteral("Fait|Donnees de 'Défaut' effacees.")}));
+                                  QStringLiteral("Fait|Données de 'Défaut' effacées.")}));
     EXPECT_EQ(count("sessions", 1), 0);
     EXPECT_EQ(count("lesson_progress", 1), 0);
     EXPECT_EQ(count("users", 1), 1);
@@ -197,7 +197,7 @@ TEST_F(ProfilesPageTest, ClearingAnotherProfileLeavesTheActiveOneActive)
     page().refresh();
     select(QStringLiteral("Ann"));
     EXPECT_EQ(press("profiles_clear", {no()}),
-              QStringList{QStringLiteral("Confirmation|Effacer toutes les donnees de 'Ann' ?")});
+              QStringList{QStringLiteral("Confirmation|Effacer toutes les données de 'Ann' ?")});
     EXPECT_EQ(count("users", ann), 1);
 
     select(QStringLiteral("Bob"));
@@ -220,7 +220,7 @@ TEST_F(ProfilesPageTest, DeletingRemovesTheProfileWithAllItsData)
     EXPECT_EQ(count("sessions", bob), 2);
 
     const QStringList boxes = press("profiles_delete", {no(Kind::YesNoCancel), ok()});
-    EXPECT_EQ(boxes.last(), QStringLiteral("Fait|Profil 'Bob' supprime."));
+    EXPECT_EQ(boxes.last(), QStringLiteral("Fait|Profil 'Bob' supprimé."));
     EXPECT_EQ(count("users", bob), 0);
     EXPECT_EQ(count("sessions", bob), 0);
     EXPECT_EQ(count("lesson_progress", bob), 0);
@@ -234,8 +234,8 @@ TEST_F(ProfilesPageTest, DeletingTheActiveProfileFallsBackToTheDefault)
     page();
     select(QStringLiteral("Bob"));
     EXPECT_EQ(press("profiles_delete", {yes(), ok()}),
-              (QStringList{QStringLiteral("Confirmation|Supprimer le profil 'Bob' et toutes ses donnees ?"),
-                           QStringLiteral("Fait|Profil 'Bob' supprime.")}));
+              (QStringList{QStringLiteral("Confirmation|Supprimer le profil 'Bob' et toutes ses données ?"),
+                           QStringLiteral("Fait|Profil 'Bob' supprimé.")}));
     EXPECT_EQ(app().db().current_user_id(), 1);
     EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Défaut"));
     EXPECT_EQ(page().row_text(0), QStringLiteral("  Défaut  (actif)"));
@@ -332,7 +332,7 @@ TEST_F(ProfilesPageTest, ExportingAProfileWritesItsReportUnderItsName)
     const QStringList asked = press("profiles_export", {choose(Kind::SaveFile, path), ok()});
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].section(u'/', -1).left(12), QStringLiteral("Clavora_Bob_")) << asked[0].toStdString();
-    EXPECT_EQ(asked[1], QStringLiteral("Export reussi|PDF enregistre :\n") + path);
+    EXPECT_EQ(asked[1], QStringLiteral("Export réussi|PDF enregistré :\n") + path);
     EXPECT_GT(QFileInfo(path).size(), 0);
     EXPECT_EQ(app().db().current_user_id(), 1);
 }

@@ -237,7 +237,7 @@ TEST_F(StatsViewTest, TheExportButtonWritesTheReport)
                                         clavora::testing::choose(ask::Kind::SaveFile, path), clavora::testing::ok()});
     QTest::mouseClick(exporter, Qt::LeftButton);
     EXPECT_EQ(preset, QStringLiteral("Défaut"));
-    EXPECT_EQ(script.seen().value(2), QStringLiteral("Export reussi|PDF enregistre :\n") + path);
+    EXPECT_EQ(script.seen().value(2), QStringLiteral("Export réussi|PDF enregistré :\n") + path);
     EXPECT_TRUE(QFileInfo(path).size() > 0);
 }
 
