@@ -102,7 +102,7 @@ TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
     AskScript script({pdf_name(QString()), choose(Kind::SaveFile, path), ok(Kind::Error)});
     EXPECT_EQ(export_stats_pdf(app().main_area(), app(), options()), ExportOutcome::Failed);
     ASSERT_EQ(script.asked().size(), 3u);
-    EXPECT_TRUE(script.seen()[2].startsWith(QStringLiteral("Erreur|Impossible de generer le PDF :\n") + path + u'\n'))
+    EXPECT_TRUE(script.seen()[2].startsWith(QStringLiteral("Erreur|Impossible de générer le PDF :\n") + path + u'\n'))
         << script.seen()[2].toStdString();
     EXPECT_FALSE(QFileInfo::exists(target(QStringLiteral("missing"))));
 }
