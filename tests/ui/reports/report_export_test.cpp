@@ -73,7 +73,7 @@ TEST_F(ReportExportTest, StatisticsExportAsksTheNameThenTheFile)
         ASSERT_EQ(script.asked().size(), 3u);
         EXPECT_EQ(script.asked()[1].title, QStringLiteral("Enregistrer le PDF"));
         EXPECT_EQ(script.asked()[1].text.section(u'/', -1), QStringLiteral("Clavora_stats_20240305.pdf"));
-        EXPECT_EQ(script.seen()[2], QStringLiteral("Export reussi|PDF enregistre :\n") + path);
+        EXPECT_EQ(script.seen()[2], QStringLiteral("Export réussi|PDF enregistré :\n") + path);
         EXPECT_EQ(testing::qpdf_check(path).exit_code, 0);
         const QString text = testing::pdf_text(path);
         EXPECT_TRUE(text.contains(QStringLiteral("Zoé & \"Léo\""))) << "trimmed name, printed as typed";
@@ -122,7 +122,7 @@ TEST_F(ReportExportTest, ProfileExportReadsThatProfileAndLeavesTheActiveOne)
     };
     const Case cases[] = {
         {target(QStringLiteral("bob.pdf")), ExportOutcome::Saved, Kind::Information,
-         QStringLiteral("Export reussi|PDF enregistre :\n") + target(QStringLiteral("bob.pdf"))},
+         QStringLiteral("Export réussi|PDF enregistré :\n") + target(QStringLiteral("bob.pdf"))},
         {QString(), ExportOutcome::Cancelled, Kind::SaveFile, QString()},
         {target(QStringLiteral("missing/bob.pdf")), ExportOutcome::Failed, Kind::Error,
          QStringLiteral("Erreur|") + target(QStringLiteral("missing/bob.pdf")) + u'\n'},
