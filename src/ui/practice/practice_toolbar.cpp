@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -83,8 +85,54 @@ PracticeToolbar::PracticeToolbar(QWidget* parent, const Palette& colors, const Q
     g->addWidget(font_size_);
     g->addWidget(font_plus_);
     row->addWidget(group);
+    row->addSpacing(16);
+
+    duration_ = add_selector_(row, _("Durée :"));
+    duration_->addItem(_("texte entier"), 0);
+    for (int minutes : {1, 2, 5, 10})
+        duration_->addItem(_("{n} min").replace(QStringLiteral("{n}"), QString::number(minutes)), minutes);
+    connect(duration_, &QComboBox::activated, this,
+            [this](int index) { emit duration_chosen(duration_->itemData(index).toInt()); });
+    row->addSpacing(10);
+    error_policy_ = add_selector_(row, _("En cas d'erreur :"));
+    error_policy_->addItem(_("Continuer"), QStringLiteral("continue"));
+    error_policy_->addItem(_("Bloquer"), QStringLiteral("block"));
+    error_policy_->addItem(_("Corriger"), QStringLiteral("correct"));
+    error_policy_->setItemData(1, _("Bloquer jusqu'à la bonne touche"), Qt::ToolTipRole);
+    error_policy_->setItemData(2, _("Corriger avec Retour arrière"), Qt::ToolTipRole);
+    connect(error_policy_, &QComboBox::activated, this, [this](int index) {
+        emit error_policy_chosen(error_policy_of(error_policy_->itemData(index).toString()));
+    });
     row->addStretch(1);
     full_width_ = sizeHint().width();
+}
+
+QComboBox* PracticeToolbar::add_selector_(QLayout* row, const QString& title)
+{
+    auto* label = new QLabel(title, this);
+    label->setFont(font_of(family_, 11));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
+                             .arg(colors_.hex("text_dim"), colors_.hex("bg")));
+    row->addWidget(label);
+    selector_titles_.push_back(label);
+    auto* combo = new QComboBox(this);
+    combo->setFont(font_of(family_, 11));
+    combo->setFocusPolicy(Qt::NoFocus);  // the keys stay with the exercise
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setToolTip(title);
+    row->addWidget(combo);
+    return combo;
+}
+
+void PracticeToolbar::set_rules(ErrorPolicy policy, int minutes)
+{
+    int index = duration_->findData(minutes);
+    if (index < 0) {  // a duration of a hand-edited settings file
+        duration_->addItem(_("{n} min").replace(QStringLiteral("{n}"), QString::number(minutes)), minutes);
+        index = duration_->count() - 1;
+    }
+    duration_->setCurrentIndex(index);
+    error_policy_->setCurrentIndex(std::max(0, error_policy_->findData(error_policy_key(policy))));
 }
 
 QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, bool spaces_shown)
@@ -177,6 +225,8 @@ void PracticeToolbar::fit_width(int width)
     if (compact != compact_) {
         compact_ = compact;
         show_labels(buttons_, compact);
+        for (QLabel* title : selector_titles_)
+            title->setVisible(!compact);
     }
     const bool stacked = width < options_full_width_;
     if (options_ && stacked != options_stacked_) {
