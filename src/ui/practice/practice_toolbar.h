@@ -7,8 +7,9 @@
 // with the clipboard's text); the page decides what they do.
 //
 // In a narrow place the buttons show their icon only (the words in their
-// tooltip), the selectors lose their titles (then in their tooltips) and the
-// check boxes stack (fit_width).
+// tooltip), the selectors' titles become icons (the words in their tooltips),
+// the selectors move to a row of their own when still too wide, and the check
+// boxes stack (fit_width).
 
 #include "core/practice/error_policy.h"
 #include "ui/practice/icon_button.h"
@@ -18,6 +19,7 @@
 
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -81,7 +83,10 @@ signals:
 private:
     void paste_clipboard_();
     void relabel_(FlatButton* button, const QString& icon, const QString& words);
-    QComboBox* add_selector_(QLayout* row, const QString& title);
+    QComboBox* add_selector_(QLayout* row, const QString& icon, const QString& title);
+    // Words or icons on the buttons and the selectors' titles, the selectors in
+    // the first row or the second.
+    void arrange_(bool words, bool titles, bool one_row);
 
     const Palette& colors_;
     QString family_;
@@ -94,14 +99,23 @@ private:
     QLineEdit* font_size_ = nullptr;
     QComboBox* duration_ = nullptr;
     QComboBox* error_policy_ = nullptr;
-    std::vector<QLabel*> selector_titles_;
+    std::vector<IconLabel> selector_titles_;
     QWidget* options_ = nullptr;
     QCheckBox* keyboard_check_ = nullptr;
     QCheckBox* spaces_check_ = nullptr;
     std::vector<IconButton> buttons_;
     int full_width_ = 0;          // the toolbar with every word shown
+    int titles_width_ = 0;        // the toolbar with icon titles and words on the buttons
+    int icons_width_ = 0;         // the toolbar in one row with icons only
+    int buttons_width_ = 0;       // the first row alone, with words
+    int selectors_width_ = 0;     // the selectors' row alone, with their titles
+    QBoxLayout* row_ = nullptr;
+    QBoxLayout* second_row_ = nullptr;
+    QWidget* selectors_ = nullptr;
     int options_full_width_ = 0;  // the check boxes side by side
     bool compact_ = false;
+    bool titles_shown_ = true;
+    bool one_row_ = true;
     bool options_stacked_ = false;
 };
 
