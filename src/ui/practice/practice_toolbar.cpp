@@ -117,6 +117,7 @@ PracticeToolbar::PracticeToolbar(QWidget* parent, const Palette& colors, const Q
     second_row_->addStretch(1);
     // The widths of the arrangements, from the widest.
     const auto measured = [this](QLayout* layout) {
+        selectors_->updateGeometry();  // its size in the row is cached
         for (QLayout* l : {layout, static_cast<QLayout*>(row_), selectors_->layout(), this->layout()})
             l->invalidate();
         return layout->sizeHint().width() + 60;  // with the side margins
