@@ -31,7 +31,7 @@ QString text_of(const SQLite::Column& column)
 // Every statement below has its columns in this order.
 constexpr const char* SESSION_COLUMNS =
     "id, user_id, date, lesson_name, lesson_file, cpm, wpm, accuracy, errors, "
-    "duration_seconds, chars_typed, keyboard_layout";
+    "duration_seconds, chars_typed, keyboard_layout, error_mode";
 constexpr const char* PROGRESS_COLUMNS =
     "id, user_id, lesson_file, best_cpm, best_accuracy, attempts, last_played, completed";
 
@@ -50,6 +50,8 @@ SessionRow session_of(const SQLite::Statement& q)
     row.duration_seconds = q.getColumn(9).getDouble();
     row.chars_typed = q.getColumn(10).getInt();
     row.keyboard_layout = text_of(q.getColumn(11));
+    if (!q.getColumn(12).isNull())
+        row.error_mode = text_of(q.getColumn(12));
     return row;
 }
 
@@ -170,8 +172,8 @@ void Database::save_session_(const SessionValues& v, const SessionKeyStats* keys
 
         SQLite::Statement insert(db,
                                  "INSERT INTO sessions (user_id, date, lesson_name, lesson_file, cpm, wpm, accuracy, "
-                                 "errors, duration_seconds, chars_typed, keyboard_layout) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                                 "errors, duration_seconds, chars_typed, keyboard_layout, error_mode) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, uid);
         insert.bind(2, when);
         insert.bind(3, utf8(v.lesson_name));
@@ -183,6 +185,7 @@ void Database::save_session_(const SessionValues& v, const SessionKeyStats* keys
         insert.bind(9, v.duration_seconds);
         insert.bind(10, v.chars_typed);
         insert.bind(11, utf8(v.keyboard_layout));
+        insert.bind(12, utf8(v.error_mode));
         insert.exec();
         if (keys)
             write_session_key_data(db, db.getLastInsertRowid(), *keys);

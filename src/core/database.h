@@ -46,6 +46,7 @@ struct SessionRow {
     double duration_seconds = 0.0;
     int chars_typed = 0;
     QString keyboard_layout;  // null when the stored value is NULL
+    QString error_mode = QStringLiteral("continue");  // "continue", "block" or "correct"
 };
 using ChartRow = SessionRow;
 
@@ -80,6 +81,7 @@ struct SessionValues {
     double duration_seconds = 0.0;
     int chars_typed = 0;
     QString keyboard_layout;
+    QString error_mode = QStringLiteral("continue");  // the error policy's key (error_policy.h)
 };
 
 class Database {

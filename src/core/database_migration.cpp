@@ -33,7 +33,8 @@ constexpr const char* CREATE_SESSIONS =
     "    errors INTEGER NOT NULL,\n"
     "    duration_seconds REAL NOT NULL,\n"
     "    chars_typed INTEGER NOT NULL,\n"
-    "    keyboard_layout TEXT\n"
+    "    keyboard_layout TEXT,\n"
+    "    error_mode TEXT NOT NULL DEFAULT 'continue'\n"
     ")";
 
 constexpr const char* CREATE_LESSON_PROGRESS =
@@ -72,6 +73,13 @@ void add_user_id_column(SQLite::Database& db, const char* table)
 {
     if (!has_column(db, table, "user_id"))
         db.exec(std::string("ALTER TABLE ") + table + " ADD COLUMN user_id INTEGER DEFAULT 1");
+}
+
+// Sessions of older files were typed with the cursor moving on after a wrong key.
+void add_error_mode_column(SQLite::Database& db)
+{
+    if (!has_column(db, "sessions", "error_mode"))
+        db.exec("ALTER TABLE sessions ADD COLUMN error_mode TEXT NOT NULL DEFAULT 'continue'");
 }
 
 bool has_pair_constraint(SQLite::Database& db)
@@ -129,6 +137,7 @@ void Database::migrate_(SQLite::Database& db) const
     db.exec(CREATE_LESSON_PROGRESS);
     add_user_id_column(db, "sessions");
     add_user_id_column(db, "lesson_progress");
+    add_error_mode_column(db);
     if (!has_pair_constraint(db))
         rebuild_lesson_progress(db);
     create_key_tables(db);

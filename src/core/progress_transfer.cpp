@@ -49,6 +49,7 @@ struct RhythmRow {
 struct SessionIn {
     std::string date, lesson_name;
     std::optional<std::string> lesson_file, keyboard_layout;
+    std::string error_mode = "continue";
     int cpm = 0, wpm = 0, errors = 0, chars_typed = 0;
     double accuracy = 0, duration_seconds = 0;
     std::vector<KeyRow> keys;
@@ -160,6 +161,12 @@ SessionIn read_session(const json& s, const std::string& where)
     in.duration_seconds = real_field(s, "duration_seconds", where);
     in.chars_typed = int_field(s, "chars_typed", where);
     in.keyboard_layout = nullable_text(s, "keyboard_layout", where);
+    // Files of earlier versions have no error mode: their sessions moved on after a wrong key.
+    if (s.contains("error_mode")) {
+        in.error_mode = text_field(s, "error_mode", where);
+        if (in.error_mode != "continue" && in.error_mode != "block" && in.error_mode != "correct")
+            throw Damaged{where + ".error_mode"};
+    }
     static const json none = json::array();
     auto list = [&](const char* key) -> const json& {
         if (!s.contains(key))
@@ -286,12 +293,12 @@ json opt_json(const std::optional<std::string>& s)
 
 // What makes two sessions of one profile the same recorded attempt.
 using SessionKey = std::tuple<std::string, std::string, std::optional<std::string>, int, int, double, int, double, int,
-                              std::optional<std::string>>;
+                              std::optional<std::string>, std::string>;
 
 SessionKey key_of(const SessionIn& s)
 {
     return {s.date,     s.lesson_name, s.lesson_file,      s.cpm,         s.wpm,
-            s.accuracy, s.errors,      s.duration_seconds, s.chars_typed, s.keyboard_layout};
+            s.accuracy, s.errors,      s.duration_seconds, s.chars_typed, s.keyboard_layout, s.error_mode};
 }
 
 SQLite::Database open(const QString& path, int flags)
@@ -366,7 +373,7 @@ void export_progress_json(const Database& database, const QString& path)
             json sessions = json::array();
             SQLite::Statement q(db,
                                 "SELECT id, date, lesson_name, lesson_file, cpm, wpm, accuracy, errors, "
-                                "duration_seconds, chars_typed, keyboard_layout FROM sessions "
+                                "duration_seconds, chars_typed, keyboard_layout, error_mode FROM sessions "
                                 "WHERE user_id = ? ORDER BY id");
             q.bind(1, uid);
             while (q.executeStep()) {
@@ -380,7 +387,8 @@ void export_progress_json(const Database& database, const QString& path)
                           {"errors", q.getColumn(7).getInt()},
                           {"duration_seconds", q.getColumn(8).getDouble()},
                           {"chars_typed", q.getColumn(9).getInt()},
-                          {"keyboard_layout", opt_json(opt_text(q.getColumn(10)))}};
+                          {"keyboard_layout", opt_json(opt_text(q.getColumn(10)))},
+                          {"error_mode", q.getColumn(11).getString()}};
                 if (auto it = keys.find(sid); it != keys.end())
                     s["keys"] = std::move(it->second);
                 if (auto it = errors.find(sid); it != errors.end())
@@ -446,19 +454,20 @@ ImportReport import_progress_json(Database& database, const QString& path)
             {
                 SQLite::Statement q(db,
                                     "SELECT date, lesson_name, lesson_file, cpm, wpm, accuracy, errors, "
-                                    "duration_seconds, chars_typed, keyboard_layout FROM sessions WHERE user_id = ?");
+                                    "duration_seconds, chars_typed, keyboard_layout, error_mode FROM sessions "
+                                    "WHERE user_id = ?");
                 q.bind(1, uid);
                 while (q.executeStep())
                     present.insert({q.getColumn(0).getString(), q.getColumn(1).getString(), opt_text(q.getColumn(2)),
                                     q.getColumn(3).getInt(), q.getColumn(4).getInt(), q.getColumn(5).getDouble(),
                                     q.getColumn(6).getInt(), q.getColumn(7).getDouble(), q.getColumn(8).getInt(),
-                                    opt_text(q.getColumn(9))});
+                                    opt_text(q.getColumn(9)), q.getColumn(10).getString()});
             }
             std::map<std::string, int> added_per_lesson;
             SQLite::Statement insert(db,
                                      "INSERT INTO sessions (user_id, date, lesson_name, lesson_file, cpm, wpm, "
-                                     "accuracy, errors, duration_seconds, chars_typed, keyboard_layout) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                                     "accuracy, errors, duration_seconds, chars_typed, keyboard_layout, error_mode) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             SQLite::Statement key(db,
                                   "INSERT OR REPLACE INTO session_keys (session_id, ch, presses, errors, "
                                   "interval_count, interval_sum_ms, median_ms) VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -493,6 +502,7 @@ ImportReport import_progress_json(Database& database, const QString& path)
                     insert.bind(11, *s.keyboard_layout);
                 else
                     insert.bind(11);
+                insert.bind(12, s.error_mode);
                 insert.exec();
                 insert.reset();
                 const std::int64_t sid = db.getLastInsertRowid();
@@ -581,12 +591,12 @@ void export_sessions_csv(const Database& database, int user_id, const QString& p
 {
     QString out = QStringLiteral(
         "date,lesson_name,lesson_file,cpm,raw_cpm,wpm,accuracy,errors,duration_seconds,chars_typed,"
-        "keyboard_layout,consistency_cv\r\n");
+        "keyboard_layout,consistency_cv,error_mode\r\n");
     try {
         SQLite::Database db = open(database.path(), SQLite::OPEN_READONLY);
         SQLite::Statement q(db,
                             "SELECT s.date, s.lesson_name, s.lesson_file, s.cpm, s.wpm, s.accuracy, s.errors, "
-                            "s.duration_seconds, s.chars_typed, s.keyboard_layout, r.consistency_cv "
+                            "s.duration_seconds, s.chars_typed, s.keyboard_layout, r.consistency_cv, s.error_mode "
                             "FROM sessions s LEFT JOIN session_rhythm r ON r.session_id = s.id "
                             "WHERE s.user_id = ? ORDER BY s.id");
         q.bind(1, user_id);
@@ -609,7 +619,8 @@ void export_sessions_csv(const Database& database, int user_id, const QString& p
                               number(duration),
                               QString::number(chars),
                               csv_cell(text(9)),
-                              q.getColumn(10).isNull() ? QString() : number(q.getColumn(10).getDouble())};
+                              q.getColumn(10).isNull() ? QString() : number(q.getColumn(10).getDouble()),
+                              csv_cell(text(11))};
             out += cells.join(u',') + QStringLiteral("\r\n");
         }
     } catch (const SQLite::Exception& e) {

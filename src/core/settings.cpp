@@ -41,6 +41,8 @@ constexpr Flag HIGHLIGHT_NEXT_KEY{"highlight_next_key", true};
 constexpr Flag SHOW_CONGRATS{"show_congrats", true};
 constexpr Text CONGRATS_ANIM{"congrats_anim", "Feu d'artifice"};
 constexpr Text CUSTOM_ANIM_DIR{"custom_anim_dir", ""};
+constexpr Text ERROR_POLICY{"error_policy", "continue"};
+constexpr Whole DURATION_MINUTES{"duration_minutes", 0};
 
 QString text_of(const Config& c, const Text& s)
 {
@@ -100,6 +102,8 @@ const std::vector<Settings::Entry>& Settings::ENTRIES()
         flag(SHOW_CONGRATS, false);
         text(CONGRATS_ANIM, false);
         text(CUSTOM_ANIM_DIR, false);
+        text(ERROR_POLICY, false);
+        whole(DURATION_MINUTES, false);
         return e;
     }();
     return entries;
@@ -181,6 +185,14 @@ QString Settings::custom_anim_dir() const
 {
     return text_of(config_, CUSTOM_ANIM_DIR);
 }
+QString Settings::error_policy() const
+{
+    return text_of(config_, ERROR_POLICY);
+}
+int Settings::duration_minutes() const
+{
+    return whole_of(config_, DURATION_MINUTES);
+}
 
 bool Settings::set_keyboard_layout(const QString& name)
 {
@@ -257,6 +269,14 @@ bool Settings::set_congrats_anim(const QString& name)
 bool Settings::set_custom_anim_dir(const QString& folder)
 {
     return write_text(config_, CUSTOM_ANIM_DIR, folder);
+}
+bool Settings::set_error_policy(const QString& key)
+{
+    return write_text(config_, ERROR_POLICY, key);
+}
+bool Settings::set_duration_minutes(int minutes)
+{
+    return write_whole(config_, DURATION_MINUTES, minutes);
 }
 
 bool Settings::keyboard_layout_stored() const

@@ -38,6 +38,8 @@ public:
     bool show_congrats() const;       // true
     QString congrats_anim() const;    // "Feu d'artifice"
     QString custom_anim_dir() const;  // ""
+    QString error_policy() const;     // "continue" (error_policy_of reads it)
+    int duration_minutes() const;     // 0: an attempt is the whole text
 
     // Writers: each stores its setting and writes config.json at once. A file
     // that cannot be written keeps the value in memory and goes to the
@@ -61,6 +63,8 @@ public:
     bool set_show_congrats(bool on);
     bool set_congrats_anim(const QString& name);
     bool set_custom_anim_dir(const QString& folder);
+    bool set_error_policy(const QString& key);  // error_policy_key of the policy
+    bool set_duration_minutes(int minutes);
 
     // Whether the learner's settings hold a keyboard layout (a default alone
     // does not count), and the program's own choice, kept without writing

@@ -40,13 +40,16 @@ TEST_F(DatabaseTest, OldFileWithoutProfilesIsMigratedInPlace)
               (std::vector<std::string>{"id", "user_id", "lesson_file", "best_cpm", "best_accuracy", "attempts",
                                         "last_played", "completed"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'lesson_progress_old'"), 0);
-    EXPECT_EQ(columns("sessions").back(), "user_id");
+    const std::vector<std::string> session_columns = columns("sessions");
+    EXPECT_EQ(std::vector<std::string>(session_columns.end() - 2, session_columns.end()),
+              (std::vector<std::string>{"user_id", "error_mode"}));
     EXPECT_EQ(db.get_users().size(), 1u);
 
     const auto recent = db.get_recent_sessions();
     ASSERT_EQ(recent.size(), 1u);
     EXPECT_EQ(recent[0].user_id, 1);
     EXPECT_EQ(recent[0].cpm, 120);
+    EXPECT_EQ(recent[0].error_mode, u("continue"));
 
     auto all = db.get_all_lesson_progress();
     ASSERT_EQ(all.size(), 2);
@@ -70,6 +73,39 @@ TEST_F(DatabaseTest, OldFileWithoutProfilesIsMigratedInPlace)
     EXPECT_EQ(all.value(u("deux.txt")).attempts, 3);
     EXPECT_EQ(all.value(u("deux.txt")).best_cpm, 95);
     EXPECT_EQ(all.value(u("deux.txt")).completed, 1);
+}
+
+// The schema just before sessions kept their error mode: its rows read as
+// typed with the cursor moving on, and new sessions keep their own.
+TEST_F(DatabaseTest, SessionsWithoutErrorModeReadAsContinue)
+{
+    QDir().mkpath(data_dir);
+    {
+        auto db = raw(SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec(
+            "CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER DEFAULT 1, "
+            "date TEXT NOT NULL, lesson_name TEXT NOT NULL, lesson_file TEXT, cpm INTEGER NOT NULL, "
+            "wpm INTEGER NOT NULL, accuracy REAL NOT NULL, errors INTEGER NOT NULL, "
+            "duration_seconds REAL NOT NULL, chars_typed INTEGER NOT NULL, keyboard_layout TEXT)");
+        db.exec(
+            "INSERT INTO sessions VALUES (1, 1, '2023-01-01 10:00', 'Un', 'un.txt', 120, 24, 91.5, 3, 60.0, 140, "
+            "'AZERTY')");
+    }
+    Database db = open();
+    EXPECT_EQ(columns("sessions").back(), "error_mode");
+    SessionValues v{u("Deux"), u("deux.txt"), 90, 18, 99.0, 1, 30.0, 100, u("QWERTZ")};
+    v.error_mode = u("correct");
+    db.save_session(v);
+    const auto rows = db.get_sessions_for_chart();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].lesson_name, u("Un"));
+    EXPECT_EQ(rows[0].error_mode, u("continue"));
+    EXPECT_EQ(rows[1].error_mode, u("correct"));
+
+    // Opening it again finds nothing to add.
+    const QByteArray before = bytes_of(db_path);
+    Database again = open();
+    EXPECT_EQ(bytes_of(db_path), before);
 }
 
 TEST_F(DatabaseTest, RebuildMergesDuplicatePairsAndFillsMissingColumns)

@@ -17,7 +17,8 @@ TEST_F(DatabaseTest, NewFileHasTheSchemaAndTheDefaultProfile)
     EXPECT_EQ(columns("users"), (std::vector<std::string>{"id", "name", "created"}));
     EXPECT_EQ(columns("sessions"),
               (std::vector<std::string>{"id", "user_id", "date", "lesson_name", "lesson_file", "cpm", "wpm", "accuracy",
-                                        "errors", "duration_seconds", "chars_typed", "keyboard_layout"}));
+                                        "errors", "duration_seconds", "chars_typed", "keyboard_layout",
+                                        "error_mode"}));
     EXPECT_EQ(columns("lesson_progress"),
               (std::vector<std::string>{"id", "user_id", "lesson_file", "best_cpm", "best_accuracy", "attempts",
                                         "last_played", "completed"}));
@@ -98,6 +99,7 @@ TEST_F(DatabaseTest, SaveSessionStoresEveryValue)
 {
     Database db = open();
     SessionValues v{u("Rangée de base"), u("01_home_row.txt"), 187, 37, 96.4285714, 2, 42.75, 140, u("BÉPO")};
+    v.error_mode = u("block");
     db.save_session(v);
 
     const auto rows = db.get_recent_sessions(1);
@@ -114,6 +116,7 @@ TEST_F(DatabaseTest, SaveSessionStoresEveryValue)
     EXPECT_DOUBLE_EQ(r.duration_seconds, 42.75);
     EXPECT_EQ(r.chars_typed, 140);
     EXPECT_EQ(r.keyboard_layout, u("BÉPO"));
+    EXPECT_EQ(r.error_mode, u("block"));
 
     const auto p = db.get_lesson_progress(v.lesson_file);
     ASSERT_TRUE(p.has_value());

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <string>
@@ -56,7 +57,7 @@ struct Transfer : ::testing::Test {
         const char* queries[] = {
             "SELECT 'user', name, created FROM users ORDER BY name",
             "SELECT 'session', u.name, s.date, s.lesson_name, s.lesson_file, s.cpm, s.wpm, s.accuracy, s.errors, "
-            "s.duration_seconds, s.chars_typed, s.keyboard_layout FROM sessions s JOIN users u ON u.id = s.user_id "
+            "s.duration_seconds, s.chars_typed, s.keyboard_layout, s.error_mode FROM sessions s JOIN users u ON u.id = s.user_id "
             "ORDER BY u.name, s.id",
             "SELECT 'progress', u.name, p.lesson_file, p.best_cpm, p.best_accuracy, p.attempts, p.last_played, "
             "p.completed FROM lesson_progress p JOIN users u ON u.id = p.user_id ORDER BY u.name, p.lesson_file",
@@ -101,10 +102,12 @@ struct Transfer : ::testing::Test {
         db.save_session(u("Accents, « guillemets »"), u("02.txt"), 180, 36, 97.12345678901234, 3, 42.123456789, 200,
                         u("BÉPO"));
         now = now.addSecs(60);
-        db.save_session(SessionValues{u("Rangée"), u("01.txt"), 150, 30, 88.8, 5, 31.5, 90, u("AZERTY")}, keys);
+        db.save_session(
+            SessionValues{u("Rangée"), u("01.txt"), 150, 30, 88.8, 5, 31.5, 90, u("AZERTY"), u("block")}, keys);
         const int zoe = db.create_user(u("Zoé"));
         db.set_current_user(zoe, u("Zoé"));
-        db.save_session(SessionValues{u("=SUM(A1)"), QString(), 99, 19, 100, 0, 12.25, 40, QString()}, keys);
+        db.save_session(SessionValues{u("=SUM(A1)"), QString(), 99, 19, 100, 0, 12.25, 40, QString(), u("correct")},
+                        keys);
         db.set_current_user(1, u("Défaut"));
     }
 };
@@ -156,6 +159,29 @@ TEST_F(Transfer, ImportMergesWithWhatIsThere)
     EXPECT_EQ(target.get_global_stats().sessions, 3);
 }
 
+TEST_F(Transfer, ErrorModesTravelAndFilesWithoutThemImportAsContinue)
+{
+    Database source(data("a"), clock());
+    fill(source);
+    const QString json = file("progress.json");
+    export_progress_json(source, json);
+    QByteArray text = read(json);
+    EXPECT_TRUE(text.contains("\"error_mode\": \"block\""));
+    EXPECT_TRUE(text.contains("\"error_mode\": \"correct\""));
+
+    // An export of an earlier version: no error mode anywhere.
+    text = QString::fromUtf8(text)
+               .remove(QRegularExpression(QStringLiteral(",\\s*\"error_mode\": \"[a-z]+\"")))
+               .toUtf8();
+    ASSERT_FALSE(text.contains("error_mode"));
+    const QString old = file("old.json");
+    write(old, text);
+    Database target(data("b"), clock());
+    EXPECT_EQ(import_progress_json(target, old).sessions_added, 3);
+    SQLite::Database raw(target.path().toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(raw.execAndGet("SELECT group_concat(DISTINCT error_mode) FROM sessions").getString(), "continue");
+}
+
 TEST_F(Transfer, DamagedOrForeignFilesAreRefusedAndChangeNothing)
 {
     Database db(data("a"), clock());
@@ -173,6 +199,8 @@ TEST_F(Transfer, DamagedOrForeignFilesAreRefusedAndChangeNothing)
     QByteArray truncated = text.left(text.size() / 2);
     QByteArray bad_number = text;
     bad_number.replace("\"cpm\": 99", "\"cpm\": \"99\"");
+    QByteArray unknown_mode = text;
+    unknown_mode.replace("\"error_mode\": \"block\"", "\"error_mode\": \"lenient\"");
     QByteArray later_version = text;
     later_version.replace("\"version\": 1", "\"version\": 7");
     // A profile new to the database with a damaged session after a good one:
@@ -186,6 +214,7 @@ TEST_F(Transfer, DamagedOrForeignFilesAreRefusedAndChangeNothing)
         {"not an object", QByteArrayLiteral("[1, 2, 3]"), "Clavora"},
         {"text as number", bad_number, "cpm"},
         {"later version", later_version, "version"},
+        {"unknown error mode", unknown_mode, "error_mode"},
         {"damaged after good entries", damaged_late, "accuracy"},
     };
     for (const Case& c : cases) {
@@ -213,8 +242,8 @@ TEST_F(Transfer, CsvOfOneProfileWithQuotedAndDefusedCells)
     ASSERT_EQ(lines.size(), 3);  // header and profile 1's two sessions
     EXPECT_TRUE(lines[0].startsWith(u("\uFEFFdate,lesson_name,lesson_file,cpm,raw_cpm,")));
     EXPECT_EQ(lines[1], u("2024-05-01 09:30,\"Accents, « guillemets »\",02.txt,180,284,36,97.12345679,3,"
-                          "42.12345679,200,BÉPO,"));
-    EXPECT_EQ(lines[2], u("2024-05-01 09:31,Rangée,01.txt,150,171,30,88.8,5,31.5,90,AZERTY,0.3141592654"));
+                          "42.12345679,200,BÉPO,,continue"));
+    EXPECT_EQ(lines[2], u("2024-05-01 09:31,Rangée,01.txt,150,171,30,88.8,5,31.5,90,AZERTY,0.3141592654,block"));
 
     // Zoé's lesson name would run as a formula in a spreadsheet.
     const int zoe = db.get_users().back().id;

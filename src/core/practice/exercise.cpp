@@ -142,7 +142,8 @@ MetricTexts MetricTexts::reset()
 MetricTexts MetricTexts::from(const ExerciseMetrics& m)
 {
     return {QString::number(m.cpm),    QString::number(m.wpm),  format_accuracy(m.accuracy),
-            QString::number(m.errors), format_clock(m.elapsed), format_progress(m.progress)};
+            QString::number(m.errors), format_clock(m.time_left >= 0 ? std::ceil(m.time_left) : m.elapsed),
+            format_progress(m.progress)};
 }
 
 std::u32string normalize_text(const QString& text)
@@ -189,6 +190,9 @@ void Exercise::set_text(const QString& text)
     previous_pair_ok_ = false;
     keys_per_second_.clear();
     correct_per_second_.clear();
+    laps_ = 0;
+    lapped_chars_ = 0;
+    miss_counted_ = false;
 }
 
 void Exercise::set_lesson(const QString& name, const QString& file)
@@ -220,8 +224,15 @@ KeyOutcome Exercise::on_key(const QString& character, const QString& key_name)
     if (key_name.startsWith(u"dead_") || key_name.startsWith(u"ISO_"))
         return out;
     const std::size_t pos = typed_.size();
-    if (pos >= text_.size())
+    if (start_time_ && !running_)
+        return out;  // finished
+    if (pos >= text_.size() && !awaiting_correction())
         return out;
+    // A key after the limit is not counted: it ends the attempt at the limit.
+    if (check_time_limit()) {
+        out.finished = true;
+        return out;
+    }
 
     double now = 0;
     if (!running_ && !start_time_) {
@@ -233,29 +244,21 @@ KeyOutcome Exercise::on_key(const QString& character, const QString& key_name)
         now = now_();
     }
 
+    if (awaiting_correction())
+        return refuse_(out, *typed, false, now, key_name);
     const char32_t expected = text_[pos];
     const bool correct = *typed == expected;
-    if (!correct) {
-        std::cout << "ERR pos=" << pos << " exp=" << char_repr(expected).toStdString()
-                  << " got=" << char_repr(*typed).toStdString() << " sym=" << key_name.toStdString()
-                  << " ord=" << std::uint32_t(*typed) << std::endl;
-    }
+    if (!correct && policy_ == ErrorPolicy::Block)
+        return refuse_(out, *typed, !miss_counted_, now, key_name);
+    if (!correct)
+        log_error_(expected, *typed, key_name);
 
     const bool pair = previous_pair_ok_ && pos > 0;
     key_stats_.add(expected, *typed, last_key_time_ ? now - *last_key_time_ : -1.0, pair ? text_[pos - 1] : 0);
     last_key_time_ = now;
     previous_pair_ok_ = correct;
-    const double since_start = now - *start_time_;
-    const auto second = std::size_t(since_start > 0 ? since_start : 0);
-    if (second < 24 * 3600) {  // a day-long attempt stops filling the chart
-        if (keys_per_second_.size() <= second) {
-            keys_per_second_.resize(second + 1, 0);
-            correct_per_second_.resize(second + 1, 0);
-        }
-        keys_per_second_[second] = std::uint16_t(std::min<int>(keys_per_second_[second] + 1, UINT16_MAX));
-        if (correct)
-            correct_per_second_[second] = std::uint16_t(std::min<int>(correct_per_second_[second] + 1, UINT16_MAX));
-    }
+    count_second_(now, correct);
+    miss_counted_ = false;
 
     typed_.push_back(*typed);
     ++total_keystrokes_;
@@ -271,11 +274,89 @@ KeyOutcome Exercise::on_key(const QString& character, const QString& key_name)
     out.typed_text = QString::fromUcs4(&*typed, 1);
     out.flash_key = out.typed_text.toLower();
 
-    if (typed_.size() == text_.size()) {
-        finish_();
-        out.finished = true;
+    // Under Correct a wrong last character waits for its erasure.
+    if (typed_.size() == text_.size() && !awaiting_correction()) {
+        if (timed()) {
+            // The next lap: the same text from its start, every figure kept.
+            ++laps_;
+            lapped_chars_ += typed_.size();
+            typed_.clear();
+            previous_pair_ok_ = false;
+            out.new_lap = true;
+        } else {
+            finish_();
+            out.finished = true;
+        }
     }
     return out;
+}
+
+KeyOutcome Exercise::refuse_(KeyOutcome out, char32_t typed, bool count, double now, const QString& key_name)
+{
+    const std::size_t pos = std::min(typed_.size(), text_.size() - 1);
+    if (count) {
+        // The position's one error, as a wrong key counts under Continue.
+        log_error_(text_[pos], typed, key_name);
+        const bool pair = previous_pair_ok_ && pos > 0;
+        key_stats_.add(text_[pos], typed, last_key_time_ ? now - *last_key_time_ : -1.0, pair ? text_[pos - 1] : 0);
+        last_key_time_ = now;
+        previous_pair_ok_ = false;
+        count_second_(now, false);
+        ++total_keystrokes_;
+        ++errors_;
+        miss_counted_ = true;
+    }
+    out.kind = KeyOutcome::Kind::Refused;
+    out.expected = text_[pos];
+    out.typed = typed;
+    out.correct = false;
+    out.counted = count;
+    out.typed_text = QString::fromUcs4(&typed, 1);
+    out.flash_key = out.typed_text.toLower();
+    return out;
+}
+
+void Exercise::count_second_(double now, bool correct)
+{
+    const double since_start = now - *start_time_;
+    const auto second = std::size_t(since_start > 0 ? since_start : 0);
+    if (second >= 24 * 3600)  // a day-long attempt stops filling the chart
+        return;
+    if (keys_per_second_.size() <= second) {
+        keys_per_second_.resize(second + 1, 0);
+        correct_per_second_.resize(second + 1, 0);
+    }
+    keys_per_second_[second] = std::uint16_t(std::min<int>(keys_per_second_[second] + 1, UINT16_MAX));
+    if (correct)
+        correct_per_second_[second] = std::uint16_t(std::min<int>(correct_per_second_[second] + 1, UINT16_MAX));
+}
+
+void Exercise::log_error_(char32_t expected, char32_t typed, const QString& key_name) const
+{
+    std::cout << "ERR pos=" << typed_.size() << " exp=" << char_repr(expected).toStdString()
+              << " got=" << char_repr(typed).toStdString() << " sym=" << key_name.toStdString()
+              << " ord=" << std::uint32_t(typed) << std::endl;
+}
+
+bool Exercise::awaiting_correction() const
+{
+    return policy_ == ErrorPolicy::Correct && !typed_.empty() && typed_.back() != text_[typed_.size() - 1];
+}
+
+bool Exercise::check_time_limit()
+{
+    if (!running_ || !timed() || now_() - *start_time_ < time_limit_)
+        return false;
+    finish_(*start_time_ + time_limit_);
+    return true;
+}
+
+std::optional<double> Exercise::time_left() const
+{
+    if (!timed() || !start_time_)
+        return std::nullopt;
+    const double end = end_time_ ? *end_time_ : now_();
+    return std::max(0.0, time_limit_ - (end - *start_time_));
 }
 
 KeyOutcome Exercise::on_vkb_click(const QString& label)
@@ -292,6 +373,7 @@ bool Exercise::on_backspace()
     if (typed_.back() == text_[typed_.size() - 1])
         --correct_count_;
     typed_.pop_back();
+    miss_counted_ = false;
     // An erasure is a key press too: the next key is timed from it, and no
     // pair runs across it.
     last_key_time_ = now_();
@@ -299,10 +381,10 @@ bool Exercise::on_backspace()
     return true;
 }
 
-void Exercise::finish_()
+void Exercise::finish_(std::optional<double> end)
 {
     running_ = false;
-    end_time_ = now_();
+    end_time_ = end ? *end : now_();
     const double elapsed = *end_time_ - *start_time_;
     ExerciseResult r;
     r.cpm = cpm_of(correct_count_, elapsed);
@@ -312,7 +394,7 @@ void Exercise::finish_()
     r.elapsed = elapsed;
     r.errors = errors_;
     r.chars_typed = total_keystrokes_;
-    r.wrong_left = int(typed_.size()) - correct_count_;
+    r.wrong_left = int(lapped_chars_ + typed_.size()) - correct_count_;
     r.store = has_lesson_ && elapsed > 2.0;
     r.consistency_cv = key_stats_.consistency_cv();
     result_ = r;
@@ -331,6 +413,11 @@ ExerciseMetrics Exercise::metrics() const
         m.raw_cpm = cpm_of(total_keystrokes_, m.elapsed);
         m.wpm = m.cpm / 5;
     }
+    if (const std::optional<double> left = time_left()) {
+        // A timed attempt's progress is the share of its time.
+        m.time_left = *left;
+        m.progress = std::clamp(int((time_limit_ - *left) * 100 / time_limit_), 0, 100);
+    }
     return m;
 }
 
@@ -348,6 +435,8 @@ std::optional<QString> Exercise::clock_text() const
 {
     if (!running_ || !start_time_)
         return std::nullopt;
+    if (const std::optional<double> left = time_left())
+        return format_clock(std::ceil(*left));
     return format_clock(now_() - *start_time_);
 }
 
@@ -365,6 +454,7 @@ std::optional<SessionValues> Exercise::session_values(const QString& keyboard_la
     v.duration_seconds = result_->elapsed;
     v.chars_typed = result_->chars_typed;
     v.keyboard_layout = keyboard_layout;
+    v.error_mode = error_policy_key(policy_);
     return v;
 }
 

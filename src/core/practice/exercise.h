@@ -4,6 +4,7 @@
 // page owns an Exercise, feeds it keys and acts on what each key produced.
 
 #include "core/database.h"
+#include "core/practice/error_policy.h"
 #include "core/practice/key_stats.h"
 #include "core/theme/color_name.h"
 
@@ -39,6 +40,7 @@ struct KeyOutcome {
         Ignored,     // nothing recorded, nothing to show
         CapsToggle,  // "Caps_Lock": flip the on-screen keyboard's caps display
         Accepted,    // a record was appended
+        Refused,     // held back by the error policy: flash the key as wrong, the cursor stays
     };
     Kind kind = Kind::Ignored;
     char32_t expected = 0;
@@ -47,7 +49,9 @@ struct KeyOutcome {
     QString typed_text;     // the typed character as a string (for highlight)
     QString flash_key;      // the typed character in lower case: key to flash and reset
     bool started = false;   // this key started the clock (arm the clock tick)
-    bool finished = false;  // this key completed the text: result() is set
+    bool finished = false;  // this key completed the text or came after the time limit: result() is set
+    bool new_lap = false;   // a timed attempt went back to the start of its text (redraw it all)
+    bool counted = false;   // a refused key that counted as the error of its position
 
     bool accepted() const { return kind == Kind::Accepted; }
 };
@@ -61,6 +65,7 @@ struct ExerciseMetrics {
     int errors = 0;
     int progress = 0;    // whole percent of the text typed
     double elapsed = 0;  // seconds since the first key
+    double time_left = -1;  // seconds left of a timed attempt; negative without a limit
 };
 
 // The six texts of the metric bar.
@@ -74,7 +79,8 @@ struct MetricTexts {
 
     // "0", "0", "100%", "0", "0:00", "0%".
     static MetricTexts reset();
-    // All six from live measures (time_val from their elapsed time).
+    // All six from live measures (time_val from their elapsed time, or the
+    // time left, rounded up, of a timed attempt).
     static MetricTexts from(const ExerciseMetrics& m);
 };
 
@@ -117,8 +123,28 @@ class Exercise {
 public:
     explicit Exercise(ExerciseClock clock = {});
 
-    // Normalises the text and starts a fresh attempt on it (state Ready).
+    // Normalises the text and starts a fresh attempt on it (state Ready). The
+    // error policy and the time limit stay.
     void set_text(const QString& text);
+
+    // What a wrong key does, from the next key on.
+    void set_error_policy(ErrorPolicy policy) { policy_ = policy; }
+    ErrorPolicy error_policy() const { return policy_; }
+    // A timed attempt: the text starts again from its beginning whenever it is
+    // typed to its end (a new lap, counters kept), and the attempt ends
+    // `seconds` after its first key. 0 or less: the attempt is the text once.
+    void set_time_limit(double seconds) { time_limit_ = seconds > 0 ? seconds : 0; }
+    double time_limit() const { return time_limit_; }
+    bool timed() const { return time_limit_ > 0; }
+    // Ends a running timed attempt whose limit has passed (result() then set,
+    // its end at the limit exactly). Returns whether it did.
+    bool check_time_limit();
+    // Seconds until the limit of a running timed attempt (0 once passed).
+    std::optional<double> time_left() const;
+    // Whole laps typed of a timed attempt.
+    int laps() const { return laps_; }
+    // Under Correct: a wrong character waits for Backspace.
+    bool awaiting_correction() const;
 
     // The lesson being typed; it stays held across set_text until cleared.
     void set_lesson(const QString& name, const QString& file);
@@ -131,7 +157,7 @@ public:
     KeyOutcome on_key(const QString& character, const QString& key_name);
     // A click on the on-screen keyboard with the label it sends.
     KeyOutcome on_vkb_click(const QString& label);
-    // BackSpace: erases the last record while running. Returns whether it did.
+    // BackSpace: erases the last record of the lap while running. Returns whether it did.
     bool on_backspace();
 
     // Live measures when the metric bar is due an update (not before the first
@@ -179,7 +205,10 @@ public:
     std::size_t memory_bytes() const;
 
 private:
-    void finish_();
+    void finish_(std::optional<double> end = std::nullopt);
+    KeyOutcome refuse_(KeyOutcome out, char32_t typed, bool count, double now, const QString& key_name);
+    void count_second_(double now, bool correct);
+    void log_error_(char32_t expected, char32_t typed, const QString& key_name) const;
     double now_() const { return clock_(); }
 
     ExerciseClock clock_;
@@ -192,6 +221,11 @@ private:
     int errors_ = 0;
     int total_keystrokes_ = 0;
     int correct_count_ = 0;
+    ErrorPolicy policy_ = ErrorPolicy::Continue;
+    double time_limit_ = 0;
+    int laps_ = 0;
+    std::size_t lapped_chars_ = 0;  // characters of the whole laps
+    bool miss_counted_ = false;     // Block: the error of the cursor's position is counted
     std::optional<ExerciseResult> result_;
     bool has_lesson_ = false;
     QString lesson_name_;

@@ -183,7 +183,7 @@ QString history_header()
 {
     return cp_left(QStringLiteral("  ") + ljust(_("Date"), 18) + u' ' + ljust(_("Leçon"), 22) + u' '
                        + rjust(QStringLiteral("CPM"), 5) + u' ' + rjust(_("Précision"), 10) + u' '
-                       + rjust(_("Durée"), 8),
+                       + rjust(_("Durée"), 8) + QStringLiteral("  ") + cp_left(_("Mode"), 9),
                    90);
 }
 
@@ -192,7 +192,8 @@ QString history_row(const ChartRow& row)
     return cp_left(QStringLiteral("  ") + ljust(cp_left(row.date, 18), 18) + u' '
                        + ljust(cp_left(row.lesson_name, 20), 22) + u' ' + rjust(QString::number(row.cpm), 5) + u' '
                        + rjust(format_one_decimal(row.accuracy), 9) + u'%' + u' '
-                       + rjust(fmt_dur(row.duration_seconds), 8),
+                       + rjust(fmt_dur(row.duration_seconds), 8) + QStringLiteral("  ")
+                       + cp_left(error_mode_word(row.error_mode), 9),
                    90);
 }
 
@@ -214,7 +215,7 @@ QString table_stream(int top, const std::vector<ChartRow>& rows, std::size_t fro
                       QStringLiteral("/F1 8 Tf"),
                       QStringLiteral("10 TL"),
                       show_line(history_header()),
-                      show_line(QStringLiteral("  ") + QString(68, u'-'))};
+                      show_line(QStringLiteral("  ") + QString(79, u'-'))};
     for (std::size_t i = from; i < to; ++i)
         lines << show_line(history_row(rows[i]));
     if (with_footer)

@@ -1,6 +1,8 @@
 #include "core/reports/report_data.h"
 
+#include "core/i18n.h"
 #include "core/number_format.h"
+#include "core/practice/error_policy.h"
 
 #include <algorithm>
 
@@ -30,6 +32,19 @@ std::vector<ChartRow> newest_sessions(const ReportData& data, int count)
 QString report_percent(double accuracy)
 {
     return format_one_decimal(accuracy) + QStringLiteral(" %");
+}
+
+QString error_mode_word(const QString& mode)
+{
+    switch (error_policy_of(mode)) {
+    case ErrorPolicy::Block:
+        return _("Bloquer");
+    case ErrorPolicy::Correct:
+        return _("Corriger");
+    case ErrorPolicy::Continue:
+        break;
+    }
+    return _("Continuer");
 }
 
 }  // namespace clavora

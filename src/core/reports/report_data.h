@@ -34,4 +34,7 @@ std::vector<ChartRow> newest_sessions(const ReportData& data, int count);
 // "95.3 %": one decimal, a space and the sign.
 QString report_percent(double accuracy);
 
+// The short word of a session's error mode: "Continuer", "Bloquer", "Corriger" (translated).
+QString error_mode_word(const QString& mode);
+
 }  // namespace clavora

@@ -4,6 +4,8 @@
 
 #include "ui/widgets/flat_button.h"
 
+#include <QLabel>
+
 #include <QString>
 
 #include <vector>
@@ -20,6 +22,15 @@ struct IconButton {
         button->set_text(compact ? icon : icon + QStringLiteral("  ") + words);
         button->setToolTip(compact ? words : QString());
     }
+};
+
+// The title of a selector: its icon alone in a narrow place.
+struct IconLabel {
+    QLabel* label = nullptr;
+    QString icon;
+    QString words;
+
+    void show_label(bool compact) const { label->setText(compact ? icon : words); }
 };
 
 inline void show_labels(const std::vector<IconButton>& group, bool compact)

@@ -8,6 +8,7 @@
 #include "core/practice/exercise.h"
 #include "ui/animation/animation_catalogue.h"
 #include "ui/ask/ask.h"
+#include "ui/practice/attempt_rules.h"
 #include "ui/keyboard/virtual_keyboard.h"
 #include "ui/practice/keyboard_area.h"
 #include "ui/practice/metric_bar.h"
@@ -113,6 +114,9 @@ void PracticeFrame::connect_parts_()
     connect(typing, &PracticeTyping::started, text_area_, &PracticeTextArea::hide_start_hint);
     connect(typing, &PracticeTyping::finished, this, &PracticeFrame::finish_);
     connect(stats_toggle_bar_, &StatsToggleBar::clicked, this, &PracticeFrame::toggle_stats);
+    rules_ = new AttemptRules(this, *exercise_, toolbar_, [this] { return app_.settings(); });
+    connect(rules_, &AttemptRules::applied, this,
+            [this] { metrics_bar_->show_time(format_clock(exercise_->time_limit())); });
 
     connect(toolbar_, &PracticeToolbar::restart_requested, this, &PracticeFrame::restart);
     connect(toolbar_, &PracticeToolbar::text_pasted, this, [this](const QString& text) {
@@ -188,6 +192,7 @@ void PracticeFrame::showEvent(QShowEvent* event)
 {
     Page::showEvent(event);
     fullscreen_changed();  // another page may have switched full screen meanwhile
+    rules_->sync();        // or chosen other rules
 }
 
 void PracticeFrame::fullscreen_changed()
@@ -236,9 +241,11 @@ void PracticeFrame::set_text(const QString& text)
 {
     text_set_ = true;
     recorder_->cancel_congratulation();  // a restart or a new text within its delay
+    rules_->apply();
     exercise_->set_text(text);
     view_->text_changed();
     metrics_bar_->reset();
+    metrics_bar_->show_time(format_clock(exercise_->time_limit()));  // the time left of a timed attempt
     view_->redraw();
     input_entry_->clear();
     input_entry_->setFocus();

@@ -32,6 +32,7 @@ class QVBoxLayout;
 
 namespace clavora {
 
+class AttemptRules;
 class Exercise;
 class KeyboardArea;
 class MetricBar;
@@ -104,6 +105,7 @@ public:
     PracticeToolbar* toolbar() const { return toolbar_; }
     ResultPanel* result_panel() const { return result_; }
     AttemptRecorder* recorder() const { return recorder_; }
+    AttemptRules* rules() const { return rules_; }
     KeyboardArea* keyboard_area() const { return keyboard_area_; }
     InputEntry* input_entry() const { return input_entry_; }
     VirtualKeyboard* vkb() const { return vkb_; }
@@ -160,6 +162,7 @@ private:
     KeyboardArea* keyboard_area_ = nullptr;
     VirtualKeyboard* vkb_ = nullptr;
     AttemptRecorder* recorder_ = nullptr;
+    AttemptRules* rules_ = nullptr;
     std::unique_ptr<PracticeRoom> room_;
 };
 

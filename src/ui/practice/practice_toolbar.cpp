@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -26,9 +28,15 @@ PracticeToolbar::PracticeToolbar(QWidget* parent, const Palette& colors, const Q
     const QString text = colors_.hex("text");
     setObjectName(QStringLiteral("plain"));
     setStyleSheet(frame_style(colors_.hex("bg")));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(30, 10, 30, 10);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(30, 10, 30, 10);
+    rows->setSpacing(8);
+    auto* row = new QHBoxLayout;
     row->setSpacing(5);
+    rows->addLayout(row);
+    second_row_ = new QHBoxLayout;
+    rows->addLayout(second_row_);
+    row_ = row;
 
     auto tool_button = [&](const QString& icon, const QString& words, void (PracticeToolbar::*request)()) {
         auto* b = new FlatButton(
@@ -83,8 +91,102 @@ PracticeToolbar::PracticeToolbar(QWidget* parent, const Palette& colors, const Q
     g->addWidget(font_size_);
     g->addWidget(font_plus_);
     row->addWidget(group);
+
+    selectors_ = new QWidget(this);
+    auto* selectors = new QHBoxLayout(selectors_);
+    selectors->setContentsMargins(16, 0, 0, 0);
+    selectors->setSpacing(5);
+    row->addWidget(selectors_);
+    duration_ = add_selector_(selectors, QStringLiteral("⏱"), _("Durée :"));
+    duration_->addItem(_("texte entier"), 0);
+    for (int minutes : {1, 2, 5, 10})
+        duration_->addItem(_("{n} min").replace(QStringLiteral("{n}"), QString::number(minutes)), minutes);
+    connect(duration_, &QComboBox::activated, this,
+            [this](int index) { emit duration_chosen(duration_->itemData(index).toInt()); });
+    selectors->addSpacing(10);
+    error_policy_ = add_selector_(selectors, QStringLiteral("✎"), _("En cas d'erreur :"));
+    error_policy_->addItem(_("Continuer"), QStringLiteral("continue"));
+    error_policy_->addItem(_("Bloquer"), QStringLiteral("block"));
+    error_policy_->addItem(_("Corriger"), QStringLiteral("correct"));
+    error_policy_->setItemData(1, _("Bloquer jusqu'à la bonne touche"), Qt::ToolTipRole);
+    error_policy_->setItemData(2, _("Corriger avec Retour arrière"), Qt::ToolTipRole);
+    connect(error_policy_, &QComboBox::activated, this, [this](int index) {
+        emit error_policy_chosen(error_policy_of(error_policy_->itemData(index).toString()));
+    });
     row->addStretch(1);
-    full_width_ = sizeHint().width();
+    second_row_->addStretch(1);
+    // The widths of the arrangements, from the widest.
+    const auto measured = [this](QLayout* layout) {
+        selectors_->updateGeometry();  // its size in the row is cached
+        for (QLayout* l : {layout, static_cast<QLayout*>(row_), selectors_->layout(), this->layout()})
+            l->invalidate();
+        return layout->sizeHint().width() + 60;  // with the side margins
+    };
+    full_width_ = measured(row_);
+    arrange_(true, false, true);
+    titles_width_ = measured(row_);
+    arrange_(false, false, true);
+    icons_width_ = measured(row_);
+    arrange_(true, true, false);
+    buttons_width_ = measured(row_);
+    selectors_width_ = measured(selectors_->layout());
+    arrange_(true, true, true);
+}
+
+void PracticeToolbar::arrange_(bool words, bool titles, bool one_row)
+{
+    if (words == compact_) {
+        compact_ = !words;
+        show_labels(buttons_, compact_);
+    }
+    if (titles != titles_shown_) {
+        titles_shown_ = titles;
+        for (const IconLabel& title : selector_titles_)
+            title.show_label(!titles);
+    }
+    if (one_row != one_row_) {
+        one_row_ = one_row;
+        QBoxLayout* from = one_row ? second_row_ : row_;
+        QBoxLayout* to = one_row ? row_ : second_row_;
+        from->removeWidget(selectors_);
+        to->insertWidget(to->count() - 1, selectors_);  // before the stretch
+    }
+}
+
+QComboBox* PracticeToolbar::add_selector_(QLayout* row, const QString& icon, const QString& title)
+{
+    auto* label = new QLabel(title, this);
+    label->setFont(font_of(family_, 11));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; padding-right: 4px; }")
+                             .arg(colors_.hex("text_dim"), colors_.hex("bg")));
+    label->setToolTip(title);
+    row->addWidget(label);
+    selector_titles_.push_back({label, icon, title});
+    auto* combo = new QComboBox(this);
+    combo->setFont(font_of(family_, 11));
+    combo->setStyleSheet(QStringLiteral("QComboBox { color: %1; background: %2; border: none; padding: 7px 10px; }"
+                                        "QComboBox QAbstractItemView { color: %1; background: %3; "
+                                        "selection-background-color: %4; selection-color: %5; }")
+                             .arg(colors_.hex("text"), colors_.hex("surface2"), colors_.hex("surface"),
+                                  colors_.hex("accent"), colors_.hex("on_accent")));
+    combo->setCursor(Qt::PointingHandCursor);
+    combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // never cut
+    combo->setFocusPolicy(Qt::NoFocus);  // the keys stay with the exercise
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setToolTip(title);
+    row->addWidget(combo);
+    return combo;
+}
+
+void PracticeToolbar::set_rules(ErrorPolicy policy, int minutes)
+{
+    int index = duration_->findData(minutes);
+    if (index < 0) {  // a duration of a hand-edited settings file
+        duration_->addItem(_("{n} min").replace(QStringLiteral("{n}"), QString::number(minutes)), minutes);
+        index = duration_->count() - 1;
+    }
+    duration_->setCurrentIndex(index);
+    error_policy_->setCurrentIndex(std::max(0, error_policy_->findData(error_policy_key(policy))));
 }
 
 QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, bool spaces_shown)
@@ -172,12 +274,16 @@ void PracticeToolbar::set_fullscreen(bool on)
 
 void PracticeToolbar::fit_width(int width)
 {
-    // Words only where they fit.
-    const bool compact = width < full_width_;
-    if (compact != compact_) {
-        compact_ = compact;
-        show_labels(buttons_, compact);
-    }
+    // Words only where they fit: the selectors' titles give way first, then
+    // the buttons' words; then the selectors take a row of their own.
+    if (width >= full_width_)
+        arrange_(true, true, true);
+    else if (width >= titles_width_)
+        arrange_(true, false, true);
+    else if (width >= icons_width_)
+        arrange_(false, false, true);
+    else
+        arrange_(width >= buttons_width_, width >= selectors_width_, false);
     const bool stacked = width < options_full_width_;
     if (options_ && stacked != options_stacked_) {
         options_stacked_ = stacked;

@@ -1,13 +1,17 @@
 #pragma once
 // The practice page's toolbar under the text: restart, paste (free page only),
-// full screen, Cascade, and the font size with its - and + buttons; and the
+// full screen, Cascade, the font size with its - and + buttons, the attempt's
+// duration and what a wrong key does; and the
 // two check boxes the page shows above the keyboard (the on-screen keyboard,
 // the spaces drawn as "·"). Clicks are announced as signals (the paste button's
 // with the clipboard's text); the page decides what they do.
 //
 // In a narrow place the buttons show their icon only (the words in their
-// tooltip) and the check boxes stack (fit_width).
+// tooltip), the selectors' titles become icons (the words in their tooltips),
+// the selectors move to a row of their own when still too wide, and the check
+// boxes stack (fit_width).
 
+#include "core/practice/error_policy.h"
 #include "ui/practice/icon_button.h"
 
 #include <QFrame>
@@ -15,7 +19,10 @@
 
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace clavora {
@@ -36,6 +43,8 @@ public:
     // A change is announced through keyboard_toggled() or spaces_toggled().
     bool check(QCheckBox* box, bool checked);
     void set_font_size(int size);
+    // Shows the chosen rules without announcing them (minutes 0: the whole text).
+    void set_rules(ErrorPolicy policy, int minutes);
     // The full-screen button: "Quitter plein écran" on the accent colour while on.
     void set_fullscreen(bool on);
     // Icons only and stacked check boxes below the widths that hold them.
@@ -51,6 +60,8 @@ public:
     QLineEdit* font_size_field() const { return font_size_; }
     QCheckBox* keyboard_check() const { return keyboard_check_; }
     QCheckBox* spaces_check() const { return spaces_check_; }
+    QComboBox* duration_combo() const { return duration_; }          // item data: minutes, 0 the whole text
+    QComboBox* error_policy_combo() const { return error_policy_; }  // item data: the policy's key
     bool compact() const { return compact_; }
 
 signals:
@@ -65,10 +76,17 @@ signals:
     void font_larger_requested();
     void keyboard_toggled(bool shown);
     void spaces_toggled(bool shown);
+    // A selector changed by the learner.
+    void duration_chosen(int minutes);
+    void error_policy_chosen(ErrorPolicy policy);
 
 private:
     void paste_clipboard_();
     void relabel_(FlatButton* button, const QString& icon, const QString& words);
+    QComboBox* add_selector_(QLayout* row, const QString& icon, const QString& title);
+    // Words or icons on the buttons and the selectors' titles, the selectors in
+    // the first row or the second.
+    void arrange_(bool words, bool titles, bool one_row);
 
     const Palette& colors_;
     QString family_;
@@ -79,13 +97,25 @@ private:
     FlatButton* font_minus_ = nullptr;
     FlatButton* font_plus_ = nullptr;
     QLineEdit* font_size_ = nullptr;
+    QComboBox* duration_ = nullptr;
+    QComboBox* error_policy_ = nullptr;
+    std::vector<IconLabel> selector_titles_;
     QWidget* options_ = nullptr;
     QCheckBox* keyboard_check_ = nullptr;
     QCheckBox* spaces_check_ = nullptr;
     std::vector<IconButton> buttons_;
     int full_width_ = 0;          // the toolbar with every word shown
+    int titles_width_ = 0;        // the toolbar with icon titles and words on the buttons
+    int icons_width_ = 0;         // the toolbar in one row with icons only
+    int buttons_width_ = 0;       // the first row alone, with words
+    int selectors_width_ = 0;     // the selectors' row alone, with their titles
+    QBoxLayout* row_ = nullptr;
+    QBoxLayout* second_row_ = nullptr;
+    QWidget* selectors_ = nullptr;
     int options_full_width_ = 0;  // the check boxes side by side
     bool compact_ = false;
+    bool titles_shown_ = true;
+    bool one_row_ = true;
     bool options_stacked_ = false;
 };
 

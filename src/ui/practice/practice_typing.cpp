@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <cmath>
+
 namespace clavora {
 
 PracticeTyping::PracticeTyping(QObject* parent, Exercise& exercise, Parts parts, SettingsOf settings)
@@ -18,6 +20,10 @@ PracticeTyping::PracticeTyping(QObject* parent, Exercise& exercise, Parts parts,
     clock_timer_ = new QTimer(this);
     clock_timer_->setSingleShot(true);
     connect(clock_timer_, &QTimer::timeout, this, &PracticeTyping::clock_tick_);
+    limit_timer_ = new QTimer(this);
+    limit_timer_->setSingleShot(true);
+    limit_timer_->setTimerType(Qt::PreciseTimer);
+    connect(limit_timer_, &QTimer::timeout, this, &PracticeTyping::end_if_time_up_);
     connect(parts_.input, &InputEntry::key_typed, this, [this](const QString& character, const QString& key_name) {
         after_key_(exercise_.on_key(character, key_name));
     });
@@ -44,25 +50,63 @@ void PracticeTyping::after_key_(const KeyOutcome& outcome)
         parts_.keyboard->keyboard()->toggle_caps_from_key();
         return;
     }
-    if (!outcome.accepted())
+    if (outcome.kind == KeyOutcome::Kind::Refused) {
+        // Held back by the error policy: shown as wrong, the text stays as it is.
+        if (outcome.started)
+            start_clock_();
+        parts_.keyboard->flash(outcome.typed_text, outcome.flash_key, false);
+        parts_.input->clear();
+        if (outcome.counted)
+            if (const std::optional<ExerciseMetrics> m = exercise_.metrics_update())
+                parts_.metrics->show(*m);
         return;
-
-    if (outcome.started) {
-        clock_timer_->start(500);
-        emit started();
     }
+    if (!outcome.accepted()) {
+        if (outcome.finished)  // a key after the time limit
+            end_();
+        return;
+    }
+
+    if (outcome.started)
+        start_clock_();
     if (const std::optional<KeyBeep> beep = key_beep_for(settings_().key_sound(), outcome.correct, current_sound_platform()))
         play_key_beep(*beep);
     parts_.keyboard->flash(outcome.typed_text, outcome.flash_key, outcome.correct);
 
     parts_.input->clear();
-    parts_.view->changed_from(exercise_.current_pos() - 1);
+    if (outcome.new_lap)
+        parts_.view->redraw();  // the text again from its start
+    else
+        parts_.view->changed_from(exercise_.current_pos() - 1);
     if (const std::optional<ExerciseMetrics> m = exercise_.metrics_update())
         parts_.metrics->show(*m);
-    if (outcome.finished) {
-        clock_timer_->stop();
-        emit finished();
-    }
+    if (outcome.finished)
+        end_();
+}
+
+void PracticeTyping::start_clock_()
+{
+    clock_timer_->start(500);
+    if (const std::optional<double> left = exercise_.time_left())
+        limit_timer_->start(int(std::ceil(*left * 1000.0)));
+    emit started();
+}
+
+void PracticeTyping::end_if_time_up_()
+{
+    if (exercise_.check_time_limit())
+        end_();
+}
+
+void PracticeTyping::end_()
+{
+    clock_timer_->stop();
+    limit_timer_->stop();
+    if (const std::optional<ExerciseMetrics> m = exercise_.metrics_update())
+        parts_.metrics->show(*m);
+    if (exercise_.timed())
+        parts_.metrics->show_time(format_clock(0));  // no time left
+    emit finished();
 }
 
 void PracticeTyping::on_backspace_()
@@ -77,6 +121,10 @@ void PracticeTyping::on_backspace_()
 void PracticeTyping::clock_tick_()
 {
     // A tick that finds the exercise stopped (finished, or a new text) ends the chain.
+    if (exercise_.check_time_limit()) {
+        end_();
+        return;
+    }
     if (const std::optional<QString> t = exercise_.clock_text()) {
         parts_.metrics->show_time(*t);
         clock_timer_->start(500);

@@ -5,6 +5,10 @@
 // clock (every half second from the first key), the redraw of the text.
 // After each redraw the key to press next is outlined on the keyboard. The
 // first key and the finish are announced; the page does the rest.
+//
+// A timed attempt ends at its limit: a single-shot timer set for the time left
+// when it starts, and a check of the exercise's clock at each clock tick and
+// each key (the clock may be a test's, which the timer knows nothing of).
 
 #include "core/settings.h"
 
@@ -41,19 +45,23 @@ public:
 signals:
     // The first key of the text (the clock starts).
     void started();
-    // The last key of the text (the clock stops).
+    // The last key of the text, or the time limit of a timed attempt (the clock stops).
     void finished();
 
 private:
     void after_key_(const KeyOutcome& outcome);
     void on_backspace_();
     void clock_tick_();
+    void start_clock_();
+    void end_if_time_up_();
+    void end_();
     void outline_next_key_();
 
     Exercise& exercise_;
     Parts parts_;
     SettingsOf settings_;
     QTimer* clock_timer_ = nullptr;
+    QTimer* limit_timer_ = nullptr;  // the time left of a timed attempt
 };
 
 }  // namespace clavora

@@ -270,16 +270,18 @@ void lay_out_report(Flow& flow, const ReportData& data, const ReportCharts& char
         history.header_font = face(9, true);
         history.header_fg = BLUE;
         history.body_font = face(9);
-        history.align = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter};
+        history.align = {Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignHCenter,
+                         Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter};
         history.body_bgs = {TINT, Qt::white};
         history.pad_v = pt(5);
         std::vector<QStringList> rows;
         for (const ChartRow& row : newest_sessions(data, LIBRARY_HISTORY_ROWS))
-            rows.push_back({row.date, row.lesson_name.left(26), QString::number(row.cpm), report_percent(row.accuracy),
-                            fmt_dur(row.duration_seconds)});
+            rows.push_back({row.date, row.lesson_name.left(22), QString::number(row.cpm), report_percent(row.accuracy),
+                            fmt_dur(row.duration_seconds), error_mode_word(row.error_mode)});
         flow.paragraph(_("Historique des sessions"), h2, 0, 2 * flow.table_row_height(history));
-        flow.table({cm(3.5), cm(5.5), cm(2), cm(2.5), cm(2)},
-                   {_("Date"), _("Leçon"), QStringLiteral("CPM"), _("Précision"), _("Durée")}, rows, history);
+        flow.table({cm(3.5), cm(4.5), cm(2), cm(2.5), cm(2), cm(2.5)},
+                   {_("Date"), _("Leçon"), QStringLiteral("CPM"), _("Précision"), _("Durée"), _("Mode")}, rows,
+                   history);
     }
 
     const QString footer = _("Généré par Clavora — logiciel libre d'apprentissage de la frappe");

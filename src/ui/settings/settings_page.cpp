@@ -2,6 +2,7 @@
 
 #include "core/i18n.h"
 #include "ui/ask/ask.h"
+#include "core/practice/error_policy.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/animation/animation_catalogue.h"
 #include "ui/settings/wheel_scroll_area.h"
@@ -253,7 +254,29 @@ void SettingsPage::build_options_section_(QVBoxLayout* column)
         row->addWidget(check);
         row->addStretch(1);
     }
+    QHBoxLayout* error_row = panel_row(panel, 5, 5);
+    error_row->addWidget(make_label(host, _("En cas d'erreur :"), app_.ui_font(11), app_.colors()["text"],
+                                    app_.colors()["surface"]));
+    error_row->addSpacing(8);
+    error_combo_ = new QComboBox(host);
+    error_combo_->setObjectName(QStringLiteral("settings_error_policy"));
+    error_combo_->addItem(_("Continuer"), QStringLiteral("continue"));
+    error_combo_->addItem(_("Bloquer jusqu'à la bonne touche"), QStringLiteral("block"));
+    error_combo_->addItem(_("Corriger avec Retour arrière"), QStringLiteral("correct"));
+    size_selector(error_combo_, 18);
+    const QString policy = error_policy_key(error_policy_of(s.error_policy()));
+    error_combo_->setCurrentIndex(std::max(0, error_combo_->findData(policy)));
+    connect(error_combo_, &QComboBox::activated, this, [this] { save_options(); });
+    error_row->addWidget(error_combo_);
+    error_row->addStretch(1);
     panel->addSpacing(3);
+}
+
+void SettingsPage::showEvent(QShowEvent* event)
+{
+    Page::showEvent(event);
+    const QString key = error_policy_key(error_policy_of(app_.settings().error_policy()));
+    error_combo_->setCurrentIndex(std::max(0, error_combo_->findData(key)));
 }
 
 void SettingsPage::build_appearance_section_(QVBoxLayout* column)
@@ -417,6 +440,7 @@ void SettingsPage::save_options()
     settings.set_highlight_next_key(checked("highlight_next_key"));
     settings.set_cascade_anim_each_answer(checked("cascade_anim_each_answer"));
     settings.set_show_congrats(checked("show_congrats"));
+    settings.set_error_policy(error_combo_->currentData().toString());
     settings.set_congrats_anim(chosen_animation());
     const QString folder = anim_dir();
     settings.set_custom_anim_dir(folder);

@@ -56,10 +56,16 @@ public:
     QComboBox* font_combo() const { return font_combo_; }
     QSpinBox* size_spin() const { return size_spin_; }
     QComboBox* anim_combo() const { return anim_combo_; }
+    // What a wrong key does; each item's data is the setting's key ("continue", "block", "correct").
+    QComboBox* error_policy_combo() const { return error_combo_; }
     QLineEdit* anim_dir_entry() const { return anim_dir_entry_; }
     // The check boxes by setting key: key_sound, show_vkb, highlight_next_key,
     // cascade_anim_each_answer, show_congrats.
     QCheckBox* option_check(const QString& key) const;
+
+protected:
+    // The error policy may have been chosen on the practice page meanwhile.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QVBoxLayout* add_section_(QVBoxLayout* column, const char* icon, const QString& title);
@@ -83,6 +89,7 @@ private:
     QComboBox* font_combo_ = nullptr;
     QSpinBox* size_spin_ = nullptr;
     QComboBox* anim_combo_ = nullptr;
+    QComboBox* error_combo_ = nullptr;
     QLineEdit* anim_dir_entry_ = nullptr;
     std::vector<std::pair<QString, QCheckBox*>> checks_;
     // (code, label) of the language selector, (key, label) of the animation selector.

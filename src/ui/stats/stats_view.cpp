@@ -6,6 +6,7 @@
 #include "core/i18n.h"
 #include "ui/ask/ask.h"
 #include "core/number_format.h"
+#include "core/reports/report_data.h"
 #include "core/stats/chart_geometry.h"
 #include "ui/profiles/profile_dialog.h"
 #include "ui/reports/report_export.h"
@@ -334,11 +335,13 @@ void StatsView::build_table_(QVBoxLayout* column, const std::vector<ChartRow>& s
     table_lay->setContentsMargins(0, 0, 0, 0);
     table_lay->setSpacing(0);
 
-    const QStringList header{_("Date"), _("Leçon"), _("CPM"), _("Précision"), _("Erreurs"), _("Durée")};
+    const QStringList header{_("Date"),    _("Leçon"), _("CPM"), _("Précision"),
+                             _("Erreurs"), _("Durée"), _("Mode")};
     std::vector<QStringList> rows;
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)  // newest first
         rows.push_back({it->date, first_chars(it->lesson_name, LESSON_NAME_CHARS), QString::number(it->cpm),
-                        percent(it->accuracy), QString::number(it->errors), fmt_dur(it->duration_seconds)});
+                        percent(it->accuracy), QString::number(it->errors), fmt_dur(it->duration_seconds),
+                        error_mode_word(it->error_mode)});
 
     // Each column as wide as its share of characters, or as its widest text
     // when the interface font is wider than its digits, so nothing is cut.

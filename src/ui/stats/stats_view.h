@@ -31,8 +31,8 @@ public:
     // Rows read for the charts, and shown in the table.
     static constexpr int CHART_SESSIONS = 50;
     static constexpr int TABLE_SESSIONS = 20;
-    static constexpr int TABLE_COLUMNS = 6;
-    static constexpr int COLUMN_CHARS[TABLE_COLUMNS] = {15, 25, 8, 10, 8, 10};
+    static constexpr int TABLE_COLUMNS = 7;
+    static constexpr int COLUMN_CHARS[TABLE_COLUMNS] = {15, 25, 8, 10, 8, 10, 9};
     static constexpr int LESSON_NAME_CHARS = 22;
 
     StatsView(QWidget* main_area, ClavoraApp& app);

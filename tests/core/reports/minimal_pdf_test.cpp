@@ -244,7 +244,7 @@ TEST(MinimalPdf, TableRowsNewestFirstWithTheFooterBelowThem)
         EXPECT_EQ(lines[0].y, 450);
         EXPECT_EQ(lines[0].text, QStringLiteral("Historique des sessions"));
         EXPECT_EQ(lines[1].y, 437);
-        EXPECT_EQ(lines[2].text, QStringLiteral("  ") + QString(68, u'-'));
+        EXPECT_EQ(lines[2].text, QStringLiteral("  ") + QString(79, u'-'));
         EXPECT_EQ(lines[2].y, 427);
         for (int r = 0; r < rows; ++r) {
             EXPECT_EQ(lines[3 + r].y, 417 - 10 * r);
@@ -269,9 +269,15 @@ TEST(MinimalPdf, RowAndHeaderTexts)
     data.sessions = {row};
     const auto lines = text_lines(stream_of(objects_of(build_minimal_pdf(data, {})).at(5)));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[1].text, QStringLiteral("  Date               Leçon                    CPM  Précision    Durée"));
-    // Lesson cut to 20 characters; 96.25 rounds to even.
-    EXPECT_EQ(lines[3].text, QStringLiteral("  2024-03-05 10:07   Rangée de base compl     123      96.2%       2m"));
+    EXPECT_EQ(lines[1].text,
+              QStringLiteral("  Date               Leçon                    CPM  Précision    Durée  Mode"));
+    // Lesson cut to 20 characters; 96.25 rounds to even; a row of an older file moved on after errors.
+    EXPECT_EQ(lines[3].text,
+              QStringLiteral("  2024-03-05 10:07   Rangée de base compl     123      96.2%       2m  Continuer"));
+    row.error_mode = QStringLiteral("block");
+    data.sessions = {row};
+    EXPECT_TRUE(text_lines(stream_of(objects_of(build_minimal_pdf(data, {})).at(5)))[3].text.endsWith(
+        QStringLiteral("2m  Bloquer")));
 
     row.lesson_name = QString(40, u'x');
     row.date = QString(30, u'9');

@@ -4,10 +4,25 @@
 
 #include "core/cascade/word_pool.h"
 #include "core/config.h"
+#include "ui/practice/practice_toolbar.h"
 #include "ui/widgets/canvas.h"
+#include "ui/widgets/flat_button.h"
 
 namespace clavora {
 namespace {
+
+namespace {
+
+// The full-screen button in its "off" state, with its words on it or, where
+// the toolbar shows icons only, in its tooltip.
+bool shows_fullscreen_off(const clavora::PracticeToolbar* toolbar)
+{
+    const auto* button = toolbar->fullscreen_button();
+    return button->text() == QStringLiteral("⛶  Plein écran")
+           || (button->text() == QStringLiteral("⛶") && button->toolTip() == QStringLiteral("Plein écran"));
+}
+
+}  // namespace
 
 TEST_F(LessonSelectorTest, CascadeButtonHandsOverTheSelectedLesson)
 {
@@ -145,7 +160,7 @@ TEST_F(LessonSelectorTest, GoingToAPageWithoutFullScreenLeavesItAndBringsTheList
     }
     // Back on the lessons page the button reads "Plein écran" again.
     app_->show_page(QStringLiteral("lessons"));
-    EXPECT_EQ(page_->practice()->toolbar()->fullscreen_button()->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_TRUE(shows_fullscreen_off(page_->practice()->toolbar()));
     // The Cascade page has a full-screen button of its own: full screen stays.
     click(page_->practice()->toolbar()->fullscreen_button());
     ASSERT_TRUE(app_->fullscreen());
@@ -167,7 +182,7 @@ TEST_F(LessonSelectorTest, EscapeLeavesFullScreenAndIsNeverTyped)
     EXPECT_FALSE(app_->fullscreen());
     EXPECT_TRUE(app_->sidebar()->isVisibleTo(app_.get()));
     EXPECT_TRUE(page_->panel_shown());
-    EXPECT_EQ(page_->practice()->toolbar()->fullscreen_button()->text(), QStringLiteral("⛶  Plein écran"));
+    EXPECT_TRUE(shows_fullscreen_off(page_->practice()->toolbar()));
     EXPECT_EQ(page_->practice()->exercise().total_keystrokes(), 0);
     // Out of full screen, Escape changes nothing either.
     QTest::keyClick(page_->practice()->input_entry(), Qt::Key_Escape);

@@ -7,6 +7,8 @@
 #include "ui/widgets/palette.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
 
 #include "ui/practice/practice_fixture.h"
 
@@ -50,6 +52,49 @@ TEST(PracticeToolbar, ANarrowPlaceShowsIconsOnlyAndStacksTheCheckBoxes)
         EXPECT_EQ(toolbar->fullscreen_button()->toolTip(), QString::fromUtf8(c.fullscreen_tip));
         EXPECT_EQ(row->direction(), c.checks);
     }
+}
+
+// The duration and error selectors: their titles become icons, then they take
+// a row of their own as the place narrows; at no width is a selector cut or
+// outside the toolbar.
+TEST(PracticeToolbar, SelectorsGiveWayWithoutBeingCut)
+{
+    const Palette palette;
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* toolbar = new PracticeToolbar(&host, palette, QStringLiteral("DejaVu Sans"), true, 14);
+    layout->addWidget(toolbar);
+    layout->addStretch(1);
+    host.show();
+    QLabel* duration_title = nullptr;
+    for (QLabel* label : toolbar->findChildren<QLabel*>())
+        if (label->toolTip() == QStringLiteral("Durée :"))
+            duration_title = label;
+    ASSERT_NE(duration_title, nullptr);
+
+    bool saw_icon_title = false;
+    bool saw_second_row = false;
+    for (int width = 2400; width >= 560; width -= 40) {
+        SCOPED_TRACE(width);
+        host.resize(width, 300);
+        toolbar->fit_width(width);
+        QApplication::processEvents();
+        const int first_row_y = toolbar->restart_button()->geometry().center().y();
+        for (QComboBox* combo : {toolbar->duration_combo(), toolbar->error_policy_combo()}) {
+            const QRect r(combo->mapTo(toolbar, QPoint(0, 0)), combo->size());
+            EXPECT_GE(r.width(), combo->sizeHint().width());
+            EXPECT_LE(r.right(), toolbar->width());
+            saw_second_row = saw_second_row || r.center().y() > first_row_y + 10;
+        }
+        saw_icon_title = saw_icon_title || duration_title->text() == QStringLiteral("⏱");
+        if (width == 2400) {
+            EXPECT_EQ(duration_title->text(), QStringLiteral("Durée :"));
+            EXPECT_FALSE(toolbar->compact());
+        }
+    }
+    EXPECT_TRUE(saw_icon_title);
+    EXPECT_TRUE(saw_second_row);
 }
 
 TEST(PracticeToolbar, TheLessonsPageHasNoPasteButton)
@@ -152,6 +197,7 @@ TEST_F(PracticeTest, PastingABlankClipboardShowsTheBoxAndKeepsTheExercise)
 
 TEST_F(PracticeTest, FullScreenButtonFollowsTheMainWindowFlag)
 {
+    host_->resize(1700, 900);  // room for the buttons' words beside the selectors
     PracticeFrame& f = make(QStringLiteral("free"));
     QTest::mouseClick(f.toolbar()->fullscreen_button(), Qt::LeftButton);
     EXPECT_TRUE(app_->fullscreen());

@@ -431,3 +431,28 @@ TEST_F(SettingsPageTest, ChangingTheLanguageRebuildsEverythingInIt)
     EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
     EXPECT_EQ(app_->nav_button(QStringLiteral("settings"))->text(), QStringLiteral("  ⚙️  Settings"));
 }
+
+TEST_F(SettingsPageTest, ErrorPolicyShowsTheStoredOneAndIsSavedWhenChosen)
+{
+    struct Case {
+        const char* config;
+        const char* shown;
+    } cases[] = {
+        {R"({"error_policy": "correct"})", "Corriger avec Retour arrière"},
+        {R"({"error_policy": "lenient"})", "Continuer"},
+        {"{}", "Continuer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        app_.reset();
+        start(QByteArray(c.config));
+        EXPECT_EQ(page()->error_policy_combo()->currentText(), QString::fromUtf8(c.shown));
+    }
+    choose(page()->error_policy_combo(), QString::fromUtf8("Bloquer jusqu'à la bonne touche"));
+    EXPECT_EQ(stored(home_)["error_policy"], "block");
+    // Chosen elsewhere meanwhile: the page shows it when it comes back.
+    app_->show_page(QStringLiteral("home"));
+    app_->settings().set_error_policy(QStringLiteral("correct"));
+    app_->show_page(QStringLiteral("settings"));
+    EXPECT_EQ(page()->error_policy_combo()->currentData().toString(), QStringLiteral("correct"));
+}

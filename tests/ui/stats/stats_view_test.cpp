@@ -114,8 +114,23 @@ TEST_F(StatsViewTest, OneSessionShowsCardsAOneRowTableAndNoCharts)
     }
     const QStringList rows = table_rows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], QStringLiteral("Date|Leçon|CPM|Précision|Erreurs|Durée"));
-    EXPECT_EQ(rows[1], QStringLiteral("2026-03-01 08:00|Leçon 0|150|96.2%|3|3m"));
+    EXPECT_EQ(rows[0], QStringLiteral("Date|Leçon|CPM|Précision|Erreurs|Durée|Mode"));
+    EXPECT_EQ(rows[1], QStringLiteral("2026-03-01 08:00|Leçon 0|150|96.2%|3|3m|Continuer"));
+}
+
+TEST_F(StatsViewTest, EachSessionShowsTheErrorModeItWasTypedUnder)
+{
+    for (const char* mode : {"block", "correct", "continue"}) {
+        SessionValues v{QStringLiteral("Leçon"), QStringLiteral("l.txt"), 100, 20, 95.0, 1, 60, 100,
+                        QStringLiteral("AZERTY")};
+        v.error_mode = QString::fromLatin1(mode);
+        app().db().save_session(v);
+    }
+    stats();
+    QStringList modes;
+    for (const QString& row : table_rows().mid(1))
+        modes << row.section(u'|', -1);
+    EXPECT_EQ(modes, (QStringList{QStringLiteral("Continuer"), QStringLiteral("Corriger"), QStringLiteral("Bloquer")}));
 }
 
 TEST_F(StatsViewTest, SixtySessionsChartTheLastFiftyAndListTheLastTwenty)
