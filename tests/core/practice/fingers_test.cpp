@@ -63,10 +63,10 @@ protected:
     // The ten characters of `row` in order take the ten column fingers.
     void expect_columns(int row, const char* characters) const
     {
-        const auto chars = QString::fromUtf8(characters).toUcs4();
+        const std::u32string chars = QString::fromUtf8(characters).toStdU32String();
         ASSERT_EQ(chars.size(), COLUMN_FINGERS.size());
         for (std::size_t i = 0; i < COLUMN_FINGERS.size(); ++i) {
-            const QString label = QString::fromUcs4(&chars[qsizetype(i)], 1);
+            const QString label = QString::fromUcs4(&chars[i], 1);
             const KeyPosition key = find_key(layout(), row, label);
             ASSERT_GE(key.index, 0) << "row " << row << " has no " << label.toStdString();
             EXPECT_EQ(finger_of(layout(), key), COLUMN_FINGERS[i]) << "row " << row << ", " << label.toStdString();
@@ -193,9 +193,9 @@ TEST(Fingers, TheLineReadsGermanInTheGermanInterface)
     set_language(QStringLiteral("de"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
     ASSERT_TRUE(has_catalogue());
     const LayoutEntry& qwertz = *find_layout(QStringLiteral("QWERTZ"));
-    EXPECT_EQ(finger_line(qwertz, U'S'), QStringLiteral("Finger: kleiner Finger rechts + Ringfinger links"));
-    EXPECT_EQ(finger_line(qwertz, U'@'), QStringLiteral("Finger: Daumen + kleiner Finger links"));
-    EXPECT_EQ(finger_line(qwertz, U'é'), QStringLiteral("Finger: kleiner Finger rechts → Mittelfinger links"));
+    EXPECT_EQ(finger_line(qwertz, U'S').toStdString(), "Finger: kleiner Finger rechts + Ringfinger links");
+    EXPECT_EQ(finger_line(qwertz, U'@').toStdString(), "Finger: Daumen + kleiner Finger links");
+    EXPECT_EQ(finger_line(qwertz, U'é').toStdString(), "Finger: kleiner Finger rechts → Mittelfinger links");
     set_language(QStringLiteral("fr"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
-    EXPECT_EQ(finger_line(qwertz, U'j'), QStringLiteral("Doigt : index droit"));
+    EXPECT_EQ(finger_line(qwertz, U'j').toStdString(), "Doigt : index droit");
 }

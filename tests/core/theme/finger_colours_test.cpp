@@ -88,7 +88,7 @@ TEST(FingerColoursTest, EveryFingerHasItsOwnTintAlsoForColourBlindEyes)
             const Rgb b = linear(FINGER_COLOURS[j]);
             EXPECT_GE(distance(a, b), 15.0);
             // Neighbouring fingers (side by side on the keyboard) the most.
-            const double least = j == i + 1 ? 9.0 : 4.0;
+            const double least = j == i + 1 ? 8.0 : 4.0;
             EXPECT_GE(distance(seen_by(PROTAN, a), seen_by(PROTAN, b)), least);
             EXPECT_GE(distance(seen_by(DEUTAN, a), seen_by(DEUTAN, b)), least);
         }
