@@ -41,6 +41,7 @@ constexpr Flag HIGHLIGHT_NEXT_KEY{"highlight_next_key", true};
 constexpr Flag SHOW_CONGRATS{"show_congrats", true};
 constexpr Text CONGRATS_ANIM{"congrats_anim", "Feu d'artifice"};
 constexpr Text CUSTOM_ANIM_DIR{"custom_anim_dir", ""};
+constexpr Flag FINGER_COLORS{"finger_colors", true};
 
 QString text_of(const Config& c, const Text& s)
 {
@@ -100,6 +101,7 @@ const std::vector<Settings::Entry>& Settings::ENTRIES()
         flag(SHOW_CONGRATS, false);
         text(CONGRATS_ANIM, false);
         text(CUSTOM_ANIM_DIR, false);
+        flag(FINGER_COLORS, false);
         return e;
     }();
     return entries;
@@ -266,6 +268,16 @@ bool Settings::keyboard_layout_stored() const
 void Settings::put_keyboard_layout(const QString& name)
 {
     config_.put(QLatin1String(KEYBOARD_LAYOUT.key), name);
+}
+
+bool Settings::finger_colors() const
+{
+    return flag_of(config_, FINGER_COLORS);
+}
+
+bool Settings::set_finger_colors(bool on)
+{
+    return write_flag(config_, FINGER_COLORS, on);
 }
 
 }  // namespace clavora

@@ -38,6 +38,7 @@ public:
     bool show_congrats() const;       // true
     QString congrats_anim() const;    // "Feu d'artifice"
     QString custom_anim_dir() const;  // ""
+    bool finger_colors() const;       // true: keys tinted by finger
 
     // Writers: each stores its setting and writes config.json at once. A file
     // that cannot be written keeps the value in memory and goes to the
@@ -61,6 +62,7 @@ public:
     bool set_show_congrats(bool on);
     bool set_congrats_anim(const QString& name);
     bool set_custom_anim_dir(const QString& folder);
+    bool set_finger_colors(bool on);
 
     // Whether the learner's settings hold a keyboard layout (a default alone
     // does not count), and the program's own choice, kept without writing

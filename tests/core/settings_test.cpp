@@ -64,6 +64,7 @@ const std::map<std::string, Access>& accesses()
         CLAVORA_ACCESS(show_congrats),
         CLAVORA_ACCESS(congrats_anim),
         CLAVORA_ACCESS(custom_anim_dir),
+        CLAVORA_ACCESS(finger_colors),
     };
     return a;
 }

@@ -102,7 +102,8 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
             .arg(colors_.hex("text_dim"), bg, colors_.hex("surface"), colors_.hex("accent"));
     keyboard_check_ = new QCheckBox(_("Afficher le clavier virtuel"), options_);
     spaces_check_ = new QCheckBox(_("Afficher les espaces (·)"), options_);
-    for (QCheckBox* c : {keyboard_check_, spaces_check_}) {
+    finger_colors_check_ = new QCheckBox(_("Couleurs des doigts"), options_);
+    for (QCheckBox* c : {keyboard_check_, finger_colors_check_, spaces_check_}) {
         c->setFont(font_of(family_, 11));
         c->setStyleSheet(check_style);
         c->setFocusPolicy(Qt::NoFocus);
@@ -113,7 +114,12 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
     spaces_check_->setChecked(spaces_shown);
     connect(keyboard_check_, &QCheckBox::toggled, this, &PracticeToolbar::keyboard_toggled);
     connect(spaces_check_, &QCheckBox::toggled, this, &PracticeToolbar::spaces_toggled);
+    connect(finger_colors_check_, &QCheckBox::toggled, this, &PracticeToolbar::finger_colors_toggled);
     options_full_width_ = options_->sizeHint().width() + 40;
+    // The finger colours go with the keyboard: hidden while it is (measured
+    // above with every box shown).
+    finger_colors_check_->setVisible(keyboard_shown);
+    connect(keyboard_check_, &QCheckBox::toggled, finger_colors_check_, &QCheckBox::setVisible);
     return options_;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The practice page's toolbar under the text: restart, paste (free page only),
 // full screen, Cascade, and the font size with its - and + buttons; and the
-// two check boxes the page shows above the keyboard (the on-screen keyboard,
-// the spaces drawn as "·"). Clicks are announced as signals (the paste button's
+// check boxes the page shows above the keyboard (the on-screen keyboard, its
+// finger colours, the spaces drawn as "·"). Clicks are announced as signals (the paste button's
 // with the clipboard's text); the page decides what they do.
 //
 // In a narrow place the buttons show their icon only (the words in their
@@ -51,6 +51,8 @@ public:
     QLineEdit* font_size_field() const { return font_size_; }
     QCheckBox* keyboard_check() const { return keyboard_check_; }
     QCheckBox* spaces_check() const { return spaces_check_; }
+    // Unchecked at first; shown only while the keyboard check box is checked.
+    QCheckBox* finger_colors_check() const { return finger_colors_check_; }
     bool compact() const { return compact_; }
 
 signals:
@@ -65,6 +67,7 @@ signals:
     void font_larger_requested();
     void keyboard_toggled(bool shown);
     void spaces_toggled(bool shown);
+    void finger_colors_toggled(bool on);
 
 private:
     void paste_clipboard_();
@@ -82,6 +85,7 @@ private:
     QWidget* options_ = nullptr;
     QCheckBox* keyboard_check_ = nullptr;
     QCheckBox* spaces_check_ = nullptr;
+    QCheckBox* finger_colors_check_ = nullptr;
     std::vector<IconButton> buttons_;
     int full_width_ = 0;          // the toolbar with every word shown
     int options_full_width_ = 0;  // the check boxes side by side
