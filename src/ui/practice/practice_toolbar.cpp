@@ -103,11 +103,21 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
     keyboard_check_ = new QCheckBox(_("Afficher le clavier virtuel"), options_);
     spaces_check_ = new QCheckBox(_("Afficher les espaces (·)"), options_);
     finger_colors_check_ = new QCheckBox(_("Couleurs des doigts"), options_);
+    // The keyboard and its finger colours side by side, also when the boxes
+    // stack, so that stacking costs no more height than before.
+    auto* keyboard_pair = new QWidget(options_);
+    keyboard_pair_ = new QBoxLayout(QBoxLayout::LeftToRight, keyboard_pair);
+    keyboard_pair_->setContentsMargins(0, 0, 0, 0);
+    keyboard_pair_->setSpacing(20);
+    row->addWidget(keyboard_pair);
     for (QCheckBox* c : {keyboard_check_, finger_colors_check_, spaces_check_}) {
         c->setFont(font_of(family_, 11));
         c->setStyleSheet(check_style);
         c->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(c);
+        if (c == spaces_check_)
+            row->addWidget(c);
+        else
+            keyboard_pair_->addWidget(c);
     }
     row->addStretch(1);
     keyboard_check_->setChecked(keyboard_shown);
@@ -116,6 +126,7 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
     connect(spaces_check_, &QCheckBox::toggled, this, &PracticeToolbar::spaces_toggled);
     connect(finger_colors_check_, &QCheckBox::toggled, this, &PracticeToolbar::finger_colors_toggled);
     options_full_width_ = options_->sizeHint().width() + 40;
+    pair_full_width_ = keyboard_pair->sizeHint().width() + 40;
     // The finger colours go with the keyboard: hidden while it is (measured
     // above with every box shown).
     finger_colors_check_->setVisible(keyboard_shown);
@@ -190,6 +201,12 @@ void PracticeToolbar::fit_width(int width)
         auto* options_row = static_cast<QBoxLayout*>(options_->layout());
         options_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         options_row->setSpacing(stacked ? 2 : 20);
+    }
+    const bool pair_stacked = width < pair_full_width_;
+    if (keyboard_pair_ && pair_stacked != pair_stacked_) {
+        pair_stacked_ = pair_stacked;
+        keyboard_pair_->setDirection(pair_stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        keyboard_pair_->setSpacing(pair_stacked ? 2 : 20);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 
@@ -86,11 +87,14 @@ private:
     QCheckBox* keyboard_check_ = nullptr;
     QCheckBox* spaces_check_ = nullptr;
     QCheckBox* finger_colors_check_ = nullptr;
+    QBoxLayout* keyboard_pair_ = nullptr;  // the keyboard and finger colour boxes
     std::vector<IconButton> buttons_;
     int full_width_ = 0;          // the toolbar with every word shown
     int options_full_width_ = 0;  // the check boxes side by side
+    int pair_full_width_ = 0;     // the keyboard and finger colour boxes side by side
     bool compact_ = false;
     bool options_stacked_ = false;
+    bool pair_stacked_ = false;
 };
 
 }  // namespace clavora

@@ -3,6 +3,10 @@
 // doigts" check box tints the on-screen keyboard and is kept in the settings.
 
 #include "ui/practice/practice_text_area.h"
+#include "ui/practice/practice_toolbar.h"
+#include "ui/widgets/palette.h"
+
+#include <QBoxLayout>
 
 #include "ui/practice/practice_fixture.h"
 
@@ -101,4 +105,38 @@ TEST_F(PracticeTest, FingerColoursCheckBoxTintsTheKeyboardAndIsStored)
     EXPECT_TRUE(g.vkb()->finger_colors());
     EXPECT_NE(key_fill("f"), app_->colors()["key_normal"]);
     EXPECT_TRUE(app_->settings().finger_colors());
+}
+
+// In a place too narrow for the three boxes in a row, the keyboard and its
+// finger colours stay side by side above the spaces box (two lines, not
+// three); narrower still, they stack too.
+TEST(PracticeToolbarFingers, TheFingerColoursBoxStaysBesideTheKeyboardBox)
+{
+    const Palette palette;
+    QWidget host;
+    auto* toolbar = new PracticeToolbar(&host, palette, QStringLiteral("DejaVu Sans"), true, 14);
+    QWidget* options = toolbar->create_options(&host, true, false);
+    host.show();
+    const QCheckBox* keyboard = toolbar->keyboard_check();
+    const QCheckBox* fingers = toolbar->finger_colors_check();
+    const QCheckBox* spaces = toolbar->spaces_check();
+    const int pair = keyboard->sizeHint().width() + fingers->sizeHint().width() + 20;
+    const int all = pair + spaces->sizeHint().width() + 20;
+    const struct {
+        int width;
+        bool pair_in_a_row;
+        bool spaces_below;
+    } cases[] = {{all + 200, true, false}, {pair + 45, true, true}, {pair - 60, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        toolbar->fit_width(c.width);
+        options->resize(std::max(c.width, options->sizeHint().width()), options->sizeHint().height());
+        options->layout()->activate();
+        const QPoint k = keyboard->mapTo(options, QPoint());
+        const QPoint f = fingers->mapTo(options, QPoint());
+        const QPoint s = spaces->mapTo(options, QPoint());
+        EXPECT_EQ(k.y() == f.y(), c.pair_in_a_row);
+        EXPECT_EQ(s.y() > f.y(), c.spaces_below);
+        EXPECT_LT(f.y(), keyboard->height() * 3);
+    }
 }
