@@ -103,21 +103,23 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
     keyboard_check_ = new QCheckBox(_("Afficher le clavier virtuel"), options_);
     spaces_check_ = new QCheckBox(_("Afficher les espaces (·)"), options_);
     finger_colors_check_ = new QCheckBox(_("Couleurs des doigts"), options_);
-    // The keyboard and its finger colours side by side, also when the boxes
-    // stack, so that stacking costs no more height than before.
-    auto* keyboard_pair = new QWidget(options_);
-    keyboard_pair_ = new QBoxLayout(QBoxLayout::LeftToRight, keyboard_pair);
-    keyboard_pair_->setContentsMargins(0, 0, 0, 0);
-    keyboard_pair_->setSpacing(20);
-    row->addWidget(keyboard_pair);
+    // Two lines when the boxes stack, so that stacking costs no more height
+    // than it did with two boxes: the finger colours beside the keyboard box,
+    // or at the start of the spaces line where they do not fit (fit_width).
+    auto* keyboard_line = new QWidget(options_);
+    auto* spaces_line = new QWidget(options_);
+    keyboard_line_ = new QBoxLayout(QBoxLayout::LeftToRight, keyboard_line);
+    spaces_line_ = new QBoxLayout(QBoxLayout::LeftToRight, spaces_line);
+    for (QBoxLayout* line : {keyboard_line_, spaces_line_}) {
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(20);
+        row->addWidget(line->parentWidget());
+    }
     for (QCheckBox* c : {keyboard_check_, finger_colors_check_, spaces_check_}) {
         c->setFont(font_of(family_, 11));
         c->setStyleSheet(check_style);
         c->setFocusPolicy(Qt::NoFocus);
-        if (c == spaces_check_)
-            row->addWidget(c);
-        else
-            keyboard_pair_->addWidget(c);
+        (c == spaces_check_ ? spaces_line_ : keyboard_line_)->addWidget(c);
     }
     row->addStretch(1);
     keyboard_check_->setChecked(keyboard_shown);
@@ -126,7 +128,7 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
     connect(spaces_check_, &QCheckBox::toggled, this, &PracticeToolbar::spaces_toggled);
     connect(finger_colors_check_, &QCheckBox::toggled, this, &PracticeToolbar::finger_colors_toggled);
     options_full_width_ = options_->sizeHint().width() + 40;
-    pair_full_width_ = keyboard_pair->sizeHint().width() + 40;
+    pair_full_width_ = keyboard_line->sizeHint().width() + 40;
     // The finger colours go with the keyboard: hidden while it is (measured
     // above with every box shown).
     finger_colors_check_->setVisible(keyboard_shown);
@@ -202,11 +204,13 @@ void PracticeToolbar::fit_width(int width)
         options_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         options_row->setSpacing(stacked ? 2 : 20);
     }
-    const bool pair_stacked = width < pair_full_width_;
-    if (keyboard_pair_ && pair_stacked != pair_stacked_) {
-        pair_stacked_ = pair_stacked;
-        keyboard_pair_->setDirection(pair_stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-        keyboard_pair_->setSpacing(pair_stacked ? 2 : 20);
+    const bool fingers_below = stacked && width < pair_full_width_;
+    if (keyboard_line_ && fingers_below != fingers_below_) {
+        fingers_below_ = fingers_below;
+        if (fingers_below)
+            spaces_line_->insertWidget(0, finger_colors_check_);
+        else
+            keyboard_line_->addWidget(finger_colors_check_);
     }
 }
 

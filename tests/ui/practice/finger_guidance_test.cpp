@@ -107,10 +107,10 @@ TEST_F(PracticeTest, FingerColoursCheckBoxTintsTheKeyboardAndIsStored)
     EXPECT_TRUE(app_->settings().finger_colors());
 }
 
-// In a place too narrow for the three boxes in a row, the keyboard and its
-// finger colours stay side by side above the spaces box (two lines, not
-// three); narrower still, they stack too.
-TEST(PracticeToolbarFingers, TheFingerColoursBoxStaysBesideTheKeyboardBox)
+// In a place too narrow for the three boxes in a row, they take two lines, not
+// three: the finger colours beside the keyboard box while they fit there,
+// else at the start of the spaces line.
+TEST(PracticeToolbarFingers, StackedBoxesTakeTwoLines)
 {
     const Palette palette;
     QWidget host;
@@ -124,19 +124,21 @@ TEST(PracticeToolbarFingers, TheFingerColoursBoxStaysBesideTheKeyboardBox)
     const int all = pair + spaces->sizeHint().width() + 20;
     const struct {
         int width;
-        bool pair_in_a_row;
-        bool spaces_below;
-    } cases[] = {{all + 200, true, false}, {pair + 45, true, true}, {pair - 60, false, true}};
+        bool beside_keyboard;
+        bool beside_spaces;
+    } cases[] = {{all + 200, true, true}, {pair + 45, true, false}, {pair - 60, false, true}, {all + 200, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         toolbar->fit_width(c.width);
         options->resize(std::max(c.width, options->sizeHint().width()), options->sizeHint().height());
         options->layout()->activate();
-        const QPoint k = keyboard->mapTo(options, QPoint());
-        const QPoint f = fingers->mapTo(options, QPoint());
-        const QPoint s = spaces->mapTo(options, QPoint());
-        EXPECT_EQ(k.y() == f.y(), c.pair_in_a_row);
-        EXPECT_EQ(s.y() > f.y(), c.spaces_below);
-        EXPECT_LT(f.y(), keyboard->height() * 3);
+        QApplication::processEvents();
+        const int k = keyboard->mapTo(options, QPoint()).y();
+        const int f = fingers->mapTo(options, QPoint()).y();
+        const int s = spaces->mapTo(options, QPoint()).y();
+        EXPECT_EQ(k == f, c.beside_keyboard);
+        EXPECT_EQ(s == f, c.beside_spaces);
+        EXPECT_TRUE(fingers->isVisible());
+        EXPECT_LT(std::max({k, f, s}), keyboard->height() * 2);  // two lines at most
     }
 }
