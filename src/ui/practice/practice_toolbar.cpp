@@ -103,23 +103,21 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
     keyboard_check_ = new QCheckBox(_("Afficher le clavier virtuel"), options_);
     spaces_check_ = new QCheckBox(_("Afficher les espaces (·)"), options_);
     finger_colors_check_ = new QCheckBox(_("Couleurs des doigts"), options_);
-    // Two lines when the boxes stack, so that stacking costs no more height
-    // than it did with two boxes: the finger colours beside the keyboard box,
-    // or at the start of the spaces line where they do not fit (fit_width).
+    // The finger colours beside the keyboard box, also when the boxes stack
+    // (two lines, as with two boxes) while both fit; below it where they do not.
     auto* keyboard_line = new QWidget(options_);
-    auto* spaces_line = new QWidget(options_);
     keyboard_line_ = new QBoxLayout(QBoxLayout::LeftToRight, keyboard_line);
-    spaces_line_ = new QBoxLayout(QBoxLayout::LeftToRight, spaces_line);
-    for (QBoxLayout* line : {keyboard_line_, spaces_line_}) {
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(20);
-        row->addWidget(line->parentWidget());
-    }
+    keyboard_line_->setContentsMargins(0, 0, 0, 0);
+    keyboard_line_->setSpacing(20);
+    row->addWidget(keyboard_line);
     for (QCheckBox* c : {keyboard_check_, finger_colors_check_, spaces_check_}) {
         c->setFont(font_of(family_, 11));
         c->setStyleSheet(check_style);
         c->setFocusPolicy(Qt::NoFocus);
-        (c == spaces_check_ ? spaces_line_ : keyboard_line_)->addWidget(c);
+        if (c == spaces_check_)
+            row->addWidget(c);
+        else
+            keyboard_line_->addWidget(c);
     }
     row->addStretch(1);
     keyboard_check_->setChecked(keyboard_shown);
@@ -204,13 +202,11 @@ void PracticeToolbar::fit_width(int width)
         options_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         options_row->setSpacing(stacked ? 2 : 20);
     }
-    const bool fingers_below = stacked && width < pair_full_width_;
+    const bool fingers_below = width < pair_full_width_;
     if (keyboard_line_ && fingers_below != fingers_below_) {
         fingers_below_ = fingers_below;
-        if (fingers_below)
-            spaces_line_->insertWidget(0, finger_colors_check_);
-        else
-            keyboard_line_->addWidget(finger_colors_check_);
+        keyboard_line_->setDirection(fingers_below ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        keyboard_line_->setSpacing(fingers_below ? 2 : 20);
     }
 }
 

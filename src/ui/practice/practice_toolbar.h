@@ -87,15 +87,14 @@ private:
     QCheckBox* keyboard_check_ = nullptr;
     QCheckBox* spaces_check_ = nullptr;
     QCheckBox* finger_colors_check_ = nullptr;
-    QBoxLayout* keyboard_line_ = nullptr;  // the keyboard box, the finger colours beside it
-    QBoxLayout* spaces_line_ = nullptr;    // the spaces box, the finger colours before it when narrow
+    QBoxLayout* keyboard_line_ = nullptr;  // the keyboard box, the finger colours beside or below it
     std::vector<IconButton> buttons_;
     int full_width_ = 0;          // the toolbar with every word shown
     int options_full_width_ = 0;  // the check boxes side by side
     int pair_full_width_ = 0;     // the keyboard and finger colour boxes side by side
     bool compact_ = false;
     bool options_stacked_ = false;
-    bool fingers_below_ = false;  // the finger colours on the spaces line
+    bool fingers_below_ = false;  // the finger colours below the keyboard box
 };
 
 }  // namespace clavora

@@ -107,10 +107,10 @@ TEST_F(PracticeTest, FingerColoursCheckBoxTintsTheKeyboardAndIsStored)
     EXPECT_TRUE(app_->settings().finger_colors());
 }
 
-// In a place too narrow for the three boxes in a row, they take two lines, not
-// three: the finger colours beside the keyboard box while they fit there,
-// else at the start of the spaces line.
-TEST(PracticeToolbarFingers, StackedBoxesTakeTwoLines)
+// In a place too narrow for the three boxes in a row, the finger colours stay
+// beside the keyboard box (two lines, as with two boxes) while both fit there;
+// narrower still, each box takes a line of its own.
+TEST(PracticeToolbarFingers, TheFingerColoursBoxStaysBesideTheKeyboardBoxWhileItFits)
 {
     const Palette palette;
     QWidget host;
@@ -124,9 +124,9 @@ TEST(PracticeToolbarFingers, StackedBoxesTakeTwoLines)
     const int all = pair + spaces->sizeHint().width() + 20;
     const struct {
         int width;
+        int lines;
         bool beside_keyboard;
-        bool beside_spaces;
-    } cases[] = {{all + 200, true, true}, {pair + 45, true, false}, {pair - 60, false, true}, {all + 200, true, true}};
+    } cases[] = {{all + 200, 1, true}, {pair + 45, 2, true}, {pair - 60, 3, false}, {all + 200, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         toolbar->fit_width(c.width);
@@ -137,8 +137,8 @@ TEST(PracticeToolbarFingers, StackedBoxesTakeTwoLines)
         const int f = fingers->mapTo(options, QPoint()).y();
         const int s = spaces->mapTo(options, QPoint()).y();
         EXPECT_EQ(k == f, c.beside_keyboard);
-        EXPECT_EQ(s == f, c.beside_spaces);
+        EXPECT_EQ(s > f, c.lines > 1);
+        EXPECT_EQ(QSet<int>({k, f, s}).size(), c.lines);
         EXPECT_TRUE(fingers->isVisible());
-        EXPECT_LT(std::max({k, f, s}), keyboard->height() * 2);  // two lines at most
     }
 }
