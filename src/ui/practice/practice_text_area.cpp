@@ -44,6 +44,9 @@ PracticeTextArea::PracticeTextArea(QWidget* parent, const Palette& colors, const
     fingers_->setTextFormat(Qt::PlainText);
     fingers_->setFont(font_of(family, 11));
     fingers_->setStyleSheet(label_style(colors_.hex("accent2"), bg));
+    // A dead key with a modifier makes a long line: in a narrow pane it wraps
+    // rather than widen the page.
+    fingers_->setWordWrap(true);
     fingers_->setMinimumHeight(fingers_->fontMetrics().height());
     v->addWidget(fingers_);
     v->addSpacing(4);
