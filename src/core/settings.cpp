@@ -43,6 +43,7 @@ constexpr Text CONGRATS_ANIM{"congrats_anim", "Feu d'artifice"};
 constexpr Text CUSTOM_ANIM_DIR{"custom_anim_dir", ""};
 constexpr Text ERROR_POLICY{"error_policy", "continue"};
 constexpr Whole DURATION_MINUTES{"duration_minutes", 0};
+constexpr Flag FINGER_COLORS{"finger_colors", true};
 
 QString text_of(const Config& c, const Text& s)
 {
@@ -104,6 +105,7 @@ const std::vector<Settings::Entry>& Settings::ENTRIES()
         text(CUSTOM_ANIM_DIR, false);
         text(ERROR_POLICY, false);
         whole(DURATION_MINUTES, false);
+        flag(FINGER_COLORS, false);
         return e;
     }();
     return entries;
@@ -286,6 +288,16 @@ bool Settings::keyboard_layout_stored() const
 void Settings::put_keyboard_layout(const QString& name)
 {
     config_.put(QLatin1String(KEYBOARD_LAYOUT.key), name);
+}
+
+bool Settings::finger_colors() const
+{
+    return flag_of(config_, FINGER_COLORS);
+}
+
+bool Settings::set_finger_colors(bool on)
+{
+    return write_flag(config_, FINGER_COLORS, on);
 }
 
 }  // namespace clavora

@@ -66,6 +66,7 @@ const std::map<std::string, Access>& accesses()
         CLAVORA_ACCESS(custom_anim_dir),
         CLAVORA_ACCESS(error_policy),
         CLAVORA_ACCESS(duration_minutes),
+        CLAVORA_ACCESS(finger_colors),
     };
     return a;
 }

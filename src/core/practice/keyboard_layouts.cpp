@@ -1,424 +1,11 @@
 #include "core/practice/keyboard_layouts.h"
 
 #include "core/i18n.h"
+#include "core/practice/fingers.h"
 
 #include <optional>
 
 namespace clavora {
-
-namespace {
-
-// Short names for the dead levels, to keep the tables readable.
-constexpr std::uint8_t DK1 = DEAD_LABEL;
-constexpr std::uint8_t DK2 = DEAD_SHIFTED;
-constexpr std::uint8_t DK3 = DEAD_ALTGR;
-
-// Row 5 is the same in every layout.
-constexpr KeyDef ROW5[] = {
-    {"Ctrl", ""}, {"", ""}, {"Alt", ""}, {SPACE_BAR_LABEL, ""}, {"AltGr", ""}, {"", ""}, {"Ctrl", ""},
-};
-
-// ---- AZERTY (France) ----
-constexpr KeyDef AZERTY_1[] = {
-    {"²", "", "¬"},  {"&", "1", "¹"}, {"é", "2", "~"}, {"\"", "3", "#"}, {"'", "4", "{"},
-    {"(", "5", "["}, {"-", "6", "|"}, {"è", "7", "`"}, {"_", "8", "\\"}, {"ç", "9", "^"},
-    {"à", "0", "@"}, {")", "°", "]"}, {"=", "+", "}"}, {"⌫", ""},
-};
-constexpr KeyDef AZERTY_2[] = {
-    {"⇥", ""},       {"a", "A", "æ"}, {"z", "Z", "«"}, {"e", "E", "€"},
-    {"r", "R", "¶"}, {"t", "T", "ŧ"}, {"y", "Y", "←"}, {"u", "U", "↓"},
-    {"i", "I", "→"}, {"o", "O", "ø"}, {"p", "P", "þ"}, {"^", "¨", "¨", DK1 | DK2 | DK3},
-    {"$", "£", "¤"}, {"⏎", ""},
-};
-constexpr KeyDef AZERTY_3[] = {
-    {"⇪", ""},       {"q", "Q", "@"},      {"s", "S", "ß"},      {"d", "D", "ð"}, {"f", "F", "đ"},
-    {"g", "G", "ŋ"}, {"h", "H", "ħ"},      {"j", "J"},           {"k", "K", "ĸ"}, {"l", "L", "ł"},
-    {"m", "M", "µ"}, {"ù", "%", "^", DK3}, {"*", "µ", "`", DK3},
-};
-constexpr KeyDef AZERTY_4[] = {
-    {"Maj", ""},     {"<", ">", "|"}, {"w", "W", "ł"},      {"x", "X", "»"}, {"c", "C", "¢"}, {"v", "V", "„"},
-    {"b", "B", "“"}, {"n", "N", "”"}, {",", "?", "´", DK3}, {";", ".", "•"}, {":", "/", "·"}, {"!", "§"},
-};
-
-// ---- QWERTY ----
-constexpr KeyDef QWERTY_1[] = {
-    {"`", "~"}, {"1", "!"}, {"2", "@"}, {"3", "#"}, {"4", "$"}, {"5", "%"}, {"6", "^"},
-    {"7", "&"}, {"8", "*"}, {"9", "("}, {"0", ")"}, {"-", "_"}, {"=", "+"}, {"⌫", ""},
-};
-constexpr KeyDef QWERTY_2[] = {
-    {"⇥", ""},  {"q", "Q"}, {"w", "W"}, {"e", "E"}, {"r", "R"}, {"t", "T"}, {"y", "Y"},
-    {"u", "U"}, {"i", "I"}, {"o", "O"}, {"p", "P"}, {"[", "{"}, {"]", "}"}, {"\\", "|"},
-};
-constexpr KeyDef QWERTY_3[] = {
-    {"⇪", ""},  {"a", "A"}, {"s", "S"}, {"d", "D"}, {"f", "F"},  {"g", "G"}, {"h", "H"},
-    {"j", "J"}, {"k", "K"}, {"l", "L"}, {";", ":"}, {"'", "\""}, {"⏎", ""},
-};
-constexpr KeyDef QWERTY_4[] = {
-    {"Maj", ""}, {"z", "Z"}, {"x", "X"}, {"c", "C"}, {"v", "V"}, {"b", "B"},
-    {"n", "N"},  {"m", "M"}, {",", "<"}, {".", ">"}, {"/", "?"},
-};
-
-// ---- BÉPO ----
-constexpr KeyDef BEPO_1[] = {
-    {"$", "#"}, {"\"", "1"}, {"«", "2"}, {"»", "3"}, {"(", "4"}, {")", "5"}, {"@", "6"},
-    {"+", "7"}, {"-", "8"},  {"/", "9"}, {"*", "0"}, {"=", "°"}, {"%", "…"}, {"⌫", ""},
-};
-constexpr KeyDef BEPO_2[] = {
-    {"⇥", ""},  {"b", "B"}, {"é", "É"}, {"p", "P"}, {"o", "O"}, {"è", "È"}, {"^", "!"},
-    {"v", "V"}, {"d", "D"}, {"l", "L"}, {"j", "J"}, {"z", "Z"}, {"w", "W"}, {"⏎", ""},
-};
-constexpr KeyDef BEPO_3[] = {
-    {"⇪", ""},  {"a", "A"}, {"u", "U"}, {"i", "I"}, {"e", "E"}, {",", ";"}, {"c", "C"},
-    {"t", "T"}, {"s", "S"}, {"r", "R"}, {"n", "N"}, {"m", "M"}, {"ç", "Ç"},
-};
-constexpr KeyDef BEPO_4[] = {
-    {"Maj", ""}, {"ê", "Ê"}, {"à", "À"}, {"y", "Y"}, {"x", "X"}, {":", "."},
-    {"k", "K"},  {"'", "?"}, {"q", "Q"}, {"g", "G"}, {"h", "H"}, {"f", "F"},
-};
-
-// ---- DVORAK ----
-constexpr KeyDef DVORAK_1[] = {
-    {"`", "~"}, {"1", "!"}, {"2", "@"}, {"3", "#"}, {"4", "$"}, {"5", "%"}, {"6", "^"},
-    {"7", "&"}, {"8", "*"}, {"9", "("}, {"0", ")"}, {"[", "{"}, {"]", "}"}, {"⌫", ""},
-};
-constexpr KeyDef DVORAK_2[] = {
-    {"⇥", ""},  {"'", "\""}, {",", "<"}, {".", ">"}, {"p", "P"}, {"y", "Y"}, {"f", "F"},
-    {"g", "G"}, {"c", "C"},  {"r", "R"}, {"l", "L"}, {"/", "?"}, {"=", "+"}, {"\\", "|"},
-};
-constexpr KeyDef DVORAK_3[] = {
-    {"⇪", ""},  {"a", "A"}, {"o", "O"}, {"e", "E"}, {"u", "U"}, {"i", "I"}, {"d", "D"},
-    {"h", "H"}, {"t", "T"}, {"n", "N"}, {"s", "S"}, {"-", "_"}, {"⏎", ""},
-};
-constexpr KeyDef DVORAK_4[] = {
-    {"Maj", ""}, {";", ":"}, {"q", "Q"}, {"j", "J"}, {"k", "K"}, {"x", "X"},
-    {"b", "B"},  {"m", "M"}, {"w", "W"}, {"v", "V"}, {"z", "Z"},
-};
-
-// ---- COLEMAK ----
-constexpr KeyDef COLEMAK_1[] = {
-    {"`", "~"}, {"1", "!"}, {"2", "@"}, {"3", "#"}, {"4", "$"}, {"5", "%"}, {"6", "^"},
-    {"7", "&"}, {"8", "*"}, {"9", "("}, {"0", ")"}, {"-", "_"}, {"=", "+"}, {"⌫", ""},
-};
-constexpr KeyDef COLEMAK_2[] = {
-    {"⇥", ""},  {"q", "Q"}, {"w", "W"}, {"f", "F"}, {"p", "P"}, {"g", "G"}, {"j", "J"},
-    {"l", "L"}, {"u", "U"}, {"y", "Y"}, {";", ":"}, {"[", "{"}, {"]", "}"}, {"\\", "|"},
-};
-constexpr KeyDef COLEMAK_3[] = {
-    {"⇪", ""},  {"a", "A"}, {"r", "R"}, {"s", "S"}, {"t", "T"},  {"d", "D"}, {"h", "H"},
-    {"n", "N"}, {"e", "E"}, {"i", "I"}, {"o", "O"}, {"'", "\""}, {"⏎", ""},
-};
-constexpr KeyDef COLEMAK_4[] = {
-    {"Maj", ""}, {"z", "Z"}, {"x", "X"}, {"c", "C"}, {"v", "V"}, {"b", "B"},
-    {"k", "K"},  {"m", "M"}, {",", "<"}, {".", ">"}, {"/", "?"},
-};
-
-// The national keyboards below follow xkeyboard-config's symbols files (the
-// description every Linux desktop types with), level by level: ISO rows
-// (the extra key beside the left Shift), Return closing row 2 and the key
-// left of Return ending row 3; US International keeps the ANSI rows of QWERTY.
-
-// ---- QWERTZ (Germany, Austria; xkb "de") ----
-constexpr KeyDef QWERTZ_1[] = {
-    {"^", "°", "′", DK1},
-    {"1", "!", "¹"},
-    {"2", "\"", "²"},
-    {"3", "§", "³"},
-    {"4", "$", "¼"},
-    {"5", "%", "½"},
-    {"6", "&", "¬"},
-    {"7", "/", "{"},
-    {"8", "(", "["},
-    {"9", ")", "]"},
-    {"0", "=", "}"},
-    {"ß", "?", "\\"},
-    {"´", "`", "¸", DK1 | DK2 | DK3},
-    {"⌫", ""},
-};
-constexpr KeyDef QWERTZ_2[] = {
-    {"⇥", ""},       {"q", "Q", "@"},      {"w", "W", "ſ"}, {"e", "E", "€"}, {"r", "R", "¶"},
-    {"t", "T", "ŧ"}, {"z", "Z", "←"},      {"u", "U", "↓"}, {"i", "I", "→"}, {"o", "O", "ø"},
-    {"p", "P", "þ"}, {"ü", "Ü", "¨", DK3}, {"+", "*", "~"}, {"⏎", ""},
-};
-constexpr KeyDef QWERTZ_3[] = {
-    {"⇪", ""},       {"a", "A", "æ"}, {"s", "S", "ſ"}, {"d", "D", "ð"}, {"f", "F", "đ"},      {"g", "G", "ŋ"},
-    {"h", "H", "ħ"}, {"j", "J"},      {"k", "K", "ĸ"}, {"l", "L", "ł"}, {"ö", "Ö", "˝", DK3}, {"ä", "Ä", "^", DK3},
-    {"#", "'", "’"},
-};
-constexpr KeyDef QWERTZ_4[] = {
-    {"Maj", ""},     {"<", ">", "|"}, {"y", "Y", "»"}, {"x", "X", "«"}, {"c", "C", "¢"}, {"v", "V", "„"},
-    {"b", "B", "“"}, {"n", "N", "”"}, {"m", "M", "µ"}, {",", ";", "·"}, {".", ":", "…"}, {"-", "_", "–"},
-};
-// ---- QWERTZ-CH-DE (Swiss German; xkb "ch") ----
-constexpr KeyDef QWERTZ_CH_DE_1[] = {
-    {"§", "°", "¬"},
-    {"1", "+", "|"},
-    {"2", "\"", "@"},
-    {"3", "*", "#"},
-    {"4", "ç", "¼"},
-    {"5", "%", "½"},
-    {"6", "&", "¬"},
-    {"7", "/", "|"},
-    {"8", "(", "¢"},
-    {"9", ")", "]"},
-    {"0", "=", "}"},
-    {"'", "?", "´", DK3},
-    {"^", "`", "~", DK1 | DK2 | DK3},
-    {"⌫", ""},
-};
-constexpr KeyDef QWERTZ_CH_DE_2[] = {
-    {"⇥", ""},       {"q", "Q", "@"}, {"w", "W", "ſ"},      {"e", "E", "€"}, {"r", "R", "¶"},
-    {"t", "T", "ŧ"}, {"z", "Z", "←"}, {"u", "U", "↓"},      {"i", "I", "→"}, {"o", "O", "œ"},
-    {"p", "P", "þ"}, {"ü", "è", "["}, {"¨", "!", "]", DK1}, {"⏎", ""},
-};
-constexpr KeyDef QWERTZ_CH_DE_3[] = {
-    {"⇪", ""},       {"a", "A", "æ"}, {"s", "S", "ß"}, {"d", "D", "ð"}, {"f", "F", "đ"},      {"g", "G", "ŋ"},
-    {"h", "H", "ħ"}, {"j", "J"},      {"k", "K", "ĸ"}, {"l", "L", "ł"}, {"ö", "é", "´", DK3}, {"ä", "à", "{"},
-    {"$", "£", "}"},
-};
-constexpr KeyDef QWERTZ_CH_DE_4[] = {
-    {"Maj", ""},     {"<", ">", "\\"}, {"y", "Y", "«"}, {"x", "X", "»"}, {"c", "C", "¢"}, {"v", "V", "„"},
-    {"b", "B", "“"}, {"n", "N", "”"},  {"m", "M", "µ"}, {",", ";", "•"}, {".", ":", "·"}, {"-", "_"},
-};
-// ---- QWERTZ-CH-FR (Swiss French, also used in Luxembourg; xkb "ch(fr)") ----
-constexpr KeyDef QWERTZ_CH_FR_1[] = {
-    {"§", "°", "¬"},
-    {"1", "+", "|"},
-    {"2", "\"", "@"},
-    {"3", "*", "#"},
-    {"4", "ç", "¼"},
-    {"5", "%", "½"},
-    {"6", "&", "¬"},
-    {"7", "/", "|"},
-    {"8", "(", "¢"},
-    {"9", ")", "]"},
-    {"0", "=", "}"},
-    {"'", "?", "´", DK3},
-    {"^", "`", "~", DK1 | DK2 | DK3},
-    {"⌫", ""},
-};
-constexpr KeyDef QWERTZ_CH_FR_2[] = {
-    {"⇥", ""},       {"q", "Q", "@"}, {"w", "W", "ſ"},      {"e", "E", "€"}, {"r", "R", "¶"},
-    {"t", "T", "ŧ"}, {"z", "Z", "←"}, {"u", "U", "↓"},      {"i", "I", "→"}, {"o", "O", "œ"},
-    {"p", "P", "þ"}, {"è", "ü", "["}, {"¨", "!", "]", DK1}, {"⏎", ""},
-};
-constexpr KeyDef QWERTZ_CH_FR_3[] = {
-    {"⇪", ""},       {"a", "A", "æ"}, {"s", "S", "ß"}, {"d", "D", "ð"}, {"f", "F", "đ"},      {"g", "G", "ŋ"},
-    {"h", "H", "ħ"}, {"j", "J"},      {"k", "K", "ĸ"}, {"l", "L", "ł"}, {"é", "ö", "´", DK3}, {"à", "ä", "{"},
-    {"$", "£", "}"},
-};
-constexpr KeyDef QWERTZ_CH_FR_4[] = {
-    {"Maj", ""},     {"<", ">", "\\"}, {"y", "Y", "«"}, {"x", "X", "»"}, {"c", "C", "¢"}, {"v", "V", "„"},
-    {"b", "B", "“"}, {"n", "N", "”"},  {"m", "M", "µ"}, {",", ";", "•"}, {".", ":", "·"}, {"-", "_"},
-};
-// ---- AZERTY-BE (Belgium; xkb "be") ----
-constexpr KeyDef AZERTY_BE_1[] = {
-    {"²", "³", "¬"}, {"&", "1", "|"},  {"é", "2", "@"},      {"\"", "3", "#"}, {"'", "4", "¼"},
-    {"(", "5", "½"}, {"§", "6", "^"},  {"è", "7", "{"},      {"!", "8", "["},  {"ç", "9", "{"},
-    {"à", "0", "}"}, {")", "°", "\\"}, {"-", "_", "¸", DK3}, {"⌫", ""},
-};
-constexpr KeyDef AZERTY_BE_2[] = {
-    {"⇥", ""},       {"a", "A", "@"}, {"z", "Z", "ſ"}, {"e", "E", "€"}, {"r", "R", "¶"}, {"t", "T", "ŧ"},
-    {"y", "Y", "←"}, {"u", "U", "↓"}, {"i", "I", "→"}, {"o", "O", "œ"}, {"p", "P", "þ"}, {"^", "¨", "[", DK1 | DK2},
-    {"$", "*", "]"}, {"⏎", ""},
-};
-constexpr KeyDef AZERTY_BE_3[] = {
-    {"⇪", ""},
-    {"q", "Q", "æ"},
-    {"s", "S", "ß"},
-    {"d", "D", "ð"},
-    {"f", "F", "đ"},
-    {"g", "G", "ŋ"},
-    {"h", "H", "ħ"},
-    {"j", "J"},
-    {"k", "K", "ĸ"},
-    {"l", "L", "ł"},
-    {"m", "M", "´", DK3},
-    {"ù", "%", "´", DK3},
-    {"µ", "£", "`", DK3},
-};
-constexpr KeyDef AZERTY_BE_4[] = {
-    {"Maj", ""},     {"<", ">", "\\"}, {"w", "W", "«"},      {"x", "X", "»"}, {"c", "C", "¢"}, {"v", "V", "„"},
-    {"b", "B", "“"}, {"n", "N", "”"},  {",", "?", "¸", DK3}, {";", ".", "•"}, {":", "/", "·"}, {"=", "+", "~", DK3},
-};
-// ---- QWERTY-ES (Spain; xkb "es") ----
-constexpr KeyDef QWERTY_ES_1[] = {
-    {"º", "ª", "\\"}, {"1", "!", "|"},  {"2", "\"", "@"},     {"3", "·", "#"}, {"4", "$", "~"},
-    {"5", "%", "½"},  {"6", "&", "¬"},  {"7", "/", "{"},      {"8", "(", "["}, {"9", ")", "]"},
-    {"0", "=", "}"},  {"'", "?", "\\"}, {"¡", "¿", "¸", DK3}, {"⌫", ""},
-};
-constexpr KeyDef QWERTY_ES_2[] = {
-    {"⇥", ""},       {"q", "Q", "@"}, {"w", "W", "ſ"}, {"e", "E", "€"}, {"r", "R", "¶"}, {"t", "T", "ŧ"},
-    {"y", "Y", "←"}, {"u", "U", "↓"}, {"i", "I", "→"}, {"o", "O", "ø"}, {"p", "P", "þ"}, {"`", "^", "[", DK1 | DK2},
-    {"+", "*", "]"}, {"⏎", ""},
-};
-constexpr KeyDef QWERTY_ES_3[] = {
-    {"⇪", ""},       {"a", "A", "æ"}, {"s", "S", "ß"},      {"d", "D", "ð"},
-    {"f", "F", "đ"}, {"g", "G", "ŋ"}, {"h", "H", "ħ"},      {"j", "J"},
-    {"k", "K", "ĸ"}, {"l", "L", "ł"}, {"ñ", "Ñ", "~", DK3}, {"´", "¨", "{", DK1 | DK2},
-    {"ç", "Ç", "}"},
-};
-constexpr KeyDef QWERTY_ES_4[] = {
-    {"Maj", ""},     {"<", ">", "|"}, {"z", "Z", "«"}, {"x", "X", "»"}, {"c", "C", "¢"}, {"v", "V", "„"},
-    {"b", "B", "“"}, {"n", "N", "”"}, {"m", "M", "µ"}, {",", ";", "•"}, {".", ":", "·"}, {"-", "_"},
-};
-// ---- QWERTY-IT (Italy; xkb "it") ----
-constexpr KeyDef QWERTY_IT_1[] = {
-    {"\\", "|", "¬"}, {"1", "!", "¹"}, {"2", "\"", "²"}, {"3", "£", "³"}, {"4", "$", "¼"},
-    {"5", "%", "½"},  {"6", "&", "¬"}, {"7", "/", "{"},  {"8", "(", "["}, {"9", ")", "]"},
-    {"0", "=", "}"},  {"'", "?", "`"}, {"ì", "^", "~"},  {"⌫", ""},
-};
-constexpr KeyDef QWERTY_IT_2[] = {
-    {"⇥", ""},       {"q", "Q", "@"}, {"w", "W", "ſ"}, {"e", "E", "€"}, {"r", "R", "¶"},
-    {"t", "T", "ŧ"}, {"y", "Y", "←"}, {"u", "U", "↓"}, {"i", "I", "→"}, {"o", "O", "ø"},
-    {"p", "P", "þ"}, {"è", "é", "["}, {"+", "*", "]"}, {"⏎", ""},
-};
-constexpr KeyDef QWERTY_IT_3[] = {
-    {"⇪", ""},       {"a", "A", "æ"}, {"s", "S", "ß"},      {"d", "D", "ð"}, {"f", "F", "đ"},
-    {"g", "G", "ŋ"}, {"h", "H", "ħ"}, {"j", "J"},           {"k", "K", "ĸ"}, {"l", "L", "ł"},
-    {"ò", "ç", "@"}, {"à", "°", "#"}, {"ù", "§", "`", DK3},
-};
-constexpr KeyDef QWERTY_IT_4[] = {
-    {"Maj", ""},     {"<", ">", "«"}, {"z", "Z", "«"}, {"x", "X", "»"},      {"c", "C", "¢"}, {"v", "V", "“"},
-    {"b", "B", "”"}, {"n", "N", "ñ"}, {"m", "M", "µ"}, {",", ";", "´", DK3}, {".", ":", "·"}, {"-", "_", "¯", DK3},
-};
-// ---- QWERTY-PT (Portugal; xkb "pt") ----
-constexpr KeyDef QWERTY_PT_1[] = {
-    {"\\", "|", "¬"}, {"1", "!", "¹"},  {"2", "\"", "@"},     {"3", "#", "£"}, {"4", "$", "§"},
-    {"5", "%", "½"},  {"6", "&", "¬"},  {"7", "/", "{"},      {"8", "(", "["}, {"9", ")", "]"},
-    {"0", "=", "}"},  {"'", "?", "\\"}, {"«", "»", "¸", DK3}, {"⌫", ""},
-};
-constexpr KeyDef QWERTY_PT_2[] = {
-    {"⇥", ""},
-    {"q", "Q", "@"},
-    {"w", "W", "ſ"},
-    {"e", "E", "€"},
-    {"r", "R", "¶"},
-    {"t", "T", "ŧ"},
-    {"y", "Y", "←"},
-    {"u", "U", "↓"},
-    {"i", "I", "→"},
-    {"o", "O", "ø"},
-    {"p", "P", "þ"},
-    {"+", "*", "¨", DK3},
-    {"´", "`", "~", DK1 | DK2 | DK3},
-    {"⏎", ""},
-};
-constexpr KeyDef QWERTY_PT_3[] = {
-    {"⇪", ""},
-    {"a", "A", "æ"},
-    {"s", "S", "ß"},
-    {"d", "D", "ð"},
-    {"f", "F", "đ"},
-    {"g", "G", "ŋ"},
-    {"h", "H", "ħ"},
-    {"j", "J"},
-    {"k", "K", "ĸ"},
-    {"l", "L", "ł"},
-    {"ç", "Ç", "´", DK3},
-    {"º", "ª", "^", DK3},
-    {"~", "^", "`", DK1 | DK2 | DK3},
-};
-constexpr KeyDef QWERTY_PT_4[] = {
-    {"Maj", ""},     {"<", ">", "\\"}, {"z", "Z", "«"}, {"x", "X", "»"}, {"c", "C", "¢"}, {"v", "V", "„"},
-    {"b", "B", "“"}, {"n", "N", "”"},  {"m", "M", "µ"}, {",", ";", "•"}, {".", ":", "·"}, {"-", "_"},
-};
-// ---- QWERTY-UK (United Kingdom; xkb "gb") ----
-constexpr KeyDef QWERTY_UK_1[] = {
-    {"`", "¬", "|"}, {"1", "!", "¹"},  {"2", "\"", "²"},     {"3", "£", "³"}, {"4", "$", "€"},
-    {"5", "%", "½"}, {"6", "^", "¾"},  {"7", "&", "{"},      {"8", "*", "["}, {"9", "(", "]"},
-    {"0", ")", "}"}, {"-", "_", "\\"}, {"=", "+", "¸", DK3}, {"⌫", ""},
-};
-constexpr KeyDef QWERTY_UK_2[] = {
-    {"⇥", ""},       {"q", "Q", "@"},      {"w", "W", "ſ"},      {"e", "E"},      {"r", "R", "¶"},
-    {"t", "T", "ŧ"}, {"y", "Y", "←"},      {"u", "U", "↓"},      {"i", "I", "→"}, {"o", "O", "ø"},
-    {"p", "P", "þ"}, {"[", "{", "¨", DK3}, {"]", "}", "~", DK3}, {"⏎", ""},
-};
-constexpr KeyDef QWERTY_UK_3[] = {
-    {"⇪", ""},
-    {"a", "A", "æ"},
-    {"s", "S", "ß"},
-    {"d", "D", "ð"},
-    {"f", "F", "đ"},
-    {"g", "G", "ŋ"},
-    {"h", "H", "ħ"},
-    {"j", "J"},
-    {"k", "K", "ĸ"},
-    {"l", "L", "ł"},
-    {";", ":", "´", DK3},
-    {"'", "@", "^", DK3},
-    {"#", "~", "`", DK3},
-};
-constexpr KeyDef QWERTY_UK_4[] = {
-    {"Maj", ""},     {"\\", "|", "|"}, {"z", "Z", "«"}, {"x", "X", "»"}, {"c", "C", "¢"}, {"v", "V", "„"},
-    {"b", "B", "“"}, {"n", "N", "”"},  {"m", "M", "µ"}, {",", "<", "•"}, {".", ">", "·"}, {"/", "?"},
-};
-// ---- QWERTY-US-INTL (US International with dead keys; xkb "us(intl)") ----
-constexpr KeyDef QWERTY_US_INTL_1[] = {
-    {"`", "~", "`", DK1 | DK2},
-    {"1", "!", "¡"},
-    {"2", "@", "²"},
-    {"3", "#", "³"},
-    {"4", "$", "¤"},
-    {"5", "%", "€"},
-    {"6", "^", "¼", DK2},
-    {"7", "&", "½"},
-    {"8", "*", "¾"},
-    {"9", "(", "‘"},
-    {"0", ")", "’"},
-    {"-", "_", "¥"},
-    {"=", "+", "×"},
-    {"⌫", ""},
-};
-constexpr KeyDef QWERTY_US_INTL_2[] = {
-    {"⇥", ""},       {"q", "Q", "ä"}, {"w", "W", "å"}, {"e", "E", "é"},  {"r", "R", "®"},
-    {"t", "T", "þ"}, {"y", "Y", "ü"}, {"u", "U", "ú"}, {"i", "I", "í"},  {"o", "O", "ó"},
-    {"p", "P", "ö"}, {"[", "{", "«"}, {"]", "}", "»"}, {"\\", "|", "¬"},
-};
-constexpr KeyDef QWERTY_US_INTL_3[] = {
-    {"⇪", ""},  {"a", "A", "á"}, {"s", "S", "ß"}, {"d", "D", "ð"}, {"f", "F"},      {"g", "G"},
-    {"h", "H"}, {"j", "J"},      {"k", "K", "œ"}, {"l", "L", "ø"}, {";", ":", "¶"}, {"´", "¨", "'", DK1 | DK2},
-    {"⏎", ""},
-};
-constexpr KeyDef QWERTY_US_INTL_4[] = {
-    {"Maj", ""},     {"z", "Z", "æ"}, {"x", "X"},      {"c", "C", "©"},      {"v", "V"},      {"b", "B"},
-    {"n", "N", "ñ"}, {"m", "M", "µ"}, {",", "<", "ç"}, {".", ">", "˙", DK3}, {"/", "?", "¿"},
-};
-
-}  // namespace
-
-const std::array<LayoutEntry, LAYOUT_COUNT> LAYOUTS{{
-    {"AZERTY", {AZERTY_1, AZERTY_2, AZERTY_3, AZERTY_4, ROW5}},
-    {"QWERTY", {QWERTY_1, QWERTY_2, QWERTY_3, QWERTY_4, ROW5}},
-    {"BÉPO", {BEPO_1, BEPO_2, BEPO_3, BEPO_4, ROW5}},
-    {"DVORAK", {DVORAK_1, DVORAK_2, DVORAK_3, DVORAK_4, ROW5}},
-    {"COLEMAK", {COLEMAK_1, COLEMAK_2, COLEMAK_3, COLEMAK_4, ROW5}},
-    {"QWERTZ", {QWERTZ_1, QWERTZ_2, QWERTZ_3, QWERTZ_4, ROW5}},
-    {"QWERTZ-CH-DE", {QWERTZ_CH_DE_1, QWERTZ_CH_DE_2, QWERTZ_CH_DE_3, QWERTZ_CH_DE_4, ROW5}},
-    {"QWERTZ-CH-FR", {QWERTZ_CH_FR_1, QWERTZ_CH_FR_2, QWERTZ_CH_FR_3, QWERTZ_CH_FR_4, ROW5}},
-    {"AZERTY-BE", {AZERTY_BE_1, AZERTY_BE_2, AZERTY_BE_3, AZERTY_BE_4, ROW5}},
-    {"QWERTY-ES", {QWERTY_ES_1, QWERTY_ES_2, QWERTY_ES_3, QWERTY_ES_4, ROW5}},
-    {"QWERTY-IT", {QWERTY_IT_1, QWERTY_IT_2, QWERTY_IT_3, QWERTY_IT_4, ROW5}},
-    {"QWERTY-PT", {QWERTY_PT_1, QWERTY_PT_2, QWERTY_PT_3, QWERTY_PT_4, ROW5}},
-    {"QWERTY-UK", {QWERTY_UK_1, QWERTY_UK_2, QWERTY_UK_3, QWERTY_UK_4, ROW5}},
-    {"QWERTY-US-INTL", {QWERTY_US_INTL_1, QWERTY_US_INTL_2, QWERTY_US_INTL_3, QWERTY_US_INTL_4, ROW5}},
-}};
-
-const std::array<HomeKeys, LAYOUT_COUNT> HOME_KEYS{{
-    {"AZERTY", U'f', U'j'},
-    {"QWERTY", U'f', U'j'},
-    {"BÉPO", U'i', U'e'},
-    {"DVORAK", U'u', U'h'},
-    {"COLEMAK", U't', U'n'},
-    {"QWERTZ", U'f', U'j'},
-    {"QWERTZ-CH-DE", U'f', U'j'},
-    {"QWERTZ-CH-FR", U'f', U'j'},
-    {"AZERTY-BE", U'f', U'j'},
-    {"QWERTY-ES", U'f', U'j'},
-    {"QWERTY-IT", U'f', U'j'},
-    {"QWERTY-PT", U'f', U'j'},
-    {"QWERTY-UK", U'f', U'j'},
-    {"QWERTY-US-INTL", U'f', U'j'},
-}};
 
 QStringList layout_names()
 {
@@ -547,6 +134,20 @@ std::optional<KeyPosition> find_in_row(const LayoutEntry& layout, int row, std::
     return std::nullopt;
 }
 
+// The Shift for `key`: the one of the other hand, as touch typists press it
+// (the left one when the row has a single Shift).
+std::optional<KeyPosition> shift_for(const LayoutEntry& layout, KeyPosition key)
+{
+    const auto left = find_in_row(layout, SHIFT_ROW, "Maj");
+    if (!left || !is_left_hand(finger_of(layout, key)))
+        return left;
+    const KeyRow keys = layout.rows[std::size_t(SHIFT_ROW)];
+    for (std::size_t i = keys.size(); i-- > std::size_t(left->index) + 1;)
+        if (keys[i].label == "Maj")
+            return KeyPosition{SHIFT_ROW, int(i)};
+    return left;
+}
+
 // The key typing `ch` at one level (0 plain, 1 Shift, 2 AltGr), dead or not as
 // asked, with its modifier in front.
 std::vector<KeyPosition> find_level(const LayoutEntry& layout, char32_t ch, int level, bool dead)
@@ -559,15 +160,16 @@ std::vector<KeyPosition> find_level(const LayoutEntry& layout, char32_t ch, int 
             const std::string_view text = level == 0 ? key.label : level == 1 ? key.shifted : key.altgr;
             if (((key.dead & bit) != 0) != dead || code_point(text) != ch)
                 continue;
+            const KeyPosition place{r, int(i)};
             std::vector<KeyPosition> keys_to_press;
             if (level > 0) {
                 const auto modifier =
-                    level == 1 ? find_in_row(layout, SHIFT_ROW, "Maj") : find_in_row(layout, ALTGR_ROW, "AltGr");
+                    level == 1 ? shift_for(layout, place) : find_in_row(layout, ALTGR_ROW, "AltGr");
                 if (!modifier)
                     continue;
                 keys_to_press.push_back(*modifier);
             }
-            keys_to_press.push_back(KeyPosition{r, int(i)});
+            keys_to_press.push_back(place);
             return keys_to_press;
         }
     }
@@ -598,8 +200,8 @@ std::vector<KeyPosition> direct_sequence(const LayoutEntry& layout, char32_t ch)
     const char32_t lower = QChar::toLower(ch);
     if (lower != ch) {
         keys = find_level(layout, lower, 0, false);
-        const auto shift = find_in_row(layout, SHIFT_ROW, "Maj");
-        if (!keys.empty() && shift)
+        const auto shift = keys.empty() ? std::nullopt : shift_for(layout, keys.front());
+        if (shift)
             keys.insert(keys.begin(), *shift);
     }
     return keys;

@@ -38,7 +38,8 @@ struct KeyDef {
 
 using KeyRow = std::span<const KeyDef>;
 
-// A layout entry: five rows of keys from left to right.
+// A layout entry: five rows of keys from left to right; the fourth begins and
+// ends with a Shift ("Maj").
 struct LayoutEntry {
     std::string_view name;  // UTF-8, e.g. "BÉPO"; the name stored in the settings
     std::array<KeyRow, 5> rows;
@@ -99,7 +100,8 @@ struct KeyPosition {
 };
 
 // The keys to press, in order, to type `ch` on `layout`: a modifier ("Maj" or
-// "AltGr") before the key it modifies, a dead key (with its own modifier)
+// "AltGr") before the key it modifies, the Shift of the other hand (the right
+// one for a key of the left hand), a dead key (with its own modifier)
 // before the letter it accents, the space bar after a dead key typed for its
 // own accent. A key's plain character wins over Shift, Shift over AltGr, and
 // a key of its own over a dead key. Empty when the layout cannot type `ch`.

@@ -43,6 +43,21 @@ inline constexpr auto THEME_COLOURS = std::to_array<ThemeColour>({
     {"heat_low", "#4ecca3"},
     {"heat_mid", "#f6c453"},
     {"heat_high", "#e94560"},
+    // The on-screen keyboard's keys tinted by the finger that presses them, left
+    // little finger to right little finger (see finger_colours.h): dark enough
+    // for the "text" labels, lightness alternating from finger to finger so
+    // that neighbours stay apart for colour-blind eyes too.
+    {"finger_left_little", "#84283a"},
+    {"finger_left_ring", "#8a600f"},
+    {"finger_left_middle", "#4f5210"},
+    {"finger_left_index", "#227548"},
+    {"finger_left_thumb", "#5e5048"},
+    {"finger_right_thumb", "#46566e"},
+    {"finger_right_index", "#1f7088"},
+    {"finger_right_middle", "#28428a"},
+    {"finger_right_ring", "#7b52a8"},
+    {"finger_right_little", "#6e2a5e"},
+    {"finger_hands_line", "#d8dee9"},  // the line between the two hands' keys
     // The PDF reports, printed on white paper.
     {"report_row_tint", "#f2f6fc"},
     {"report_rule", "#cccccc"},

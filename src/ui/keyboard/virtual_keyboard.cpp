@@ -2,7 +2,10 @@
 
 #include "core/config.h"
 #include "core/i18n.h"
+#include "core/practice/fingers.h"
 #include "core/practice/keyboard_layouts.h"
+#include "core/theme/finger_colours.h"
+#include "ui/keyboard/key_geometry.h"
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 
@@ -34,55 +37,12 @@ constexpr qreal MARK_W = 14;
 constexpr qreal MARK_H = 3;
 constexpr qreal MARK_BOTTOM_GAP = 5;
 constexpr qreal TILE_MARGIN = VirtualKeyboard::GAP / 2.0;
+constexpr qreal HANDS_LINE_WIDTH = 2;
+constexpr qreal NEXT_OUTLINE_WIDTH = 2;
+// Over the finger tints the next key's outline is drawn wider to stand out.
+constexpr qreal NEXT_OUTLINE_WIDTH_ON_TINT = 3;
 
-// Width of a key in units of KEY_W + GAP, as on a real keyboard: an ordinary
-// key is 1, Backspace 2, Tab 1.5, Caps Lock 1.75, the bottom row's modifiers
-// and blank keys 1.25, the space bar what makes the bottom row a full 15. The
-// left Shift is 1.25 beside the extra key of an ISO row (12 keys) and 2.25 on
-// a shorter row. A row's last Backspace or Return is stretched to the full
-// width in key_row_units.
-constexpr qreal FULL_ROW_UNITS = 15;
-
-qreal key_units(const QString& label, int row, int row_length)
-{
-    if (label == QLatin1String(SPACE_BAR_LABEL.data(), qsizetype(SPACE_BAR_LABEL.size())))
-        return 7.5;
-    if (label == QStringLiteral("⌫"))
-        return 2;
-    if (label == QStringLiteral("⇥"))
-        return 1.5;
-    if (label == QStringLiteral("⇪"))
-        return 1.75;
-    if (label == QStringLiteral("⏎"))
-        return 1.25;
-    if (label == QLatin1String("Maj") || label == QStringLiteral("⇧"))
-        return row_length >= 12 ? 1.25 : 2.25;
-    if (row == 4)
-        return 1.25;  // Ctrl, Alt, AltGr and the blank keys beside the space bar
-    return 1;
-}
-
-// The units of every key of one row, with a last Backspace or Return stretched
-// to end the row at the full width.
-std::vector<qreal> key_row_units(const std::vector<QString>& labels, int row)
-{
-    std::vector<qreal> units;
-    units.reserve(labels.size());
-    qreal total = 0;
-    for (const QString& label : labels) {
-        units.push_back(key_units(label, row, int(labels.size())));
-        total += units.back();
-    }
-    if (!labels.empty() && (labels.back() == QStringLiteral("⌫") || labels.back() == QStringLiteral("⏎"))
-        && total < FULL_ROW_UNITS)
-        units.back() += FULL_ROW_UNITS - total;
-    return units;
-}
-
-qreal tile_width(qreal units)
-{
-    return units * (VirtualKeyboard::KEY_W + VirtualKeyboard::GAP) - VirtualKeyboard::GAP;
-}
+static_assert(FINGER_COLOURS.size() == FINGER_COUNT, "one tint per finger");
 
 bool is_caps_label(const QString& label)
 {
@@ -230,7 +190,9 @@ void VirtualKeyboard::build_()
     mark_opts.outline = QColor();  // none
     mark_opts.tags = {QStringLiteral("vkb_mark")};
     TextOptions altgr_opts;
-    altgr_opts.fill = app_.colors()["text_dim"];
+    // On a tint the small AltGr character takes the label colour, the dim one
+    // being too close to the tints.
+    altgr_opts.fill = finger_colors_ ? text : app_.colors()["text_dim"];
     altgr_opts.font = label_font_;
     altgr_opts.font.setPointSizeF(ALTGR_SIZE);
     altgr_opts.anchor = Anchor::SE;
@@ -250,11 +212,15 @@ void VirtualKeyboard::build_()
             Tile tile;
             tile.row = r;
             tile.label = key.label_text();
+            tile.rest = finger_colors_
+                            ? app_.colors()[FINGER_COLOURS[std::size_t(finger_of(entry, {r, int(k)}))]]
+                            : key_normal;
             const qreal w = tile_width(units[k++]);
             const QRectF rect(x + TILE_MARGIN, y, w, KEY_H);
             x += w + GAP;
 
             tile.items.rect = rect;
+            tile_opts.fill = tile.rest;
             tile.items.tile =
                 canvas_->create_rectangle(rect.left(), rect.top(), rect.right(), rect.bottom(), tile_opts);
             // Words sit lower than characters, as on keycaps, leaving the top
@@ -300,11 +266,53 @@ void VirtualKeyboard::build_()
         }
         total_w = std::max(total_w, x);
     }
+    hands_line_ = 0;
+    if (finger_colors_)
+        draw_hands_line_(entry);
 
     keyboard_size_ = QSize(int(std::ceil(total_w)), 5 * (KEY_H + GAP));
     setMaximumSize(keyboard_size_);
     updateGeometry();
     place_canvas_();
+}
+
+void VirtualKeyboard::draw_hands_line_(const LayoutEntry& entry)
+{
+    // In each upper row, the left hand's last key and the right hand's first.
+    std::vector<std::pair<QRectF, QRectF>> rows;
+    for (int r = 0; r < 4; ++r) {
+        for (int i = 1; i < row_size(r); ++i) {
+            if (is_left_hand(finger_of(entry, {r, i - 1})) && !is_left_hand(finger_of(entry, {r, i}))) {
+                rows.emplace_back(tiles_[row_starts_[r] + i - 1].items.rect, tiles_[row_starts_[r] + i].items.rect);
+                break;
+            }
+        }
+    }
+    LineOptions line;
+    line.fill = app_.colors()["finger_hands_line"];
+    line.width = HANDS_LINE_WIDTH;
+    line.capstyle = Qt::RoundCap;
+    line.joinstyle = Qt::MiterJoin;
+    line.tags = {QStringLiteral("vkb_hands")};
+    hands_line_ = canvas_->create_line(hands_line(rows, GAP), line);
+}
+
+void VirtualKeyboard::set_finger_colors(bool on)
+{
+    if (on == finger_colors_)
+        return;
+    finger_colors_ = on;
+    build_();
+    if (caps_lock_) {
+        apply_caps_();
+        for (int i = 0; i < tiles_.size(); ++i) {
+            if (tiles_[i].caps_key) {
+                colour_caps_key_(i);
+                break;
+            }
+        }
+    }
+    highlight_next(next_char_);
 }
 
 qreal VirtualKeyboard::scale() const
@@ -404,7 +412,7 @@ void VirtualKeyboard::set_key_look_(const Tile& tile, const QColor& bg, const QC
     if (tile.items.mark)
         canvas_->set_fill(tile.items.mark, mark);
     if (tile.items.altgr)
-        canvas_->set_fill(tile.items.altgr, bg == app_.colors()["key_normal"] ? app_.colors()["text_dim"] : fg);
+        canvas_->set_fill(tile.items.altgr, bg == tile.rest && !finger_colors_ ? app_.colors()["text_dim"] : fg);
 }
 
 void VirtualKeyboard::highlight(const QString& ch, const QString& state)
@@ -418,11 +426,12 @@ void VirtualKeyboard::highlight(const QString& ch, const QString& state)
     const auto look = state_look(state, app_.colors());
     if (!look)
         return;
-    const QColor bg = app_.colors()[look->bg];
+    const Tile& tile = tiles_[*it];
+    const QColor bg = state == QLatin1String("normal") ? tile.rest : app_.colors()[look->bg];
     // The border takes the background colour and keeps its width: a key that
     // was outlined as next loses its visible outline once it returns to normal.
     const QColor mark = state == QLatin1String("normal") ? app_.colors()["accent2"] : bg;
-    set_key_look_(tiles_[*it], bg, bg, look->fg, mark);
+    set_key_look_(tile, bg, bg, look->fg, mark);
 }
 
 void VirtualKeyboard::clear_next_()
@@ -440,6 +449,7 @@ void VirtualKeyboard::clear_next_()
 void VirtualKeyboard::highlight_next(const QString& ch)
 {
     clear_next_();
+    next_char_ = ch;
     const auto c = single_char(ch);
     if (!c)
         return;
@@ -450,7 +460,7 @@ void VirtualKeyboard::highlight_next(const QString& ch)
         const int index = row_starts_[key.row] + key.index;
         next_tiles_ << index;
         canvas_->set_outline(tiles_[index].items.tile, accent);
-        canvas_->set_width(tiles_[index].items.tile, 2);
+        canvas_->set_width(tiles_[index].items.tile, finger_colors_ ? NEXT_OUTLINE_WIDTH_ON_TINT : NEXT_OUTLINE_WIDTH);
     }
     if (next_tiles_.size() < 2)
         return;
@@ -478,12 +488,12 @@ void VirtualKeyboard::highlight_next(const QString& ch)
 void VirtualKeyboard::reset_all()
 {
     clear_next_();
-    const QColor key_normal = app_.colors()["key_normal"];
+    next_char_.clear();
     const QColor text = app_.colors()["text"];
     const QColor accent2 = app_.colors()["accent2"];
     for (const int index : std::as_const(key_labels_)) {
         const Tile& tile = tiles_[index];
-        set_key_look_(tile, key_normal, REST_BORDER, text, accent2);
+        set_key_look_(tile, tile.rest, REST_BORDER, text, accent2);
         canvas_->set_width(tile.items.tile, 1);
     }
 }
@@ -508,7 +518,7 @@ void VirtualKeyboard::apply_caps_()
 void VirtualKeyboard::colour_caps_key_(int tile_index)
 {
     const Tile& tile = tiles_[tile_index];
-    const QColor bg = caps_lock_ ? app_.colors()["accent"] : app_.colors()["key_normal"];
+    const QColor bg = caps_lock_ ? app_.colors()["accent"] : tile.rest;
     const QColor fg = caps_lock_ ? QColor(Qt::white) : app_.colors()["text"];
     canvas_->set_fill(tile.items.tile, bg);
     canvas_->set_outline(tile.items.tile, bg);

@@ -1,9 +1,12 @@
 #pragma once
 // The on-screen keyboard under the exercise text: fixed-size key tiles of the
 // chosen layout, home marks, a flash per typed key, an outline on the next key,
-// a caps display, and clicks that type a key's lower-case character.
+// a caps display, and clicks that type a key's lower-case character. On the
+// practice page every key can be tinted by the finger that presses it, with a
+// line between the two hands' keys.
 // Everything is drawn as tagged items on one Canvas.
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QRectF>
@@ -17,6 +20,7 @@ namespace clavora {
 
 class Canvas;
 class ClavoraApp;
+struct LayoutEntry;
 
 class VirtualKeyboard : public QWidget {
     Q_OBJECT
@@ -58,9 +62,15 @@ public:
     // Caps display off, then rebuilds with `layout_name` (AZERTY when unknown).
     void update_layout(const QString& layout_name);
 
+    // Tints every key by its finger (the theme's finger colours) and draws the
+    // line between the hands, or gives the keys back their plain look (the
+    // default). The outline of the next key and the caps display are kept.
+    void set_finger_colors(bool on);
+
     // ---- read access (page code and tests) ----
     const QString& layout_name() const { return layout_name_; }
     bool caps_lock() const { return caps_lock_; }
+    bool finger_colors() const { return finger_colors_; }
     // The character of the outlined base key (the last one to press), empty
     // when none.
     QString next_key() const;
@@ -93,6 +103,8 @@ public:
     int row_size(int row) const;
     // Items of the outlined keys in the order of pressing, empty when none.
     QVector<KeyItems> next_keys() const;
+    // The line between the hands (a canvas line item), 0 without finger colours.
+    int hands_line_item() const { return hands_line_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -107,11 +119,13 @@ private:
         QString click_char;     // empty when a click does nothing
         bool caps_key = false;  // "Maj" or "⇪"
         int row = 0;
+        QColor rest;  // the fill at rest: the finger's tint or the plain key colour
     };
 
     void clear_next_();
 
     void build_();
+    void draw_hands_line_(const LayoutEntry& entry);
     void apply_caps_();
     void toggle_caps_(int tile_index);
     void colour_caps_key_(int tile_index);
@@ -128,6 +142,9 @@ private:
     QHash<char32_t, int> key_labels_;  // lower-case char -> tile index
     QHash<char32_t, QString> key_labels_upper_;
     bool caps_lock_ = false;
+    bool finger_colors_ = false;
+    int hands_line_ = 0;
+    QString next_char_;  // the character outlined as next, to outline it again after a rebuild
     std::function<void(QString)> on_click_cb_;
     QVector<int> next_tiles_;  // outlined tiles in the order of pressing
     QVector<int> step_items_;  // their numbers (badge and digit), when more than one

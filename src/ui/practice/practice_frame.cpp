@@ -101,6 +101,8 @@ void PracticeFrame::build_ui_()
         [&](QWidget* parent) { return toolbar_->create_options(parent, show_vkb, app_.settings().show_spaces()); },
         show_vkb);
     vkb_ = keyboard_area_->keyboard();
+    toolbar_->check(toolbar_->finger_colors_check(), app_.settings().finger_colors());
+    vkb_->set_finger_colors(app_.settings().finger_colors());
     page_layout_->addWidget(keyboard_area_);
     room_ = std::make_unique<PracticeRoom>(PracticeRoom::Parts{this, page_layout_, stats_toggle_bar_, metrics_bar_,
                                                                text_area_, keyboard_area_, vkb_, toolbar_, result_});
@@ -109,7 +111,8 @@ void PracticeFrame::build_ui_()
 
 void PracticeFrame::connect_parts_()
 {
-    auto* typing = new PracticeTyping(this, *exercise_, {input_entry_, keyboard_area_, view_, metrics_bar_},
+    auto* typing = new PracticeTyping(this, *exercise_,
+                                      {input_entry_, keyboard_area_, view_, metrics_bar_, text_area_},
                                       [this] { return app_.settings(); });
     connect(typing, &PracticeTyping::started, text_area_, &PracticeTextArea::hide_start_hint);
     connect(typing, &PracticeTyping::finished, this, &PracticeFrame::finish_);
@@ -136,6 +139,10 @@ void PracticeFrame::connect_parts_()
             [this] { set_font_size_(std::min(font_size_ + 2, FONT_SIZE_MAX)); });
     connect(toolbar_, &PracticeToolbar::keyboard_toggled, this, &PracticeFrame::set_vkb_visible);
     connect(toolbar_, &PracticeToolbar::spaces_toggled, this, &PracticeFrame::set_show_spaces);
+    connect(toolbar_, &PracticeToolbar::finger_colors_toggled, this, [this](bool on) {
+        app_.settings().set_finger_colors(on);
+        vkb_->set_finger_colors(on);
+    });
 
     connect(result_, &ResultPanel::restart_requested, this, &PracticeFrame::restart);
     connect(result_, &ResultPanel::stats_requested, this, [this] { app_.show_page(QStringLiteral("stats")); });

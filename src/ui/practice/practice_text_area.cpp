@@ -3,6 +3,8 @@
 #include "ui/widgets/label_style.h"
 
 #include "core/i18n.h"
+#include "core/practice/fingers.h"
+#include "core/practice/keyboard_layouts.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/widgets/palette.h"
@@ -35,6 +37,19 @@ PracticeTextArea::PracticeTextArea(QWidget* parent, const Palette& colors, const
     view_ = new ExerciseTextView(this, exercise, std::move(text_family), bg, colors_.hex("surface2"));
     v->addWidget(view_, 1);
     v->addSpacing(10);
+
+    // Always in the layout (empty when there is nothing to say), so that the
+    // text above never moves as the line comes and goes.
+    fingers_ = new QLabel(this);
+    fingers_->setTextFormat(Qt::PlainText);
+    fingers_->setFont(font_of(family, 11));
+    fingers_->setStyleSheet(label_style(colors_.hex("accent2"), bg));
+    // A dead key with a modifier makes a long line: in a narrow pane it wraps
+    // rather than widen the page.
+    fingers_->setWordWrap(true);
+    fingers_->setMinimumHeight(fingers_->fontMetrics().height());
+    v->addWidget(fingers_);
+    v->addSpacing(4);
 
     status_ = new QLabel(_("Chargez une leçon ou tapez librement ci-dessous"), this);
     status_->setTextFormat(Qt::PlainText);
@@ -81,6 +96,23 @@ void PracticeTextArea::show_start_hint()
 void PracticeTextArea::hide_start_hint()
 {
     status_->hide();
+}
+
+void PracticeTextArea::show_fingers_for(const QString& layout_name, char32_t ch)
+{
+    if (layout_name != fingers_layout_) {
+        fingers_layout_ = layout_name;
+        finger_lines_.clear();
+    }
+    QString line;
+    if (ch != 0) {
+        auto it = finger_lines_.constFind(ch);
+        if (it == finger_lines_.cend())
+            it = finger_lines_.insert(ch, finger_line(layout_or_default(layout_name), ch));
+        line = *it;
+    }
+    if (fingers_->text() != line)
+        fingers_->setText(line);
 }
 
 bool PracticeTextArea::click_hint_shown() const

@@ -1,12 +1,14 @@
 #pragma once
 // The middle of the practice page: the lesson's title, the exercise text
-// (ExerciseTextView), the start hint under it, the practically invisible input
+// (ExerciseTextView), the finger line under it (which fingers press the next
+// character's keys), the start hint, the practically invisible input
 // field that takes the keys, and the hint asking for a click on the text while
 // the keyboard focus is elsewhere. A click on the text gives the field the focus.
 
 #include "ui/practice/exercise_text_view.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QString>
 
 class QLabel;
@@ -28,17 +30,26 @@ public:
     void hide_start_hint();
     // Whether the click hint is on show.
     bool click_hint_shown() const;
+    // "Doigt : index gauche" for the next character `ch` on the layout named
+    // `layout_name`; an empty line for 0 (no next character) or a character the
+    // layout cannot type. Cheap to call at every key: the line of each
+    // character is kept, and the label only changes when its text does.
+    void show_fingers_for(const QString& layout_name, char32_t ch);
 
     ExerciseTextView* view() const { return view_; }
     InputEntry* input_entry() const { return input_entry_; }
     QLabel* title_label() const { return title_; }
     QLabel* status_label() const { return status_; }
+    QLabel* finger_label() const { return fingers_; }
 
 private:
     const Palette& colors_;
     QLabel* title_ = nullptr;
     ExerciseTextView* view_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* fingers_ = nullptr;
+    QString fingers_layout_;                // the layout of the lines kept below
+    QHash<char32_t, QString> finger_lines_;  // the line of each character met so far
     InputEntry* input_entry_ = nullptr;
     QLabel* click_hint_ = nullptr;
 };

@@ -204,18 +204,35 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
             .arg(colors_.hex("text_dim"), bg, colors_.hex("surface"), colors_.hex("accent"));
     keyboard_check_ = new QCheckBox(_("Afficher le clavier virtuel"), options_);
     spaces_check_ = new QCheckBox(_("Afficher les espaces (·)"), options_);
-    for (QCheckBox* c : {keyboard_check_, spaces_check_}) {
+    finger_colors_check_ = new QCheckBox(_("Couleurs des doigts"), options_);
+    // The finger colours beside the keyboard box, also when the boxes stack
+    // (two lines, as with two boxes) while both fit; below it where they do not.
+    auto* keyboard_line = new QWidget(options_);
+    keyboard_line_ = new QBoxLayout(QBoxLayout::LeftToRight, keyboard_line);
+    keyboard_line_->setContentsMargins(0, 0, 0, 0);
+    keyboard_line_->setSpacing(20);
+    row->addWidget(keyboard_line);
+    for (QCheckBox* c : {keyboard_check_, finger_colors_check_, spaces_check_}) {
         c->setFont(font_of(family_, 11));
         c->setStyleSheet(check_style);
         c->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(c);
+        if (c == spaces_check_)
+            row->addWidget(c);
+        else
+            keyboard_line_->addWidget(c);
     }
     row->addStretch(1);
     keyboard_check_->setChecked(keyboard_shown);
     spaces_check_->setChecked(spaces_shown);
     connect(keyboard_check_, &QCheckBox::toggled, this, &PracticeToolbar::keyboard_toggled);
     connect(spaces_check_, &QCheckBox::toggled, this, &PracticeToolbar::spaces_toggled);
+    connect(finger_colors_check_, &QCheckBox::toggled, this, &PracticeToolbar::finger_colors_toggled);
     options_full_width_ = options_->sizeHint().width() + 40;
+    pair_full_width_ = keyboard_line->sizeHint().width() + 40;
+    // The finger colours go with the keyboard: hidden while it is (measured
+    // above with every box shown).
+    finger_colors_check_->setVisible(keyboard_shown);
+    connect(keyboard_check_, &QCheckBox::toggled, finger_colors_check_, &QCheckBox::setVisible);
     return options_;
 }
 
@@ -290,6 +307,12 @@ void PracticeToolbar::fit_width(int width)
         auto* options_row = static_cast<QBoxLayout*>(options_->layout());
         options_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         options_row->setSpacing(stacked ? 2 : 20);
+    }
+    const bool fingers_below = width < pair_full_width_;
+    if (keyboard_line_ && fingers_below != fingers_below_) {
+        fingers_below_ = fingers_below;
+        keyboard_line_->setDirection(fingers_below ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        keyboard_line_->setSpacing(fingers_below ? 2 : 20);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The practice page's toolbar under the text: restart, paste (free page only),
 // full screen, Cascade, the font size with its - and + buttons, the attempt's
-// duration and what a wrong key does; and the
-// two check boxes the page shows above the keyboard (the on-screen keyboard,
-// the spaces drawn as "·"). Clicks are announced as signals (the paste button's
+// duration and what a wrong key does; and the check boxes the page shows
+// above the keyboard (the on-screen keyboard, its finger colours, the spaces
+// drawn as "·"). Clicks are announced as signals (the paste button's
 // with the clipboard's text); the page decides what they do.
 //
 // In a narrow place the buttons show their icon only (the words in their
@@ -62,6 +62,8 @@ public:
     QCheckBox* spaces_check() const { return spaces_check_; }
     QComboBox* duration_combo() const { return duration_; }          // item data: minutes, 0 the whole text
     QComboBox* error_policy_combo() const { return error_policy_; }  // item data: the policy's key
+    // Unchecked at first; shown only while the keyboard check box is checked.
+    QCheckBox* finger_colors_check() const { return finger_colors_check_; }
     bool compact() const { return compact_; }
 
 signals:
@@ -79,6 +81,7 @@ signals:
     // A selector changed by the learner.
     void duration_chosen(int minutes);
     void error_policy_chosen(ErrorPolicy policy);
+    void finger_colors_toggled(bool on);
 
 private:
     void paste_clipboard_();
@@ -103,6 +106,8 @@ private:
     QWidget* options_ = nullptr;
     QCheckBox* keyboard_check_ = nullptr;
     QCheckBox* spaces_check_ = nullptr;
+    QCheckBox* finger_colors_check_ = nullptr;
+    QBoxLayout* keyboard_line_ = nullptr;  // the keyboard box, the finger colours beside or below it
     std::vector<IconButton> buttons_;
     int full_width_ = 0;          // the toolbar with every word shown
     int titles_width_ = 0;        // the toolbar with icon titles and words on the buttons
@@ -113,10 +118,12 @@ private:
     QBoxLayout* second_row_ = nullptr;
     QWidget* selectors_ = nullptr;
     int options_full_width_ = 0;  // the check boxes side by side
+    int pair_full_width_ = 0;     // the keyboard and finger colour boxes side by side
     bool compact_ = false;
     bool titles_shown_ = true;
     bool one_row_ = true;
     bool options_stacked_ = false;
+    bool fingers_below_ = false;  // the finger colours below the keyboard box
 };
 
 }  // namespace clavora

@@ -6,6 +6,7 @@
 #include "ui/practice/key_beep.h"
 #include "ui/practice/keyboard_area.h"
 #include "ui/practice/metric_bar.h"
+#include "ui/practice/practice_text_area.h"
 #include "ui/widgets/input_entry.h"
 
 #include <QTimer>
@@ -42,6 +43,9 @@ void PracticeTyping::outline_next_key_()
     if (cursor < exercise_.length() && settings_().highlight_next_key())
         next = QString::fromUcs4(&exercise_.text()[cursor], 1);
     parts_.keyboard->keyboard()->highlight_next(next);
+    if (parts_.text_area)
+        parts_.text_area->show_fingers_for(parts_.keyboard->keyboard()->layout_name(),
+                                           next.isEmpty() ? U'\0' : exercise_.text()[cursor]);
 }
 
 void PracticeTyping::after_key_(const KeyOutcome& outcome)

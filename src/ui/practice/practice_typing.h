@@ -26,6 +26,7 @@ class ExerciseTextView;
 class InputEntry;
 class KeyboardArea;
 class MetricBar;
+class PracticeTextArea;
 struct KeyOutcome;
 
 class PracticeTyping : public QObject {
@@ -36,6 +37,7 @@ public:
         KeyboardArea* keyboard = nullptr;
         ExerciseTextView* view = nullptr;
         MetricBar* metrics = nullptr;
+        PracticeTextArea* text_area = nullptr;  // its finger line follows the next key
     };
     // The learner's settings (the key sound, the next key's outline), read at each key.
     using SettingsOf = std::function<Settings()>;

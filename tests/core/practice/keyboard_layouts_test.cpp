@@ -20,11 +20,11 @@ struct RowCase {
 };
 
 const RowCase ROW_CASES[] = {
-    {"AZERTY", {14, 14, 13, 12, 7}},       {"QWERTY", {14, 14, 13, 11, 7}},         {"BÉPO", {14, 14, 13, 12, 7}},
-    {"DVORAK", {14, 14, 13, 11, 7}},       {"COLEMAK", {14, 14, 13, 11, 7}},        {"QWERTZ", {14, 14, 13, 12, 7}},
-    {"QWERTZ-CH-DE", {14, 14, 13, 12, 7}}, {"QWERTZ-CH-FR", {14, 14, 13, 12, 7}},   {"AZERTY-BE", {14, 14, 13, 12, 7}},
-    {"QWERTY-ES", {14, 14, 13, 12, 7}},    {"QWERTY-IT", {14, 14, 13, 12, 7}},      {"QWERTY-PT", {14, 14, 13, 12, 7}},
-    {"QWERTY-UK", {14, 14, 13, 12, 7}},    {"QWERTY-US-INTL", {14, 14, 13, 11, 7}},
+    {"AZERTY", {14, 14, 13, 13, 7}},       {"QWERTY", {14, 14, 13, 12, 7}},         {"BÉPO", {14, 14, 13, 13, 7}},
+    {"DVORAK", {14, 14, 13, 12, 7}},       {"COLEMAK", {14, 14, 13, 12, 7}},        {"QWERTZ", {14, 14, 13, 13, 7}},
+    {"QWERTZ-CH-DE", {14, 14, 13, 13, 7}}, {"QWERTZ-CH-FR", {14, 14, 13, 13, 7}},   {"AZERTY-BE", {14, 14, 13, 13, 7}},
+    {"QWERTY-ES", {14, 14, 13, 13, 7}},    {"QWERTY-IT", {14, 14, 13, 13, 7}},      {"QWERTY-PT", {14, 14, 13, 13, 7}},
+    {"QWERTY-UK", {14, 14, 13, 13, 7}},    {"QWERTY-US-INTL", {14, 14, 13, 12, 7}},
 };
 
 bool is_special(const QString& label)
@@ -230,6 +230,36 @@ TEST(KeyboardLayouts, EveryLayoutTypesItsLettersAndDigits)
     }
 }
 
+// Shift is the other hand's: the right one for a capital of the left hand, the
+// left one for the right hand's, and inside a dead-key sequence as well.
+TEST(KeyboardLayouts, ShiftIsPressedWithTheOtherHand)
+{
+    struct Case {
+        const char* layout;
+        const char* ch;
+        int shift_at;  // place of the Shift in the sequence
+        bool right;    // the right Shift (the last key of row 4)
+    };
+    const Case cases[] = {
+        {"AZERTY", "A", 0, true},       {"AZERTY", "P", 0, false},       {"AZERTY", "1", 0, true},
+        {"AZERTY", "0", 0, false},      {"AZERTY", "Ê", 1, true},        {"AZERTY", "ë", 0, false},
+        {"AZERTY", "W", 0, true},       {"AZERTY", "?", 0, false},       {"QWERTY", "B", 0, true},
+        {"QWERTY", "N", 0, false},      {"QWERTY", "?", 0, false},       {"QWERTZ", "Y", 0, true},
+        {"QWERTZ", "è", 0, false},      {"BÉPO", "Ê", 0, true},          {"BÉPO", "F", 0, false},
+        {"DVORAK", "U", 0, true},       {"COLEMAK", "T", 0, true},       {"QWERTY-US-INTL", "ê", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.ch);
+        const LayoutEntry& layout = *find_layout(QString::fromUtf8(c.layout));
+        const auto keys = key_sequence(layout, QString::fromUtf8(c.ch).toUcs4().front());
+        ASSERT_GT(keys.size(), std::size_t(c.shift_at));
+        const KeyPosition shift = keys[std::size_t(c.shift_at)];
+        ASSERT_EQ(shift.row, 3);
+        EXPECT_EQ(layout.rows[3][std::size_t(shift.index)].label, "Maj");
+        EXPECT_EQ(shift.index, c.right ? int(layout.rows[3].size()) - 1 : 0);
+    }
+}
+
 TEST(KeyboardLayouts, ReadableNamesAndCountryGroupsCoverEveryLayoutOnce)
 {
     QStringList grouped;
@@ -344,6 +374,7 @@ std::vector<std::vector<std::string>> key_names(bool iso)
         rows[3].push_back("LSGT");
     for (auto& k : numbered("AB", 10))
         rows[3].push_back(k);
+    rows[3].push_back("");  // the right Shift
     return rows;
 }
 

@@ -105,11 +105,11 @@ TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsInRealProportionsWithTwoHomeM
         const char* home1;
         const char* home2;
     };
-    const Case cases[] = {{"AZERTY", 12, "f", "j"},
-                          {"QWERTY", 11, "f", "j"},
-                          {"BÉPO", 12, "i", "e"},
-                          {"DVORAK", 11, "u", "h"},
-                          {"COLEMAK", 11, "t", "n"}};
+    const Case cases[] = {{"AZERTY", 13, "f", "j"},
+                          {"QWERTY", 12, "f", "j"},
+                          {"BÉPO", 13, "i", "e"},
+                          {"DVORAK", 12, "u", "h"},
+                          {"COLEMAK", 12, "t", "n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         vkb_->update_layout(QString::fromUtf8(c.name));
@@ -127,10 +127,10 @@ TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsInRealProportionsWithTwoHomeM
         EXPECT_EQ(vkb_->key_at(4, 1)->rect.width(), 1.25 * unit - 4);  // blank key
         EXPECT_EQ(vkb_->key_at(4, 3)->rect.width(), 7.5 * unit - 4);   // space bar
         EXPECT_EQ(item(vkb_->key_at(4, 3)->label).text, QStringLiteral("  Espace  "));
-        // ISO rows (12 keys, an extra key beside it) have a short left Shift.
-        EXPECT_EQ(vkb_->key_at(3, 0)->rect.width(), (c.row4 == 12 ? 1.25 : 2.25) * unit - 4);
+        // ISO rows (13 keys, an extra key beside it) have a short left Shift.
+        EXPECT_EQ(vkb_->key_at(3, 0)->rect.width(), (c.row4 == 13 ? 1.25 : 2.25) * unit - 4);
         // Every row starts at the left edge, its keys 4 px apart; the first,
-        // second and last rows end at the same right edge.
+        // second, fourth (its right Shift) and last rows end at the same right edge.
         for (int r = 0; r < 5; ++r) {
             EXPECT_EQ(vkb_->key_at(r, 0)->rect.left(), 2);
             EXPECT_EQ(vkb_->key_at(r, 1)->rect.left(), vkb_->key_at(r, 0)->rect.right() + 4);
@@ -138,6 +138,8 @@ TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsInRealProportionsWithTwoHomeM
         const qreal right = vkb_->key_at(0, 13)->rect.right();
         EXPECT_EQ(right, 15 * unit - 4 + 2);
         EXPECT_EQ(vkb_->key_at(4, 6)->rect.right(), right);
+        EXPECT_EQ(vkb_->key_at(3, c.row4 - 1)->rect.right(), right);
+        EXPECT_EQ(item(vkb_->key_at(3, c.row4 - 1)->label).text, QStringLiteral("Maj"));
 
         // Exactly the two home keys carry the mark: 14 x 3, centred, 5 px above the bottom.
         EXPECT_EQ(canvas().find_withtag(QStringLiteral("vkb_mark")).size(), 2u);
@@ -158,7 +160,7 @@ TEST_F(VirtualKeyboardTest, UnknownLayoutDrawsAzertyWithHomeMarksOnFAndJ)
 {
     vkb_->update_layout(QStringLiteral("Klingon"));
     EXPECT_EQ(vkb_->layout_name(), QStringLiteral("Klingon"));
-    EXPECT_EQ(vkb_->row_size(3), 12);
+    EXPECT_EQ(vkb_->row_size(3), 13);
     EXPECT_EQ(item(vkb_->key_at(0, 1)->label).text, QStringLiteral("&"));
     EXPECT_NE(key("f").mark, 0);
     EXPECT_NE(key("j").mark, 0);
@@ -484,7 +486,7 @@ TEST_F(VirtualKeyboardTest, NextKeyOutlinesModifierAndDeadKeyInOrder)
     const Case cases[] = {
         {"AZERTY", "ê", {{1, 11}, {1, 3}}},          // ^ then e
         {"AZERTY", "€", {{4, 4}, {1, 3}}},           // AltGr then e
-        {"AZERTY", "Ê", {{1, 11}, {3, 0}, {1, 3}}},  // ^, Shift, e
+        {"AZERTY", "Ê", {{1, 11}, {3, 12}, {1, 3}}},  // ^, the right Shift, e
         {"QWERTY-ES", "ñ", {{2, 10}}},               // a key of its own
         {"QWERTY-US-INTL", "ñ", {{4, 4}, {3, 6}}},   // AltGr then n
         {"QWERTZ", "ß", {{0, 11}}},                  // a key of its own

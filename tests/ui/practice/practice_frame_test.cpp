@@ -5,6 +5,8 @@
 
 #include "ui/practice/practice_fixture.h"
 
+#include <map>
+
 using namespace clavora;
 using namespace clavora::testing;
 
@@ -15,14 +17,15 @@ TEST_F(PracticeTest, ShiftAWhereAIsExpectedIsWrongAndFlashesTheAKeyRed)
 {
     PracticeFrame& f = make(QStringLiteral("lesson"));
     f.set_text(QStringLiteral("abc"));
+    const QColor rest = key_fill("a");  // the key's finger tint
     QTest::keyClick(f.input_entry(), 'A', Qt::ShiftModifier);
 
     ASSERT_EQ(f.exercise().current_pos(), 1u);
     EXPECT_FALSE(f.exercise().record(0).correct);
     EXPECT_EQ(f.exercise().errors(), 1);
     EXPECT_EQ(key_fill("a"), app_->colors()["error"]);
-    // The flash returns to normal 200 ms later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return key_fill("a") == app_->colors()["key_normal"]; }, 2000));
+    // The flash returns to the resting look 200 ms later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return key_fill("a") == rest; }, 2000));
 }
 
 TEST_F(PracticeTest, MetricsStayAtResetOnTheFirstKeyAndShowAtTheSecond)
@@ -225,13 +228,16 @@ TEST_F(PracticeTest, TheFirstPaintAfterAKeyShowsItsWholeEffect)
         {"an erasure", "abc", "<", 2, "", ""},
     };
     PracticeFrame& f = make(QStringLiteral("lesson"));
+    std::map<std::string, QColor> rest;  // each key's finger tint
+    for (const char* k : {"a", "b", "c", "x"})
+        rest[k] = key_fill(k);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The flashes of the case before have ended.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 for (const char* k : {"a", "b", "c", "x"})
-                    if (key_fill(k) != app_->colors()["key_normal"])
+                    if (key_fill(k) != rest[k])
                         return false;
                 return true;
             },
