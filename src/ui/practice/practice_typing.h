@@ -1,7 +1,7 @@
 #pragma once
 // The typing half of the practice page: the keys of the input field and the
 // clicks on the on-screen keyboard go to the Exercise, and what each key
-// produced is shown at once: the key's flash and beep, the metric bar, the
+// produced is shown at once: the key's flash and sound, the metric bar, the
 // clock (every half second from the first key), the redraw of the text.
 // After each redraw the key to press next is outlined on the keyboard. The
 // first key and the finish are announced; the page does the rest.
@@ -20,6 +20,7 @@ namespace clavora {
 class Exercise;
 class ExerciseTextView;
 class InputEntry;
+class KeySound;
 class KeyboardArea;
 class MetricBar;
 struct KeyOutcome;
@@ -54,6 +55,7 @@ private:
     Parts parts_;
     SettingsOf settings_;
     QTimer* clock_timer_ = nullptr;
+    KeySound* sound_ = nullptr;
 };
 
 }  // namespace clavora
