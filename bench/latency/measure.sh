@@ -98,7 +98,7 @@ CONFIG_EXTRA=""
 if [ "$KEY_SOUND" = on ]; then
   mkdir -p "$WORK/pulse"
   XDG_RUNTIME_DIR="$WORK/pulse" HOME="$WORK/pulse" pulseaudio --daemonize=no -n --exit-idle-time=-1 \
-    --use-pid-file=no --system=no --load="module-null-sink sink_name=clavora_bench" \
+    --use-pid-file=no --system=no --load="module-null-sink sink_name=clavora_bench norewinds=1" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$WORK/pulse/native" >"$WORK/pulse.log" 2>&1 &
   PIDS+=($!)
   export PULSE_SERVER="unix:$WORK/pulse/native"
