@@ -4,9 +4,10 @@
 // Both are 16-bit PCM, mono, 44.1 kHz, computed here sample by sample, so the
 // same program always writes the same bytes. Each sound rises and falls
 // smoothly (no step at either end, hence no crackle), and is followed by
-// silence up to 0.35 s: Qt Multimedia's PulseAudio output writes about 145 ms
-// ahead of what is heard and throws that away when the sound ends, so a file
-// must outlast its sound by that much or the sound is cut or never heard.
+// silence up to half a second: Qt Multimedia's PulseAudio output writes about
+// 145 ms ahead of what is heard and throws that away when the file ends, so a
+// file must outlast its sound by that much, and more on a busy machine where
+// the server falls behind, or the sound is cut or never heard.
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,7 @@ void put_u16(std::string& out, std::uint16_t v)
     out += char(v >> 8);
 }
 
-constexpr int FILE_SAMPLES = RATE * 35 / 100;
+constexpr int FILE_SAMPLES = RATE / 2;
 
 // A canonical 44-byte RIFF/WAVE header and the samples, little-endian,
 // followed by silence up to FILE_SAMPLES.

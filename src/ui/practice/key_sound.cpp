@@ -25,10 +25,10 @@ QEvent::Type play_event_type()
     return type;
 }
 
-// Voices per sound: a voice stays busy about 0.2 s after it starts (the
-// file's length less what the output buffers ahead), so four keep up with
-// 20 keys a second.
-constexpr int VOICES = 4;
+// Voices per sound: a voice stays busy some 0.35 s after it starts (the
+// file's half second less what the output buffers ahead), so six keep up with
+// 17 keys a second; a faster key restarts the voice started longest ago.
+constexpr int VOICES = 6;
 
 // The sounds are off for the whole run once one player has found out why: one line is enough.
 bool silence_told = false;
@@ -63,7 +63,7 @@ std::optional<KeySoundKind> key_sound_for(bool key_sound_on, bool correct)
     return correct ? KeySoundKind::Click : KeySoundKind::LowTone;
 }
 
-KeySound::KeySound(QObject* parent, QStringList dirs) : QObject(parent), dirs_(std::move(dirs)) {}
+KeySound::KeySound(QObject* parent) : QObject(parent) {}
 
 void KeySound::play(KeySoundKind kind)
 {
@@ -103,9 +103,7 @@ void KeySound::load_()
     loaded_ = true;
     if (QMediaDevices::audioOutputs().isEmpty())
         return go_silent_("aucun périphérique audio");
-    const QStringList dirs = dirs_.isEmpty()
-                                 ? logo_search_dirs(QCoreApplication::applicationDirPath(), QDir::currentPath())
-                                 : dirs_;
+    const QStringList dirs = logo_search_dirs(QCoreApplication::applicationDirPath(), QDir::currentPath());
     const std::array<const char*, 2> files{KEY_CLICK_FILE, KEY_ERROR_FILE};
     for (std::size_t k = 0; k < files.size(); ++k) {
         const QString path = find_sound_file(dirs, files[k]);

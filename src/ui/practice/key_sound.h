@@ -13,7 +13,6 @@
 // the console.
 
 #include <QObject>
-#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -36,10 +35,9 @@ std::optional<KeySoundKind> key_sound_for(bool key_sound_on, bool correct);
 class KeySound : public QObject {
     Q_OBJECT
 public:
-    // `dirs`: the folders searched for the WAV files, first match wins; empty
-    // for the program's data folders (installed, beside the executable, the
-    // current folder).
-    explicit KeySound(QObject* parent, QStringList dirs = {});
+    // The WAV files are looked for where the program's pictures are: its
+    // installed data folder, data/ beside the executable, the current folder.
+    explicit KeySound(QObject* parent);
 
     // Plays the sound of `kind` after this turn's paint. Keys of one turn
     // share the paint: each kind plays once.
@@ -61,7 +59,6 @@ private:
     void load_();
     void go_silent_(const std::string& reason);
 
-    QStringList dirs_;
     // The voices of each kind of sound.
     std::array<std::vector<QSoundEffect*>, 2> voices_;
     std::array<bool, 2> pending_{};

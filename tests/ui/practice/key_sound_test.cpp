@@ -65,8 +65,8 @@ TEST(KeySoundChoice, FollowsTheSettingAndTheKey)
 
 // The delivered files: 16-bit PCM mono at 44.1 or 48 kHz, a few tens of
 // milliseconds of sound that rises and dies away (no crackle), then silence
-// up to some 0.35 s (the PulseAudio output of Qt Multimedia cuts a sound that
-// ends less than about 145 ms before its file).
+// up to some half second (the PulseAudio output of Qt Multimedia cuts a sound
+// that ends less than about 145 ms before its file).
 TEST(KeySoundFiles, AreShortSoftMonoPcm)
 {
     for (const char* name : {KEY_CLICK_FILE, KEY_ERROR_FILE}) {
@@ -92,7 +92,7 @@ TEST(KeySoundFiles, AreShortSoftMonoPcm)
             s[i] = std::int16_t(u16(44 + 2 * int(i)));
         const double file_ms = 1000.0 * double(s.size()) / rate;
         EXPECT_GE(file_ms, 300);
-        EXPECT_LE(file_ms, 500);
+        EXPECT_LE(file_ms, 600);
         const int top = peak(s);
         EXPECT_GT(top, 8000) << "audible";
         EXPECT_LT(top, 32000) << "no clipping";
@@ -358,6 +358,24 @@ TEST_F(KeySoundHeard, SoundOffIsSilentAndLoadsNothing)
     EXPECT_FALSE(recorder_->next_sound(on).empty()) << "the recording hears no played key";
 }
 
+// Without its files (a folder where they are not), the program types on in silence and says so once.
+TEST_F(KeySoundHeard, MissingFileSilencesTheSoundWithOneLine)
+{
+    QDir::setCurrent(home_.path());
+    page(true);
+    capture_stdout();
+    const std::size_t from = recorder_->recorded();
+    type("ab");
+    const bool recorded = recorder_->run_until([&] { return recorder_->recorded() >= from + RATE / 2; });
+    const QStringList sound_lines =
+        QString::fromStdString(captured_stdout()).split(u'\n').filter(QStringLiteral("[son]"));
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(sound_lines, QStringList{QStringLiteral("[son] clic.wav introuvable : les sons des touches sont coupés")});
+    EXPECT_TRUE(key_sound()->silent());
+    EXPECT_LE(peak(recorder_->samples(from, recorder_->recorded())), SILENCE);
+    EXPECT_EQ(frame_->exercise().current_pos(), 2u);
+}
+
 // ---------------------------------------------------------------------------
 // No audio server at all: typing goes on, silently, with one console line.
 
@@ -390,7 +408,7 @@ TEST_F(KeySoundNoDevice, TypingGoesOnSilentlyWithOneLine)
         settle();
     }
     // The program's one line about the sound, among its other console lines.
-    QStringList sound_lines = QString::fromStdString(captured_stdout()).split(u'\n').filter(QStringLiteral("[son]"));
+    const QStringList sound_lines = QString::fromStdString(captured_stdout()).split(u'\n').filter(QStringLiteral("[son]"));
     EXPECT_EQ(sound_lines, QStringList{QStringLiteral("[son] aucun périphérique audio : les sons des touches sont coupés")});
     ASSERT_NE(f.findChild<KeySound*>(), nullptr);
     EXPECT_TRUE(f.findChild<KeySound*>()->silent());
