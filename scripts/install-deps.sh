@@ -14,6 +14,10 @@ PACKAGES=(
   ccache mold
   # Qt Charts' CMake package is found only with the OpenGL module's.
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  # The key sounds (Qt Multimedia, which plays through PulseAudio or PipeWire's
+  # PulseAudio server); the sound test runs its own server on a null sink and
+  # records it with parec.
+  qt6-multimedia-dev pulseaudio pulseaudio-utils
   libsqlite3-dev libsqlitecpp-dev
   nlohmann-json3-dev
   gettext

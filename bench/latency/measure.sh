@@ -21,7 +21,12 @@
 # Clavora runs in a temporary HOME whose config.json sets distinctive exercise
 # colours (so the harness can find the text area on screen) and nothing else.
 #
-# Usage: [GAP_MS=250] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
+# With KEY_SOUND=on, config.json also turns the key sound on, and a PulseAudio
+# server of the run's own (a null sink, in the temporary folder) plays the
+# sounds; parec records the sink, and the run ends with how many key sounds it
+# heard. Compare with a run without it.
+#
+# Usage: [GAP_MS=250] [KEY_SOUND=on] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
 #        (defaults: build/default, 3, 60); CLAVORA=path measures another build.
 set -euo pipefail
 
@@ -30,6 +35,7 @@ BUILD="${1:-$ROOT/build/default}"
 ROUNDS="${2:-3}"
 KEYS="${3:-60}"
 GAP_MS="${GAP_MS:-250}"
+KEY_SOUND="${KEY_SOUND:-off}"
 
 "$ROOT/scripts/install-deps.sh" libx11-dev libxext-dev libxtst-dev xclip
 mkdir -p "$BUILD"
@@ -87,6 +93,21 @@ wait_for() {
   done
 }
 
+# The key sound: a null-sink PulseAudio server for Clavora, recorded from its monitor.
+CONFIG_EXTRA=""
+if [ "$KEY_SOUND" = on ]; then
+  mkdir -p "$WORK/pulse"
+  XDG_RUNTIME_DIR="$WORK/pulse" HOME="$WORK/pulse" pulseaudio --daemonize=no -n --exit-idle-time=-1 \
+    --use-pid-file=no --system=no --load="module-null-sink sink_name=clavora_bench norewinds=1" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$WORK/pulse/native" >"$WORK/pulse.log" 2>&1 &
+  PIDS+=($!)
+  export PULSE_SERVER="unix:$WORK/pulse/native"
+  wait_for 10 pactl info || { cat "$WORK/pulse.log" >&2; die "no PulseAudio server"; }
+  parec -d clavora_bench.monitor --raw --format=s16le --rate=8000 --channels=1 --latency-msec=50 >"$WORK/sink.raw" &
+  PIDS+=($!)
+  CONFIG_EXTRA=', "key_sound": true'
+fi
+
 click() { xdotool mousemove "$1" "$2" click 1; }
 has_colour() { [ "$("$KEYLAT" bbox "$1")" != none ]; }
 
@@ -125,7 +146,7 @@ start_clavora() {
   local home="$WORK/home.$1"
   mkdir -p "$home/.local/share/Clavora"
   cat >"$home/.local/share/Clavora/config.json" <<EOF
-{"exercise_bg": "#$EX_BG", "exercise_cursor": "#$EX_CURSOR", "exercise_pending": "#$EX_PENDING"}
+{"exercise_bg": "#$EX_BG", "exercise_cursor": "#$EX_CURSOR", "exercise_pending": "#$EX_PENDING"$CONFIG_EXTRA}
 EOF
   LOG="$WORK/clavora.$1.log"
   (cd "$home" && HOME="$home" exec "$CLAVORA" >"$LOG" 2>&1) &
@@ -232,6 +253,17 @@ done
 
 # ---------------------------------------------------------------------------
 # Figures
+
+if [ "$KEY_SOUND" = on ]; then
+  grep -h '^\[son\]' "$WORK"/clavora.*.log && die "the key sound went silent"
+  # Sounds heard: runs of loud samples (8 kHz) separated by 20 ms or more of silence.
+  sounds=$(od -An -v -t d2 -w2 "$WORK/sink.raw" | awk '
+    { x = $1 < 0 ? -$1 : $1 }
+    x > 300 { if (quiet >= 160 || n == 0) n++; quiet = 0; next }
+    { quiet++ }
+    END { print n + 0 }')
+  echo "key sound: on, $sounds sounds heard on the null sink"
+fi
 
 # stats <files...>: "n median p90 max lost" in milliseconds over the pooled samples
 # (lost: keys after which nothing changed within 1 s).

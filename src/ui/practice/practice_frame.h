@@ -12,7 +12,6 @@
 #include "core/practice/drill.h"
 #include "ui/practice/attempt_recorder.h"
 #include "ui/practice/exercise_text_view.h"
-#include "ui/practice/key_beep.h"
 #include "ui/practice/practice_text_area.h"
 #include "ui/practice/practice_toolbar.h"
 #include "ui/practice/result_panel.h"

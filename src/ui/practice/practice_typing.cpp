@@ -3,7 +3,7 @@
 #include "core/practice/exercise.h"
 #include "ui/keyboard/virtual_keyboard.h"
 #include "ui/practice/exercise_text_view.h"
-#include "ui/practice/key_beep.h"
+#include "ui/practice/key_sound.h"
 #include "ui/practice/keyboard_area.h"
 #include "ui/practice/metric_bar.h"
 #include "ui/practice/practice_text_area.h"
@@ -19,6 +19,7 @@ PracticeTyping::PracticeTyping(QObject* parent, Exercise& exercise, Parts parts,
     : QObject(parent), exercise_(exercise), parts_(parts), settings_(std::move(settings))
 {
     clock_timer_ = new QTimer(this);
+    sound_ = new KeySound(this);
     clock_timer_->setSingleShot(true);
     connect(clock_timer_, &QTimer::timeout, this, &PracticeTyping::clock_tick_);
     limit_timer_ = new QTimer(this);
@@ -60,6 +61,8 @@ void PracticeTyping::after_key_(const KeyOutcome& outcome)
             start_clock_();
         parts_.keyboard->flash(outcome.typed_text, outcome.flash_key, false);
         parts_.input->clear();
+        if (const std::optional<KeySoundKind> sound = key_sound_for(settings_().key_sound(), false))
+            sound_->play(*sound);
         if (outcome.counted)
             if (const std::optional<ExerciseMetrics> m = exercise_.metrics_update())
                 parts_.metrics->show(*m);
@@ -73,8 +76,6 @@ void PracticeTyping::after_key_(const KeyOutcome& outcome)
 
     if (outcome.started)
         start_clock_();
-    if (const std::optional<KeyBeep> beep = key_beep_for(settings_().key_sound(), outcome.correct, current_sound_platform()))
-        play_key_beep(*beep);
     parts_.keyboard->flash(outcome.typed_text, outcome.flash_key, outcome.correct);
 
     parts_.input->clear();
@@ -82,6 +83,9 @@ void PracticeTyping::after_key_(const KeyOutcome& outcome)
         parts_.view->redraw();  // the text again from its start
     else
         parts_.view->changed_from(exercise_.current_pos() - 1);
+    // After the redraw is asked for: the sound waits for the paint.
+    if (const std::optional<KeySoundKind> sound = key_sound_for(settings_().key_sound(), outcome.correct))
+        sound_->play(*sound);
     if (const std::optional<ExerciseMetrics> m = exercise_.metrics_update())
         parts_.metrics->show(*m);
     if (outcome.finished)

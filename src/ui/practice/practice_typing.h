@@ -1,7 +1,7 @@
 #pragma once
 // The typing half of the practice page: the keys of the input field and the
 // clicks on the on-screen keyboard go to the Exercise, and what each key
-// produced is shown at once: the key's flash and beep, the metric bar, the
+// produced is shown at once: the key's flash and sound, the metric bar, the
 // clock (every half second from the first key), the redraw of the text.
 // After each redraw the key to press next is outlined on the keyboard. The
 // first key and the finish are announced; the page does the rest.
@@ -24,6 +24,7 @@ namespace clavora {
 class Exercise;
 class ExerciseTextView;
 class InputEntry;
+class KeySound;
 class KeyboardArea;
 class MetricBar;
 class PracticeTextArea;
@@ -64,6 +65,7 @@ private:
     SettingsOf settings_;
     QTimer* clock_timer_ = nullptr;
     QTimer* limit_timer_ = nullptr;  // the time left of a timed attempt
+    KeySound* sound_ = nullptr;
 };
 
 }  // namespace clavora

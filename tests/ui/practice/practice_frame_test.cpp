@@ -582,16 +582,3 @@ TEST_F(PracticeTest, ApplyExerciseConfigRecoloursTheText)
     EXPECT_EQ(char_item(1).fill, QColor(QStringLiteral("#010203")));
     EXPECT_EQ(f.text_view()->canvas()->background(), QColor(QStringLiteral("#0a0b0c")));
 }
-
-TEST(KeySound, OnlyOnWindowsAndOnlyWhenOn)
-{
-    EXPECT_FALSE(key_beep_for(false, true, SoundPlatform::Windows).has_value());
-    EXPECT_FALSE(key_beep_for(true, true, SoundPlatform::Other).has_value());
-    const auto right = key_beep_for(true, true, SoundPlatform::Windows);
-    const auto wrong = key_beep_for(true, false, SoundPlatform::Windows);
-    ASSERT_TRUE(right && wrong);
-    EXPECT_EQ(right->frequency, 880);
-    EXPECT_EQ(right->duration_ms, 30);
-    EXPECT_EQ(wrong->frequency, 220);
-    EXPECT_EQ(wrong->duration_ms, 80);
-}
