@@ -175,6 +175,9 @@ QString text_block_stream(const ReportData& data)
         width = std::max(width, cp_count(item.first));
     for (const auto& [label, value] : items)
         lines << show_line(QStringLiteral("  ") + ljust(label, width) + QStringLiteral(" : ") + value);
+    // The charts need two sessions; without them the report says why none shows.
+    if (data.sessions.size() < 2)
+        lines << QString() << show_line(_("Pas assez de données pour les graphiques"));
     lines << QStringLiteral("ET");
     return lines.join(u'\n');
 }

@@ -8,10 +8,13 @@
 namespace clavora {
 
 ChartGeometry chart_geometry(const std::vector<double>& values, const std::vector<QString>& dates,
-                             std::optional<double> y_min, std::optional<double> y_max)
+                             std::optional<double> y_min, std::optional<double> y_max, int width)
 {
     using namespace chart;
     ChartGeometry g;
+    width = std::max(width, MARGIN_LEFT + MARGIN_RIGHT + 1);
+    g.plot_right = width - MARGIN_RIGHT;
+    g.message_at = QPointF(width / 2.0, HEIGHT / 2.0);
     const std::size_t n = values.size();
     if (n < 2)
         return g;
@@ -23,7 +26,7 @@ ChartGeometry chart_geometry(const std::vector<double>& values, const std::vecto
     if (g.vmax == g.vmin)
         g.vmax = g.vmin + 10;
 
-    const double plot_w = PLOT_RIGHT - PLOT_LEFT;  // 625
+    const double plot_w = g.plot_right - PLOT_LEFT;  // 625 at the usual width
     const double plot_h = PLOT_BOTTOM - PLOT_TOP;  // 150
     const double span = g.vmax - g.vmin;
     auto y_of = [&](double v) { return PLOT_TOP + plot_h * (1 - (v - g.vmin) / span); };
@@ -40,7 +43,7 @@ ChartGeometry chart_geometry(const std::vector<double>& values, const std::vecto
     g.area.reserve(qsizetype(n + 2));
     g.area.append(QPointF(PLOT_LEFT, PLOT_BOTTOM));
     g.area.append(g.points);
-    g.area.append(QPointF(PLOT_RIGHT, PLOT_BOTTOM));
+    g.area.append(QPointF(g.plot_right, PLOT_BOTTOM));
 
     const std::size_t step = std::max<std::size_t>(1, n / 8);
     for (std::size_t i = 0; i < n; i += step) {
@@ -51,7 +54,7 @@ ChartGeometry chart_geometry(const std::vector<double>& values, const std::vecto
     g.average = std::accumulate(values.begin(), values.end(), 0.0) / double(n);
     g.average_y = y_of(g.average);
     g.average_value = format_no_decimal(g.average);
-    g.average_label_at = QPointF(PLOT_RIGHT - 2, g.average_y - 8);
+    g.average_label_at = QPointF(g.plot_right - 2, g.average_y - 8);
     return g;
 }
 

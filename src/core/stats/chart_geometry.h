@@ -4,8 +4,8 @@
 // line, the date labels and the average line. The statistics page turns the
 // result into canvas items; tests compare the coordinates directly.
 //
-// The chart is 700 x 200 px; the plot area runs from x = 55 to 680 and from
-// y = 15 to 165. Values are mapped linearly between vmin (bottom) and vmax
+// The chart is 700 x 200 px unless given another width; the plot area runs
+// from x = 55 to the width less 20 (680) and from y = 15 to 165. Values are mapped linearly between vmin (bottom) and vmax
 // (top); values outside the range land outside the plot area.
 
 #include "core/theme/color_name.h"
@@ -55,6 +55,7 @@ struct ChartGeometry {
     // Fewer than two values: only the "not enough data" text is drawn, at `message_at`.
     bool enough_data = false;
     QPointF message_at{chart::WIDTH / 2.0, chart::HEIGHT / 2.0};
+    double plot_right = chart::PLOT_RIGHT;  // the right end of the grid, area and average lines
 
     double vmin = 0;
     double vmax = 0;
@@ -70,9 +71,11 @@ struct ChartGeometry {
 
 // The chart of `values` (oldest first) with the dates of their rows; `y_min`
 // and `y_max` fix the range, otherwise it is 0.9 x the smallest value to
-// 1.1 x the largest + 1.
+// 1.1 x the largest + 1. `width` is the chart's width in px (the plot area
+// takes what the margins leave).
 ChartGeometry chart_geometry(const std::vector<double>& values, const std::vector<QString>& dates,
-                             std::optional<double> y_min = std::nullopt, std::optional<double> y_max = std::nullopt);
+                             std::optional<double> y_min = std::nullopt, std::optional<double> y_max = std::nullopt,
+                             int width = chart::WIDTH);
 
 // `hex_colour` ("#rrggbb") as it looks at opacity `alpha` (0..1) over the chart
 // background (BLEND_COLOUR); each channel is truncated. The accent green at

@@ -302,6 +302,19 @@ void VirtualKeyboard::set_finger_colors(bool on)
     if (on == finger_colors_)
         return;
     finger_colors_ = on;
+    rebuild_in_place_();
+}
+
+void VirtualKeyboard::follow_interface_font()
+{
+    if (label_font_.family() == app_.current_font())
+        return;
+    label_font_.setFamily(app_.current_font());
+    rebuild_in_place_();
+}
+
+void VirtualKeyboard::rebuild_in_place_()
+{
     build_();
     if (caps_lock_) {
         apply_caps_();

@@ -66,6 +66,9 @@ public:
     // line between the hands, or gives the keys back their plain look (the
     // default). The outline of the next key and the caps display are kept.
     void set_finger_colors(bool on);
+    // Redraws the labels in the interface font when it changed (after the
+    // settings page's "Appliquer"); caps display and outline stay.
+    void follow_interface_font();
 
     // ---- read access (page code and tests) ----
     const QString& layout_name() const { return layout_name_; }
@@ -125,6 +128,8 @@ private:
     void clear_next_();
 
     void build_();
+    // build_ keeping the caps display and the next key's outline.
+    void rebuild_in_place_();
     void draw_hands_line_(const LayoutEntry& entry);
     void apply_caps_();
     void toggle_caps_(int tile_index);

@@ -257,6 +257,11 @@ void lay_out_report(Flow& flow, const ReportData& data, const ReportCharts& char
     if (!data.sessions.empty()) {
         const bool any_chart = charts.speed || charts.accuracy;
         flow.paragraph(_("Graphiques de progression"), h2, 0, any_chart ? cm(6) : 0);
+        if (data.sessions.size() < 2) {
+            // A chart needs two points: say so rather than leave the heading alone.
+            flow.paragraph(_("Pas assez de données pour les graphiques"), dim);
+            flow.space(cm(0.4));
+        }
         if (charts.speed) {
             flow.image(*charts.speed, cm(15), cm(6));
             flow.space(cm(0.3));

@@ -4,6 +4,7 @@
 #include "ui/ask/ask.h"
 #include "core/practice/error_policy.h"
 #include "core/practice/keyboard_layouts.h"
+#include "ui/widgets/layout_combo.h"
 #include "ui/animation/animation_catalogue.h"
 #include "ui/settings/wheel_scroll_area.h"
 #include "ui/shell/clavora_app.h"
@@ -152,22 +153,14 @@ void SettingsPage::build_layout_section_(QVBoxLayout* column)
     row->addSpacing(5);
     layout_combo_ = new QComboBox(host);
     layout_combo_->setObjectName(QStringLiteral("settings_layout"));
-    size_selector(layout_combo_, 15);
-    fill_layout_selector_();
+    size_selector(layout_combo_, 30);
+    // Every layout by its readable name under its country; an unknown stored
+    // name shows the layout the keyboard draws instead (AZERTY).
+    fill_layout_combo(*layout_combo_, layout_or_default(app_.settings().keyboard_layout()).name_text());
     row->addWidget(layout_combo_);
     row->addStretch(1);
     connect(layout_combo_, &QComboBox::activated, this,
-            [this](int index) { app_.on_keyboard_change(layout_combo_->itemData(index).toString()); });
-}
-
-void SettingsPage::fill_layout_selector_()
-{
-    // One entry per layout of the table, its name as data; an unknown stored
-    // name shows the layout the keyboard draws instead (AZERTY).
-    for (const QString& name : layout_names())
-        layout_combo_->addItem(name, name);
-    const QString shown = layout_or_default(app_.settings().keyboard_layout()).name_text();
-    layout_combo_->setCurrentIndex(std::max(0, layout_combo_->findData(shown)));
+            [this](int index) { app_.on_keyboard_change(layout_at(*layout_combo_, index)); });
 }
 
 void SettingsPage::build_language_section_(QVBoxLayout* column)

@@ -77,7 +77,6 @@ private:
     void build_congrats_section_(QVBoxLayout* column);
     void build_data_section_(QVBoxLayout* column);
     void build_import_section_(QVBoxLayout* column);
-    void fill_layout_selector_();
     void fill_animation_selector_(const QString& folder);
     QCheckBox* make_check_(QWidget* parent, const QString& text, bool checked);
     FlatButton* make_button_(QWidget* parent, const QString& text, int size, const QColor& bg, const QColor& fg,

@@ -1,5 +1,7 @@
 #include "ui/shell/clavora_app.h"
 
+#include "ui/keyboard/virtual_keyboard.h"
+
 #include "core/app_paths.h"
 #include "core/config.h"
 #include "core/database.h"
@@ -287,10 +289,17 @@ void ClavoraApp::ask_profile_()
         set_active_profile(choice->id, choice->name);
 }
 
+QString ClavoraApp::keyboard_caption(const QString& layout_name)
+{
+    // The name of the layout the keyboard draws (an unknown name draws AZERTY),
+    // as the learner knows it.
+    return QStringLiteral("⌨ ") + layout_title(layout_or_default(layout_name).name_text());
+}
+
 void ClavoraApp::on_keyboard_change(const QString& layout_name)
 {
     settings().set_keyboard_layout(layout_name);
-    keyboard_label_->setText(QStringLiteral("⌨ ") + layout_or_default(layout_name).name_text());
+    keyboard_label_->setText(keyboard_caption(layout_name));
     for (Page* p : std::as_const(pages_))
         p->update_layout(layout_name);
 }
@@ -321,6 +330,9 @@ void ClavoraApp::apply_appearance(const QString& family, int size)
     settings().set_font_family(family);
     settings().set_font_size(size);
     apply_font_family(this, family);
+    // Keyboard labels are drawn on a canvas: they follow by themselves.
+    for (VirtualKeyboard* keyboard : findChildren<VirtualKeyboard*>())
+        keyboard->follow_interface_font();
 }
 
 void ClavoraApp::open_exercise_config()

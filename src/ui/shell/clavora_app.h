@@ -139,9 +139,11 @@ public:
     const QWidget* sidebar() const;
     // The area the pages fill, right of the sidebar.
     QWidget* main_area() const;
-    // The sidebar's profile line ("👤 Name") and keyboard line ("⌨ AZERTY").
+    // The sidebar's profile line ("👤 Name") and keyboard line ("⌨ AZERTY français").
     QString sidebar_profile_text() const;
     QString sidebar_keyboard_text() const;
+    // The keyboard line for a stored layout name.
+    static QString keyboard_caption(const QString& layout_name);
     // The maker's logo in the sidebar; null when no logo could be shown.
     const MakerLogo* logo() const { return logo_; }
 

@@ -75,9 +75,9 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     profile_label_ = make_label(sidebar_, QStringLiteral("👤 ") + db_->current_user_name(), default_font(10),
                                colors_["accent2"], surface, 0, 2);
     // The name of the layout the keyboard draws: an unknown name draws AZERTY.
-    const QString layout = layout_or_default(settings().keyboard_layout()).name_text();
-    keyboard_label_ =
-        make_label(sidebar_, QStringLiteral("⌨ ") + layout, default_font(10), colors_["text_dim"], surface, 0, 8);
+    keyboard_label_ = make_label(sidebar_, keyboard_caption(settings().keyboard_layout()), default_font(10),
+                                 colors_["text_dim"], surface, 0, 8);
+    keyboard_label_->setWordWrap(true);  // "QWERTZ suisse romand et luxembourgeois"
     for (QLabel* l : {profile_label_, keyboard_label_}) {
         l->setAlignment(Qt::AlignCenter);
         column->addWidget(l);

@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <QEvent>
+
 #include <algorithm>
 #include <exception>
 
@@ -91,6 +93,7 @@ StatsView::StatsView(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
     holder_lay->addStretch(1);
     scroll_->setWidget(holder);
     scroll_->verticalScrollBar()->setSingleStep(20);
+    scroll_->viewport()->installEventFilter(this);
     column->addWidget(scroll_, 1);
 }
 
@@ -115,6 +118,7 @@ void StatsView::refresh()
         content_->deleteLater();
     }
     key_panel_ = nullptr;
+    charts_.clear();
     content_ = make_frame(scroll_->widget(), app_.colors()["bg"]);
     content_->setObjectName(QStringLiteral("stats_content"));
     auto* column = new QVBoxLayout(content_);
@@ -273,14 +277,40 @@ void StatsView::build_chart_(QVBoxLayout* column, const std::vector<ChartRow>& s
 
     auto* canvas = new Canvas(content_);
     canvas->setObjectName(QStringLiteral("stats_chart_") + QString::fromLatin1(value_key));
-    canvas->setFixedSize(chart::WIDTH, chart::HEIGHT);
     canvas->set_background(app_.colors()["surface"]);
-    draw_chart_(*canvas, chart_geometry(values, dates, y_min, y_max), colour);
+    charts_.push_back({canvas, std::move(values), std::move(dates), y_min, y_max, colour});
+    draw_at_width_(charts_.back(), chart_width_for(scroll_->viewport()->width()));
 
     auto* holder = new QHBoxLayout;
     holder->setContentsMargins(40, 5, 40, 5);
-    holder->addWidget(canvas, 0, Qt::AlignHCenter);
+    holder->addWidget(canvas, 0, Qt::AlignLeft);
     column->addLayout(holder);
+}
+
+int StatsView::chart_width_for(int view_width)
+{
+    // The 40 px margins on both sides stay free.
+    return std::clamp(view_width - 80, CHART_MIN_WIDTH, CHART_MAX_WIDTH);
+}
+
+void StatsView::draw_at_width_(Chart& chart, int width)
+{
+    chart.canvas->setFixedSize(width, chart::HEIGHT);
+    chart.canvas->delete_all();
+    draw_chart_(*chart.canvas, chart_geometry(chart.values, chart.dates, chart.y_min, chart.y_max, width), chart.colour);
+}
+
+bool StatsView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A wider window or a scroll bar coming or going: the charts keep the width
+    // the view leaves them, and never ask for a horizontal scroll bar.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        const int width = chart_width_for(scroll_->viewport()->width());
+        for (Chart& chart : charts_)
+            if (chart.canvas->width() != width)
+                draw_at_width_(chart, width);
+    }
+    return Page::eventFilter(watched, event);
 }
 
 void StatsView::draw_chart_(Canvas& canvas, const ChartGeometry& g, const QString& colour)
@@ -293,7 +323,7 @@ void StatsView::draw_chart_(Canvas& canvas, const ChartGeometry& g, const QStrin
     }
     const QColor line_colour(colour);
     for (const ChartGridLine& grid : g.grid) {
-        canvas.create_line(chart::PLOT_LEFT, grid.y, chart::PLOT_RIGHT, grid.y,
+        canvas.create_line(chart::PLOT_LEFT, grid.y, g.plot_right, grid.y,
                            {.fill = to_qcolor(chart::GRID_COLOUR), .dash = {4, 4}, .tags = {QStringLiteral("grid")}});
         canvas.create_text(
             chart::PLOT_LEFT - 5, grid.y, grid.label,
@@ -311,7 +341,7 @@ void StatsView::draw_chart_(Canvas& canvas, const ChartGeometry& g, const QStrin
         canvas.create_text(date.x, chart::DATE_LABEL_Y, date.text,
                            {.fill = dim, .font = app_.ui_font(7), .tags = {QStringLiteral("date")}});
     const QColor warning = app_.colors()["warning"];
-    canvas.create_line(chart::PLOT_LEFT, g.average_y, chart::PLOT_RIGHT, g.average_y,
+    canvas.create_line(chart::PLOT_LEFT, g.average_y, g.plot_right, g.average_y,
                        {.fill = warning, .width = 1, .dash = {6, 3}, .tags = {QStringLiteral("average")}});
     canvas.create_text(
         g.average_label_at.x(), g.average_label_at.y(),

@@ -50,6 +50,16 @@ public:
     // The per-key section (heat map, weak keys, drill); null without sessions.
     WeakKeysPanel* key_panel() const { return key_panel_; }
 
+    // The charts take the page's width, between these bounds.
+    static constexpr int CHART_MIN_WIDTH = 400;
+    static constexpr int CHART_MAX_WIDTH = 1400;
+    // The width the charts have now, or would have in a view `view_width` wide.
+    static int chart_width_for(int view_width);
+
+protected:
+    // The view's size: the charts follow its width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build_action_row_(QVBoxLayout* column);
     void build_summary_(QVBoxLayout* column, const GlobalStats& stats);
@@ -65,9 +75,20 @@ private:
     // The export button's click.
     void export_pdf_();
 
+    // What each chart shows, to draw it again at another width.
+    struct Chart {
+        Canvas* canvas = nullptr;
+        std::vector<double> values;
+        std::vector<QString> dates;
+        std::optional<double> y_min, y_max;
+        QString colour;
+    };
+    void draw_at_width_(Chart& chart, int width);
+
     QScrollArea* scroll_ = nullptr;
     QFrame* content_ = nullptr;
     WeakKeysPanel* key_panel_ = nullptr;
+    std::vector<Chart> charts_;  // of the current content
 };
 
 }  // namespace clavora

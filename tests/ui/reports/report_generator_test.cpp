@@ -94,6 +94,9 @@ TEST_F(ReportGeneratorTest, BothWritersMakeValidReportsOfEverySize)
                 EXPECT_TRUE(text.contains(QStringLiteral("Leçon numéro %1").arg(sessions)));
             }
             EXPECT_EQ(text.contains(QStringLiteral("Historique des sessions")), library ? sessions > 0 : true);
+            // Too few sessions for a chart: said in words, under the charts' heading when there is one.
+            EXPECT_EQ(text.contains(QStringLiteral("Pas assez de données pour les graphiques")),
+                      library ? sessions == 1 : sessions < 2);
             EXPECT_TRUE(text.contains(QStringLiteral("Généré par Clavora")));
             // The minimal writer's history: the 22 newest sessions only.
             if (!library && sessions == 23) {

@@ -17,6 +17,7 @@
 #include "ui/keyboard/virtual_keyboard.h"
 #include "ui/animation/animation_window.h"
 #include "ui/settings/settings_page.h"
+#include "ui/widgets/layout_combo.h"
 #include "ui/settings/wheel_scroll_area.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/flat_button.h"
@@ -125,12 +126,14 @@ TEST_F(SettingsPageTest, ShowsTheStoredSettingsAndFallsBackOnUnknownNames)
         SCOPED_TRACE(c.config);
         start(c.config);
         ASSERT_NE(page(), nullptr);
-        EXPECT_EQ(page()->layout_combo()->currentText(), QString::fromUtf8(c.layout));
-        EXPECT_EQ(app_->sidebar_keyboard_text(), QStringLiteral("⌨ ") + QString::fromUtf8(c.layout));
+        EXPECT_EQ(layout_at(*page()->layout_combo(), page()->layout_combo()->currentIndex()),
+                  QString::fromUtf8(c.layout));
+        EXPECT_EQ(page()->layout_combo()->currentText(), layout_title(QString::fromUtf8(c.layout)));
+        EXPECT_EQ(app_->sidebar_keyboard_text(), QStringLiteral("⌨ ") + layout_title(QString::fromUtf8(c.layout)));
         EXPECT_EQ(page()->language_combo()->currentData().toString(), QString::fromLatin1(c.language));
         EXPECT_EQ(page()->option_check(QStringLiteral("key_sound"))->isChecked(), c.key_sound);
         EXPECT_EQ(page()->option_check(QStringLiteral("show_vkb"))->isChecked(), c.show_vkb);
-        EXPECT_EQ(page()->layout_combo()->count(), int(layout_names().size()));
+        EXPECT_EQ(page()->layout_combo()->count(), int(layout_names().size() + layout_groups().size()));
         EXPECT_EQ(page()->language_combo()->count(), 10);
         app_.reset();
     }
@@ -159,10 +162,17 @@ TEST_F(SettingsPageTest, ChoosingALayoutReachesTheSidebarAndEveryKeyboardAtOnce)
     auto* lessons = app_->page<LessonSelector>(QStringLiteral("lessons"));
     auto* free = app_->page<PracticeFrame>(QStringLiteral("free"));
     ASSERT_TRUE(lessons && free);
-    choose(page()->layout_combo(), QStringLiteral("DVORAK"));
+    // Readable names under their countries; the code is what is stored.
+    QStringList items;
+    for (int i = 0; i < page()->layout_combo()->count(); ++i)
+        items << page()->layout_combo()->itemText(i);
+    EXPECT_TRUE(items.contains(QStringLiteral("Allemagne et Autriche")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Suisse et Luxembourg")));
+    EXPECT_FALSE(items.contains(QStringLiteral("QWERTZ-CH-FR")));
+    choose(page()->layout_combo(), QStringLiteral("Dvorak (anglais)"));
 
     EXPECT_EQ(stored(home_)["keyboard_layout"], "DVORAK");
-    EXPECT_EQ(app_->sidebar_keyboard_text(), QStringLiteral("⌨ DVORAK"));
+    EXPECT_EQ(app_->sidebar_keyboard_text(), QStringLiteral("⌨ Dvorak (anglais)"));
     EXPECT_EQ(lessons->practice()->vkb()->layout_name(), QStringLiteral("DVORAK"));
     EXPECT_EQ(free->vkb()->layout_name(), QStringLiteral("DVORAK"));
     // Nothing was rebuilt.
@@ -251,6 +261,10 @@ TEST_F(SettingsPageTest, ApplyingAFontChangesFamiliesEverywhereButNoSize)
         EXPECT_TRUE(title->font().bold());
         EXPECT_EQ(free->status_lbl()->font().family(), QString::fromLatin1(family));
         EXPECT_EQ(nav->font().family(), nav_family);  // the sidebar keeps the toolkit's family
+        // The keyboard's labels, drawn on its canvas, follow at once.
+        const auto key = free->vkb()->key_items(QStringLiteral("a"));
+        ASSERT_TRUE(key.has_value());
+        EXPECT_EQ(free->vkb()->canvas()->item(key->label)->font.family(), QString::fromLatin1(family));
     }
 }
 

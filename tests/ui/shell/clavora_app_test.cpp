@@ -12,7 +12,11 @@
 #include "ui/keyboard/virtual_keyboard.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
+#include "core/practice/keyboard_layouts.h"
 #include "ui/shell/clavora_app.h"
+#include "ui/shell/page_table.h"
+#include <QScrollBar>
+#include <QScrollArea>
 #include "ui/widgets/flat_button.h"
 
 #include <QApplication>
@@ -49,7 +53,7 @@ TEST_F(ShellTest, StartsOnTheHomePageWithTitleAndMaximisedWindow)
     EXPECT_EQ(app().current_page(), QStringLiteral("home"));
     EXPECT_EQ(app().sidebar()->width(), SIDEBAR_WIDTH);
     EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Défaut"));
-    EXPECT_EQ(app().sidebar_keyboard_text(), QStringLiteral("⌨ AZERTY"));
+    EXPECT_EQ(app().sidebar_keyboard_text(), QStringLiteral("⌨ AZERTY français"));
     ASSERT_EQ(app().sidebar()->findChildren<FlatButton*>().size(), 6);
     EXPECT_EQ(app().nav_button(QStringLiteral("lessons"))->text(), QStringLiteral("  📚  Leçons"));
     // The application folder exists but the settings are written only at the first change.
@@ -140,13 +144,21 @@ TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
             EXPECT_TRUE(window.contains(r)) << name.toStdString();
             EXPECT_GE(w->width(), w->sizeHint().width() - 1) << name.toStdString();
         }
+        // Pages scroll down when they must, never sideways.
+        for (QScrollArea* area : app().findChildren<QScrollArea*>())
+            if (area->isVisibleTo(&app()))
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisibleTo(&app())) << area->objectName().toStdString();
     };
+    // Sessions, so that the statistics page shows its charts and table.
+    for (int i = 0; i < 12; ++i)
+        app().db().save_session(QStringLiteral("Leçon %1").arg(i), QStringLiteral("l%1.txt").arg(i), 150 + i, 30, 95.5,
+                                2, 60.0, 150, QStringLiteral("AZERTY"));
     for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(1920, 1080)}) {
         app().resize(size);
         const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
-        for (const char* key : {"home", "lessons", "free"}) {
-            app().show_page(QString::fromLatin1(key));
-            check_window(size, at + QString::fromLatin1(key));
+        for (const PageEntry& entry : page_table()) {
+            app().show_page(QString::fromLatin1(entry.key));
+            check_window(size, at + QString::fromLatin1(entry.key));
         }
         // A lesson typed to the end: the result panel with its four buttons.
         auto* lessons = app().page<LessonSelector>(QStringLiteral("lessons"));
@@ -348,7 +360,7 @@ TEST(Startup, FirstStartChoosesTheLayoutOfTheSystemKeyboard)
         EXPECT_EQ(read_file(config).toUtf8(), before);
         if (!c.stored) {
             const QString drawn = QString::fromUtf8(c.expected);
-            EXPECT_EQ(app.sidebar_keyboard_text(), QStringLiteral("⌨ ") + drawn);
+            EXPECT_EQ(app.sidebar_keyboard_text(), QStringLiteral("⌨ ") + layout_title(drawn));
             auto* free = app.page<PracticeFrame>(QStringLiteral("free"));
             ASSERT_NE(free, nullptr);
             EXPECT_EQ(free->vkb()->layout_name(), drawn);

@@ -58,17 +58,19 @@ TEST_F(ShellTest, SidebarBottomReadsLogoSeparatorProfileKeyboardSeparator)
     EXPECT_NE(column->itemAt(n - 1)->widget(), nullptr);  // separator
 }
 
-// The sidebar names the layout the keyboard draws: an unknown name draws AZERTY.
+// The sidebar names the layout the keyboard draws, as the learner knows it: an
+// unknown name draws AZERTY.
 TEST(Sidebar, KeyboardLabelNamesTheLayoutDrawn)
 {
     const struct {
         QByteArray stored;
         QString shown;
     } cases[] = {
-        {"\"KLINGON\"", QStringLiteral("⌨ AZERTY")},
-        {"42", QStringLiteral("⌨ AZERTY")},
-        {"\"B\u00c9PO\"", QStringLiteral("⌨ BÉPO")},
-        {"\"DVORAK\"", QStringLiteral("⌨ DVORAK")},
+        {"\"KLINGON\"", QStringLiteral("⌨ AZERTY français")},
+        {"42", QStringLiteral("⌨ AZERTY français")},
+        {"\"B\u00c9PO\"", QStringLiteral("⌨ BÉPO (français ergonomique)")},
+        {"\"DVORAK\"", QStringLiteral("⌨ Dvorak (anglais)")},
+        {"\"QWERTZ-CH-FR\"", QStringLiteral("⌨ QWERTZ suisse romand et luxembourgeois")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());

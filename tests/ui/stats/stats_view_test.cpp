@@ -19,6 +19,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <map>
 #include <QTest>
 #include <QTimer>
 
@@ -147,7 +150,7 @@ TEST_F(StatsViewTest, SixtySessionsChartTheLastFiftyAndListTheLastTwenty)
         dates.push_back(
             QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addDays(i).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     }
-    const ChartGeometry g = chart_geometry(values, dates);
+    const ChartGeometry g = chart_geometry(values, dates, std::nullopt, std::nullopt, cpm->width());
 
     // The canvas shows exactly the geometry, in drawing order.
     const auto points = items(*cpm, "point");
@@ -185,6 +188,35 @@ TEST_F(StatsViewTest, SixtySessionsChartTheLastFiftyAndListTheLastTwenty)
     ASSERT_EQ(rows.size(), 21);
     EXPECT_TRUE(rows[1].startsWith(dates.back() + QStringLiteral("|Leçon 59|159|"))) << rows[1].toStdString();
     EXPECT_TRUE(rows[20].contains(QStringLiteral("|Leçon 40|140|"))) << rows[20].toStdString();
+}
+
+// The charts use the page's width (a 1920 px screen is not left half empty)
+// and never more than the view has (no sideways scrolling at 1024 x 600).
+TEST_F(StatsViewTest, ChartsTakeTheWidthOfThePage)
+{
+    for (int i = 0; i < 5; ++i)
+        record(i, 100 + i, 90);
+    app().setWindowState(Qt::WindowNoState);
+    app().show();
+    std::map<int, int> widths;
+    for (const int screen : {1024, 1366, 1920}) {
+        SCOPED_TRACE(screen);
+        app().resize(screen, screen * 9 / 16);
+        StatsView& view = stats();
+        auto* cpm = find<Canvas>("stats_chart_cpm");
+        ASSERT_NE(cpm, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return cpm->width() == StatsView::chart_width_for(view.scroll_area()->viewport()->width()); }, 1000));
+        widths[screen] = cpm->width();
+        EXPECT_EQ(find<Canvas>("stats_chart_accuracy")->width(), cpm->width());
+        EXPECT_FALSE(view.scroll_area()->horizontalScrollBar()->isVisible());
+        // The plot follows: the last point at the right end of the grid.
+        const auto grid = items(*cpm, "grid");
+        ASSERT_FALSE(grid.empty());
+        EXPECT_EQ(grid[0]->coords[1].x(), cpm->width() - chart::MARGIN_RIGHT);
+    }
+    EXPECT_GT(widths[1366], widths[1024]);
+    EXPECT_GT(widths[1920], widths[1366]);
 }
 
 TEST_F(StatsViewTest, ShortDurationsAgainstTheLongForm)
