@@ -113,6 +113,10 @@ void PracticeTextArea::show_fingers_for(const QString& layout_name, char32_t ch)
     }
     if (fingers_->text() != line)
         fingers_->setText(line);
+    // A finished text (or the outline turned off) gives its line to the
+    // result panel; while typing, the line keeps its place.
+    if (fingers_->isHidden() != (ch == 0))
+        fingers_->setHidden(ch == 0);
 }
 
 bool PracticeTextArea::click_hint_shown() const

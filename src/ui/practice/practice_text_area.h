@@ -31,8 +31,8 @@ public:
     // Whether the click hint is on show.
     bool click_hint_shown() const;
     // "Doigt : index gauche" for the next character `ch` on the layout named
-    // `layout_name`; an empty line for 0 (no next character) or a character the
-    // layout cannot type. Cheap to call at every key: the line of each
+    // `layout_name`; an empty line for a character the layout cannot type, no
+    // line at all for 0 (no next character). Cheap to call at every key: the line of each
     // character is kept, and the label only changes when its text does.
     void show_fingers_for(const QString& layout_name, char32_t ch);
 
