@@ -398,8 +398,8 @@ void StatsView::build_table_(QVBoxLayout* column, const std::vector<ChartRow>& s
         for (int c = 0; c < TABLE_COLUMNS; ++c) {
             auto* cell = new QLabel(cells[c], strip);
             cell->setTextFormat(Qt::PlainText);
-            cell->setContentsMargins(5, pady, 5, pady);
-            cell->setFixedWidth(widths[c] + 10);
+            cell->setContentsMargins(3, pady, 3, pady);
+            cell->setFixedWidth(widths[c] + 6);
             cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             lay->addWidget(cell);
         }

@@ -32,7 +32,8 @@ public:
     static constexpr int CHART_SESSIONS = 50;
     static constexpr int TABLE_SESSIONS = 20;
     static constexpr int TABLE_COLUMNS = 7;
-    static constexpr int COLUMN_CHARS[TABLE_COLUMNS] = {15, 25, 8, 10, 8, 10, 9};
+    // Narrow enough for a 1024 px screen: the table never scrolls sideways.
+    static constexpr int COLUMN_CHARS[TABLE_COLUMNS] = {15, 21, 8, 10, 8, 10, 9};
     static constexpr int LESSON_NAME_CHARS = 22;
 
     StatsView(QWidget* main_area, ClavoraApp& app);

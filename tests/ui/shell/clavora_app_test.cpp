@@ -141,7 +141,15 @@ TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
                 continue;
             const QRect r(w->mapTo(&app(), QPoint(0, 0)), w->size());
             const QString name = button ? button->text() : label ? label->text() : check->text();
-            EXPECT_TRUE(window.contains(r)) << name.toStdString();
+            // What a page scrolls down to lies below the window until then: only
+            // its sides must be inside.
+            bool scrolled = false;
+            for (QWidget* up = w->parentWidget(); up && !scrolled; up = up->parentWidget())
+                scrolled = qobject_cast<QScrollArea*>(up) != nullptr;
+            if (scrolled)
+                EXPECT_TRUE(r.left() >= window.left() && r.right() <= window.right()) << name.toStdString();
+            else
+                EXPECT_TRUE(window.contains(r)) << name.toStdString();
             EXPECT_GE(w->width(), w->sizeHint().width() - 1) << name.toStdString();
         }
         // Pages scroll down when they must, never sideways.

@@ -113,7 +113,7 @@ TEST_F(StatsViewTest, OneSessionShowsCardsAOneRowTableAndNoCharts)
         const auto message = items(*canvas, "message");
         ASSERT_EQ(message.size(), 1u);
         EXPECT_EQ(message[0]->text, QStringLiteral("Pas assez de données"));
-        EXPECT_EQ(message[0]->coords, QList<QPointF>{QPointF(350, 100)});
+        EXPECT_EQ(message[0]->coords, QList<QPointF>{QPointF(canvas->width() / 2.0, 100)});  // centred
     }
     const QStringList rows = table_rows();
     ASSERT_EQ(rows.size(), 2);
