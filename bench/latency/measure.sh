@@ -152,7 +152,7 @@ EOF
   (cd "$home" && HOME="$home" exec "$CLAVORA" >"$LOG" 2>&1) &
   CLAV_PID=$!
   PIDS+=("$CLAV_PID")
-  wait_for 20 xdotool search --onlyvisible --name '^Clavora$' || die "no Clavora window"
+  wait_for 20 xdotool search --onlyvisible --name '^Clavora$' || { tail -20 "$LOG" >&2; die "no Clavora window"; }
   # Home page: "Pratique libre" is the surface2 button right of the accent one.
   wait_for 10 has_colour "$ACCENT" || die "home page not drawn"
   sleep 0.5
