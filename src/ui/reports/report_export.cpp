@@ -7,6 +7,7 @@
 #include "ui/shell/clavora_app.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QStandardPaths>
 
 namespace clavora {
@@ -47,6 +48,20 @@ QString ask_pdf_path(QWidget* parent, const QString& proposed_name, const QStrin
                            QStringLiteral("pdf")});
 }
 
+namespace {
+
+// The busy cursor while a report is written: a long history takes a moment
+// and the window does not answer meanwhile.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
 ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptions& options)
 {
     const std::optional<QString> name = PdfNameDialog::ask(page, app);
@@ -56,6 +71,7 @@ ExportOutcome export_stats_pdf(QWidget* page, ClavoraApp& app, const ReportOptio
     if (path.isEmpty())
         return ExportOutcome::Cancelled;
     try {
+        const BusyCursor busy;
         generate_pdf(app.db(), path, *name, options);
     } catch (const std::exception& e) {
         ask::error(page, _("Erreur"),
@@ -75,6 +91,7 @@ ExportOutcome export_profile_pdf(ClavoraApp& app, int user_id, const QString& us
     if (path.isEmpty())
         return ExportOutcome::Cancelled;
     try {
+        const BusyCursor busy;
         generate_pdf(app.db(), user_id, path, user_name, options);
     } catch (const std::exception& e) {
         ask::error(&app, _("Erreur"), QString::fromUtf8(e.what()));

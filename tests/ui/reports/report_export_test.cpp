@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace clavora {
@@ -66,7 +68,18 @@ TEST_F(ReportExportTest, StatisticsExportAsksTheNameThenTheFile)
         QString preset;
         AskScript script(
             {pdf_name(QStringLiteral("  Zoé & \"Léo\"  "), c.click, &preset), choose(Kind::SaveFile, path), ok()});
-        const ExportOutcome outcome = export_stats_pdf(app().main_area(), app(), options(c.library));
+        // The report reads its clock while it is written: the busy cursor is on
+        // then, and gone once the result is told.
+        ReportOptions busy_options = options(c.library);
+        bool busy_while_writing = false;
+        busy_options.clock = [&] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            busy_while_writing = busy_while_writing || (cursor && cursor->shape() == Qt::WaitCursor);
+            return options(c.library).clock();
+        };
+        const ExportOutcome outcome = export_stats_pdf(app().main_area(), app(), busy_options);
+        EXPECT_TRUE(busy_while_writing);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
         EXPECT_EQ(outcome, ExportOutcome::Saved);
         EXPECT_EQ(preset, QStringLiteral("Défaut"));
