@@ -69,13 +69,13 @@ std::optional<char32_t> AdaptiveCourse::record(const SessionKeyStats& attempt)
         const char32_t ch = QChar::isUpper(k.ch) ? char32_t(QChar::toLower(k.ch)) : k.ch;
         tracks_[ch].add(k);
     }
+    // A key exactly at the target may come out a rounding short of 1.
     const bool all_learnt =
-        std::all_of(unlocked_.begin(), unlocked_.end(), [&](char32_t c) { return confidence(c) >= 1.0; });
+        std::all_of(unlocked_.begin(), unlocked_.end(), [&](char32_t c) { return confidence(c) >= 1.0 - 1e-9; });
     const char32_t next = next_letter();
     if (!all_learnt || next == 0)
         return std::nullopt;
-    unlocked_ += next;
-    set_unlocked(unlocked_);  // back in the order
+    set_unlocked(unlocked_ + next);  // in the order
     return next;
 }
 

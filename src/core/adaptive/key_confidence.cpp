@@ -20,12 +20,20 @@ double fade(double presses)
 
 void KeyTrack::add(const KeyRecord& record)
 {
-    const double f = fade(record.presses);
-    presses = presses * f + record.presses;
-    errors = errors * f + record.errors;
-    const double ft = fade(record.interval_count);
-    timed = timed * ft + record.interval_count;
-    sum_ms = sum_ms * ft + record.interval_sum_ms;
+    // The attempt's presses fade among themselves as if they came one by
+    // one: together they weigh WINDOW x (1 - f), their mean that much.
+    if (record.presses > 0) {
+        const double f = fade(record.presses);
+        const double weight = WINDOW * (1.0 - f);
+        presses = presses * f + weight;
+        errors = errors * f + weight * record.errors / record.presses;
+    }
+    if (record.interval_count > 0) {
+        const double f = fade(record.interval_count);
+        const double weight = WINDOW * (1.0 - f);
+        timed = timed * f + weight;
+        sum_ms = sum_ms * f + weight * record.interval_sum_ms / record.interval_count;
+    }
 }
 
 double key_confidence(const KeyTrack& track, const ConfidenceTarget& target)

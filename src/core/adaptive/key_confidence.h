@@ -5,7 +5,8 @@
 //
 // A key's figures are kept as sums in which older presses fade: each new
 // press leaves the earlier ones 1 - 1/WINDOW of their weight, so the figures
-// follow about the last WINDOW presses of the key.
+// follow about the last WINDOW presses of the key (the weights of all its
+// presses add up to WINDOW at most).
 
 #include <cstdint>
 #include <utility>
@@ -33,10 +34,11 @@ struct KeyTrack {
     static constexpr double WINDOW = 40;       // presses the figures follow
     static constexpr double MIN_PRESSES = 10;  // presses before a key can be learnt
 
+    // Weighted sums: presses, wrong ones, timed ones and their time.
     double presses = 0;
     double errors = 0;
-    double timed = 0;   // presses with a measured time
-    double sum_ms = 0;  // their time
+    double timed = 0;
+    double sum_ms = 0;
 
     // The presses of one attempt.
     void add(const KeyRecord& record);
