@@ -1,11 +1,14 @@
 #include "core/adaptive/language_model.h"
 
+#include "core/app_paths.h"
 #include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson.h"
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -150,6 +153,23 @@ QStringList LanguageModel::course_texts(const QString& code)
         texts << Lesson::from_content(QString::fromUtf8(b.filename), QString::fromUtf8(b.content)).text;
     }
     return texts;
+}
+
+QString LanguageModel::data_dir()
+{
+    QStringList dirs;
+    if (QCoreApplication::instance()) {
+        const QString app_dir = QCoreApplication::applicationDirPath();
+        dirs << QDir(app_dir).filePath(QStringLiteral("data")) << installed_resource_dir(app_dir) + QStringLiteral("/data");
+    }
+#ifdef CLAVORA_BUILD_DATA_DIR
+    dirs << QStringLiteral(CLAVORA_BUILD_DATA_DIR);
+#endif
+    dirs << QDir::current().filePath(QStringLiteral("data"));
+    for (const QString& dir : dirs)
+        if (QFileInfo(QDir(dir).filePath(QStringLiteral("adaptive"))).isDir())
+            return QDir::cleanPath(dir);
+    return {};
 }
 
 LanguageModel LanguageModel::load_or_build(const QString& data_dir, const QString& code)

@@ -50,6 +50,9 @@ public:
     static LanguageModel build(const QStringList& texts, const QStringList& word_list);
     // The running texts of the built-in course of `code` (empty for another code).
     static QStringList course_texts(const QString& code);
+    // The data folder holding the models: beside the executable, in the
+    // installed program's data folder, or the build tree's; empty when none has them.
+    static QString data_dir();
     // The model of `code` from the file in `data_dir` ("<data_dir>/adaptive/<code>.model"),
     // or built from the course texts when the file is missing or unreadable.
     static LanguageModel load_or_build(const QString& data_dir, const QString& code);
