@@ -123,8 +123,20 @@ std::u32string WordGenerator::pseudo_word(char32_t focus, bool with_focus, std::
     return w;
 }
 
-std::u32string WordGenerator::pick_(bool with_focus, char32_t focus, std::mt19937& rng) const
+std::u32string WordGenerator::pick_(bool with_focus, char32_t focus, std::mt19937& rng)
 {
+    if (!split_done_ || split_focus_ != focus) {
+        // Many real words: one that fits is soon drawn. Only when none comes
+        // (a rare focus key) are they sorted by the focus key after all.
+        if (candidates_.size() > SPLIT_LIMIT) {
+            for (int i = 0; i < DRAWS; ++i) {
+                const std::u32string* w = candidates_[index_below(candidates_.size(), rng)];
+                if (has(*w, focus) == with_focus)
+                    return *w;
+            }
+        }
+        split_by_focus_(focus);
+    }
     const std::vector<const std::u32string*>& real = with_focus ? with_focus_ : without_focus_;
     // Real words as often as there are enough of them, pseudo-words for the rest.
     const double real_share = std::min(1.0, double(real.size()) / double(ENOUGH_REAL));
@@ -139,7 +151,8 @@ QString WordGenerator::generate(char32_t focus, int length, std::mt19937& rng, c
         return {};
     if (!has(letters_, focus))
         focus = 0;
-    split_by_focus_(focus);
+    if (candidates_.size() <= SPLIT_LIMIT)
+        split_by_focus_(focus);
     std::u32string text;
     std::u32string previous;
     bool sentence_start = true;

@@ -36,6 +36,10 @@ public:
     static constexpr double CAPITAL_SHARE = 0.15;
     static constexpr double PUNCTUATION_SHARE = 0.12;
     static constexpr double NUMBER_SHARE = 0.08;
+    // Real words up to which they are sorted by the focus key at once; above,
+    // words are drawn at random until one fits (a new focus then costs nothing).
+    static constexpr std::size_t SPLIT_LIMIT = 4096;
+    static constexpr int DRAWS = 256;
 
     // `model` outlives the generator.
     explicit WordGenerator(const LanguageModel& model);
@@ -56,7 +60,7 @@ public:
 
 private:
     void split_by_focus_(char32_t focus);
-    std::u32string pick_(bool with_focus, char32_t focus, std::mt19937& rng) const;
+    std::u32string pick_(bool with_focus, char32_t focus, std::mt19937& rng);
 
     const LanguageModel& model_;
     std::u32string letters_;
