@@ -29,6 +29,17 @@ std::size_t index_below(std::size_t n, std::mt19937& rng)
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
 }
 
+// Short words are the common ones and the ones a learner types first: a word
+// drawn is kept at once up to five letters, less often the longer it is.
+bool keep_length(const std::u32string& w, std::mt19937& rng)
+{
+    static constexpr double KEEP[] = {1.0, 0.7, 0.5, 0.3};  // 5 letters or fewer, 6, 7, 8 and more
+    const std::size_t step = w.size() <= 5 ? 0 : std::min<std::size_t>(w.size() - 5, 3);
+    return step == 0 || uniform(rng) < KEEP[step];
+}
+
+constexpr int LENGTH_TRIES = 6;
+
 }  // namespace
 
 WordGenerator::WordGenerator(const LanguageModel& model) : model_(model) {}
@@ -129,9 +140,10 @@ std::u32string WordGenerator::pick_(bool with_focus, char32_t focus, std::mt1993
         // Many real words: one that fits is soon drawn. Only when none comes
         // (a rare focus key) are they sorted by the focus key after all.
         if (candidates_.size() > SPLIT_LIMIT) {
+            int fitting = 0;
             for (int i = 0; i < DRAWS; ++i) {
                 const std::u32string* w = candidates_[index_below(candidates_.size(), rng)];
-                if (has(*w, focus) == with_focus)
+                if (has(*w, focus) == with_focus && (++fitting >= LENGTH_TRIES || keep_length(*w, rng)))
                     return *w;
             }
         }
@@ -140,8 +152,12 @@ std::u32string WordGenerator::pick_(bool with_focus, char32_t focus, std::mt1993
     const std::vector<const std::u32string*>& real = with_focus ? with_focus_ : without_focus_;
     // Real words as often as there are enough of them, pseudo-words for the rest.
     const double real_share = std::min(1.0, double(real.size()) / double(ENOUGH_REAL));
-    if (!real.empty() && uniform(rng) < real_share)
-        return *real[index_below(real.size(), rng)];
+    if (!real.empty() && uniform(rng) < real_share) {
+        const std::u32string* w = real[index_below(real.size(), rng)];
+        for (int i = 1; i < LENGTH_TRIES && !keep_length(*w, rng); ++i)
+            w = real[index_below(real.size(), rng)];
+        return *w;
+    }
     return pseudo_word(focus, with_focus, rng);
 }
 

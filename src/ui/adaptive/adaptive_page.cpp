@@ -50,6 +50,19 @@ QString letter_text(char32_t ch)
     return QString::fromUcs4(&ch, 1);
 }
 
+// Brings the layouts of `widget` and its children up to date now, inner ones
+// first, so that their sizes can be read before the next event-loop turn.
+void settle_layouts(QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (child->isWidgetType())
+            settle_layouts(static_cast<QWidget*>(child));
+    if (QLayout* layout = widget->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
 }  // namespace
 
 AdaptivePage::AdaptivePage(QWidget* parent, ClavoraApp& app)
@@ -112,6 +125,14 @@ QWidget* AdaptivePage::build_header_()
             "QCheckBox::indicator { width: 13px; height: 13px; background: %3; border: 1px solid %1; }"
             "QCheckBox::indicator:checked { background: %4; }")
             .arg(colors.hex("text_dim"), surface, colors.hex("surface2"), colors.hex("accent"));
+    column->addLayout(top);
+
+    strip_ = new LetterStrip(header, colors, family);
+    column->addWidget(strip_);
+
+    // The options, and the line announcing a new letter at the other end.
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(18);
     capitals_ = new QCheckBox(_("Majuscules"), header);
     punctuation_ = new QCheckBox(_("Ponctuation"), header);
     digits_ = new QCheckBox(_("Chiffres"), header);
@@ -119,18 +140,16 @@ QWidget* AdaptivePage::build_header_()
         c->setFont(font_of(family, 10));
         c->setStyleSheet(check_style);
         c->setFocusPolicy(Qt::NoFocus);
-        top->addWidget(c);
+        bottom->addWidget(c);
     }
-    column->addLayout(top);
-
-    strip_ = new LetterStrip(header, colors, family);
-    column->addWidget(strip_);
+    bottom->addStretch(1);
     unlock_line_ = new QLabel(header);
     unlock_line_->setObjectName(QStringLiteral("adaptive_unlock"));
     unlock_line_->setFont(font_of(family, 11, true));
     unlock_line_->setStyleSheet(label_style(colors.hex("success"), surface));
     unlock_line_->hide();
-    column->addWidget(unlock_line_);
+    bottom->addWidget(unlock_line_);
+    column->addLayout(bottom);
     return header;
 }
 
@@ -143,7 +162,8 @@ void AdaptivePage::build_ui_()
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    layout_->addWidget(build_header_());
+    header_ = build_header_();
+    layout_->addWidget(header_);
 
     metrics_ = new MetricBar(this, app_.colors(), app_.current_font());
     layout_->addWidget(metrics_);
@@ -311,12 +331,27 @@ void AdaptivePage::finish_()
     metrics_->hide();
     result_->show_result(*exercise_, nullptr, {.next_text = true}, app_.current_font());
     result_->fit_width(width());
+    settle_layouts(result_);
     keyboard_area_->keyboard()->reset_all();
     if (!store_error.isEmpty())
         ask::information(this, _("Séance non enregistrée"),
                          _("La séance n'a pas pu être enregistrée : {error}")
                              .replace(QStringLiteral("{error}"), store_error));
     emit attempt_finished();
+}
+
+QSize AdaptivePage::minimumSizeHint() const
+{
+    // The parts that fit any place decide: the result panel and the keyboard
+    // adapt to the width they get, so they must not widen the window.
+    return {360, header_->minimumSizeHint().height() + text_area_->minimumSizeHint().height()};
+}
+
+void AdaptivePage::resizeEvent(QResizeEvent* event)
+{
+    Page::resizeEvent(event);
+    if (result_->isVisibleTo(this))
+        result_->fit_width(width());
 }
 
 bool AdaptivePage::eventFilter(QObject* watched, QEvent* event)

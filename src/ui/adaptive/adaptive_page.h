@@ -74,6 +74,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QSize minimumSizeHint() const override;
 
 private:
     void build_ui_();
@@ -95,6 +97,7 @@ private:
     AttemptRecorder* recorder_ = nullptr;
 
     QVBoxLayout* layout_ = nullptr;
+    QWidget* header_ = nullptr;
     LetterStrip* strip_ = nullptr;
     QLabel* unlock_line_ = nullptr;
     QComboBox* target_ = nullptr;
