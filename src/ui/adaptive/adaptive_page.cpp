@@ -72,6 +72,9 @@ AdaptivePage::AdaptivePage(QWidget* parent, ClavoraApp& app)
     exercise_->set_lesson(QString::fromUtf8(LESSON_NAME), QString::fromLatin1(LESSON_FILE));
     course_ = std::make_unique<AdaptiveCourse>(std::u32string{});
     recorder_ = new AttemptRecorder(this, app_);
+    // Scripts that type into the real program ask for the texts of a known seed.
+    if (qEnvironmentVariableIsSet("CLAVORA_ADAPTIVE_SEED"))
+        rng_.seed(unsigned(qEnvironmentVariableIntValue("CLAVORA_ADAPTIVE_SEED")));
     build_ui_();
     metrics_->reset();
 }

@@ -54,7 +54,8 @@ public:
     // A new text from the course as it is now.
     void next_text();
 
-    // Tests drive time and chance.
+    // Tests drive time and chance (the variable CLAVORA_ADAPTIVE_SEED gives the
+    // seed of a page built without a test).
     void set_clock(Clock clock);
     void set_seed(unsigned seed);
 
