@@ -62,7 +62,8 @@ click 90 285
 click 800 200
 
 DATA="$HOME_DIR/.local/share/Clavora"
-LAYOUT=$(sed -n 's/.*"keyboard_layout": *"\([^"]*\)".*/\1/p' "$DATA/config.json" 2>/dev/null || true)
+CONFIG=$(find "$HOME_DIR" -name config.json | head -1)
+LAYOUT=$(sed -n 's/.*"keyboard_layout": *"\([^"]*\)".*/\1/p' "${CONFIG:-/dev/null}" 2>/dev/null || true)
 LANGUAGE_CODE="${LOCALE%%_*}"
 echo "layout: ${LAYOUT:-?}, language: $LANGUAGE_CODE, seed: $SEED"
 TEXT_FILE="$WORK/text"
