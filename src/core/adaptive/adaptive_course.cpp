@@ -72,7 +72,20 @@ std::optional<char32_t> AdaptiveCourse::record(const SessionKeyStats& attempt)
     // A key exactly at the target may come out a rounding short of 1.
     const bool all_learnt =
         std::all_of(unlocked_.begin(), unlocked_.end(), [&](char32_t c) { return confidence(c) >= 1.0 - 1e-9; });
+    new_option_ = Option::None;
     const char32_t next = next_letter();
+    if (all_learnt && next == 0) {
+        if (!options_.capitals) {
+            options_.capitals = true;
+            new_option_ = Option::Capitals;
+        } else if (!options_.punctuation) {
+            options_.punctuation = true;
+            new_option_ = Option::Punctuation;
+        } else if (!options_.digits) {
+            options_.digits = true;
+            new_option_ = Option::Digits;
+        }
+    }
     if (!all_learnt || next == 0)
         return std::nullopt;
     set_unlocked(unlocked_ + next);  // in the order

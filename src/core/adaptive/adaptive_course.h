@@ -46,7 +46,13 @@ public:
 
     // The figures of a finished attempt. When every unlocked letter then has
     // confidence 1, the next letter unlocks: it is returned (nullopt otherwise).
+    // Once all letters are unlocked, such an attempt turns on the next option
+    // still off instead: capitals, then punctuation, then digits (new_option()).
     std::optional<char32_t> record(const SessionKeyStats& attempt);
+
+    enum class Option { None, Capitals, Punctuation, Digits };
+    // The option the last attempt turned on (None when it turned none on).
+    Option new_option() const { return new_option_; }
 
 private:
     std::u32string order_;
@@ -54,6 +60,7 @@ private:
     ConfidenceTarget target_;
     TextOptions options_;
     std::map<char32_t, KeyTrack> tracks_;
+    Option new_option_ = Option::None;
 };
 
 }  // namespace clavora

@@ -254,12 +254,17 @@ void AdaptivePage::load_course_()
     } catch (const std::exception& e) {
         std::cout << "[adaptive] " << e.what() << std::endl;
     }
+    show_options_();
+    target_->setCurrentIndex(std::max(0, target_->findData(course_->target().cpm)));
+    strip_->show_course(*course_);
+}
+
+void AdaptivePage::show_options_()
+{
     const QSignalBlocker b1(capitals_), b2(punctuation_), b3(digits_);
     capitals_->setChecked(course_->options().capitals);
     punctuation_->setChecked(course_->options().punctuation);
     digits_->setChecked(course_->options().digits);
-    target_->setCurrentIndex(std::max(0, target_->findData(course_->target().cpm)));
-    strip_->show_course(*course_);
 }
 
 void AdaptivePage::save_course_()
@@ -321,11 +326,22 @@ void AdaptivePage::finish_()
         if (store_error.isEmpty()) {
             const std::optional<char32_t> unlocked = course_->record(exercise_->key_stats());
             save_course_();
-            unlock_line_->setVisible(unlocked.has_value());
+            QString news;
             if (unlocked)
-                unlock_line_->setText(QStringLiteral("🔓 ")
-                                      + _("Nouvelle lettre : {letter}")
-                                            .replace(QStringLiteral("{letter}"), letter_text(*unlocked)));
+                news = _("Nouvelle lettre : {letter}").replace(QStringLiteral("{letter}"), letter_text(*unlocked));
+            const QCheckBox* option = nullptr;
+            switch (course_->new_option()) {
+            case AdaptiveCourse::Option::Capitals: option = capitals_; break;
+            case AdaptiveCourse::Option::Punctuation: option = punctuation_; break;
+            case AdaptiveCourse::Option::Digits: option = digits_; break;
+            case AdaptiveCourse::Option::None: break;
+            }
+            if (option) {
+                news = _("Nouvelle étape : {option}").replace(QStringLiteral("{option}"), option->text());
+                show_options_();
+            }
+            unlock_line_->setVisible(!news.isEmpty());
+            unlock_line_->setText(QStringLiteral("🔓 ") + news);
         }
     }
     strip_->show_course(*course_);

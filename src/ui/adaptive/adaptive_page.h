@@ -84,6 +84,8 @@ private:
     void load_course_();
     void save_course_();
     void options_changed_();
+    // The check boxes as the course's options are.
+    void show_options_();
     void show_text_(const QString& text);
     void finish_();
 

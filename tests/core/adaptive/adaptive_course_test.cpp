@@ -156,13 +156,28 @@ TEST(AdaptiveCourse, OneLetterPerAttemptUntilAllAreUnlocked)
 {
     AdaptiveCourse course(ORDER);
     int unlocks = 0;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 4; ++i)
         unlocks += course.record(attempt(course.unlocked(), 30, 0, TARGET_MS * 0.8)).has_value();
     // One letter per attempt, however good the attempt.
     EXPECT_EQ(unlocks, 4);
     EXPECT_TRUE(course.all_unlocked());
     EXPECT_EQ(course.next_letter(), 0u);
-    EXPECT_FALSE(course.record(attempt(ORDER, 30, 0, TARGET_MS * 0.8)).has_value());
+    EXPECT_EQ(course.new_option(), AdaptiveCourse::Option::None);
+
+    // With every letter in, good attempts turn the options on, one each time.
+    const AdaptiveCourse::Option steps[] = {AdaptiveCourse::Option::Capitals, AdaptiveCourse::Option::Punctuation,
+                                            AdaptiveCourse::Option::Digits, AdaptiveCourse::Option::None};
+    for (const AdaptiveCourse::Option step : steps) {
+        EXPECT_FALSE(course.record(attempt(ORDER, 30, 0, TARGET_MS * 0.8)).has_value());
+        EXPECT_EQ(course.new_option(), step);
+    }
+    EXPECT_EQ(course.options(), (TextOptions{.capitals = true, .punctuation = true, .digits = true}));
+    // A slow attempt turns nothing on.
+    AdaptiveCourse full(ORDER);
+    full.set_unlocked(ORDER);
+    full.record(attempt(ORDER, 30, 0, TARGET_MS * 2));
+    EXPECT_EQ(full.new_option(), AdaptiveCourse::Option::None);
+    EXPECT_FALSE(full.options().capitals);
 
     // Capitals count for their letter; spaces are not a letter to learn.
     AdaptiveCourse caps(ORDER);

@@ -8,6 +8,7 @@
 #include "ui/adaptive/letter_strip.h"
 
 #include "core/adaptive/adaptive_course.h"
+#include "core/adaptive/adaptive_store.h"
 #include "core/adaptive/language_model.h"
 #include "core/adaptive/letter_order.h"
 #include "core/practice/keyboard_layouts.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +46,8 @@ protected:
         old_home_ = qgetenv("HOME");
         qputenv("HOME", home_.path().toLocal8Bit());
         app_ = std::make_unique<ClavoraApp>();
+        // The start-up question of the profile comes before the profiles the tests add.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app_->profile_question_pending(); }, 2000));
         app_->settings().set_keyboard_layout(QStringLiteral("AZERTY"));
         host_ = std::make_unique<QWidget>();
         host_->resize(1100, 900);
@@ -236,4 +240,36 @@ TEST_F(AdaptivePageTest, TheCourseStaysWithItsProfileAcrossARestart)
     app_->db().clear_all_of(Database::DEFAULT_USER_ID);
     AdaptivePage& cleared = open();
     EXPECT_EQ(cleared.course().unlocked().size(), std::size_t(START_LETTERS));
+}
+
+TEST_F(AdaptivePageTest, OnceEveryLetterIsLearntATextTurnsCapitalsOn)
+{
+    // A profile that has unlocked and learnt every letter already.
+    const std::u32string order = azerty_french_order();
+    AdaptiveCourse learnt(order);
+    learnt.set_unlocked(order);
+    for (const char32_t c : order)
+        learnt.set_track(c, {KeyTrack::WINDOW, 0, KeyTrack::WINDOW, KeyTrack::WINDOW * 200});
+    AdaptiveStore(app_->db()).save(app_->db().current_user_id(), learnt);
+
+    AdaptivePage& page = open();
+    const auto checks = page.findChildren<QCheckBox*>();
+    ASSERT_EQ(checks.size(), 3);
+    EXPECT_FALSE(checks[0]->isChecked());
+    // The text holds any letter, typed here as the layout's keys would send it.
+    const std::u32string text = page.exercise().text();
+    for (const char32_t c : text) {
+        now_ += 0.2;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
+        QCoreApplication::sendEvent(page.input_entry(), &press);
+    }
+    ASSERT_TRUE(page.exercise().finished());
+    EXPECT_TRUE(page.course().options().capitals);
+    EXPECT_TRUE(checks[0]->isChecked());
+    EXPECT_FALSE(checks[1]->isChecked());
+    EXPECT_TRUE(page.unlock_line()->text().contains(QStringLiteral("Nouvelle étape : Majuscules")));
+
+    QTest::keyClick(page.input_entry(), Qt::Key_Return);
+    const QString next = QString::fromStdU32String(page.exercise().text());
+    EXPECT_TRUE(next.front().isUpper()) << next.toStdString();
 }
