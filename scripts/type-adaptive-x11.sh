@@ -9,7 +9,7 @@
 # Usage: scripts/type-adaptive-x11.sh [xkb layout] [locale] [build-dir]
 #   e.g. scripts/type-adaptive-x11.sh fr fr_FR.UTF-8
 #        scripts/type-adaptive-x11.sh de de_DE.UTF-8
-# Exit status 0 when the session is stored and the course updated.
+# Exit status 0 when the session is stored with 0 errors and the course updated.
 # The screenshot goes to $SHOT (default /tmp/clavora-adaptive-<layout>.png).
 set -euo pipefail
 
@@ -62,12 +62,24 @@ click 90 285
 click 800 200
 
 DATA="$HOME_DIR/.local/share/Clavora"
-CONFIG=$(find "$HOME_DIR" -name config.json | head -1)
-LAYOUT=$(sed -n 's/.*"keyboard_layout": *"\([^"]*\)".*/\1/p' "${CONFIG:-/dev/null}" 2>/dev/null || true)
+# The layout the program chose from the X keyboard at its first start (its
+# settings are written only at the first change); LAYOUT_NAME names another.
+case "$XKB_LAYOUT" in
+  fr) DEFAULT_LAYOUT=AZERTY ;;
+  be) DEFAULT_LAYOUT=AZERTY-BE ;;
+  de | at) DEFAULT_LAYOUT=QWERTZ ;;
+  ch) DEFAULT_LAYOUT=QWERTZ-CH-DE ;;
+  es) DEFAULT_LAYOUT=QWERTY-ES ;;
+  it) DEFAULT_LAYOUT=QWERTY-IT ;;
+  pt) DEFAULT_LAYOUT=QWERTY-PT ;;
+  gb) DEFAULT_LAYOUT=QWERTY-UK ;;
+  *) DEFAULT_LAYOUT=QWERTY ;;
+esac
+LAYOUT="${LAYOUT_NAME:-$DEFAULT_LAYOUT}"
 LANGUAGE_CODE="${LOCALE%%_*}"
-echo "layout: ${LAYOUT:-?}, language: $LANGUAGE_CODE, seed: $SEED"
+echo "layout: $LAYOUT, language: $LANGUAGE_CODE, seed: $SEED"
 TEXT_FILE="$WORK/text"
-"$BUILD/adaptive_text" "$LANGUAGE_CODE" "${LAYOUT:-AZERTY}" "$SEED" >"$TEXT_FILE"
+"$BUILD/adaptive_text" "$LANGUAGE_CODE" "$LAYOUT" "$SEED" >"$TEXT_FILE"
 echo "text: $(cat "$TEXT_FILE")"
 
 # The text as xdotool key names: only characters the current X layout has on a key.
@@ -104,4 +116,6 @@ grep -q "Entraînement adaptatif" "$WORK/session" || { echo "type-adaptive: no s
 KEYS=$(sqlite3 "$DB" "SELECT COUNT(*) FROM adaptive_keys")
 LETTERS=$(sqlite3 "$DB" "SELECT letters FROM adaptive_progress")
 [ "$KEYS" -gt 0 ] || { echo "type-adaptive: the course was not updated" >&2; exit 1; }
+ERRORS=$(sqlite3 "$DB" "SELECT errors FROM sessions ORDER BY id DESC LIMIT 1")
+[ "$ERRORS" = 0 ] || { echo "type-adaptive: $ERRORS error(s): the program showed another text" >&2; exit 1; }
 echo "type-adaptive: session stored; course: $KEYS keys followed, letters \"$LETTERS\""
