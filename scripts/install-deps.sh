@@ -28,6 +28,8 @@ PACKAGES=(
   # The PDF report's face (Helvetica's metrics), and the tools its tests check it with.
   fonts-liberation2 poppler-utils qpdf
   locales
+  # The word lists the adaptive training's word model is built from.
+  wfrench wngerman wspanish witalian wdutch wamerican
 )
 # Only for developers: the checks of the installed files and of the Debian
 # package (the install test, scripts/package.sh). Running Clavora needs none of

@@ -5,6 +5,7 @@
 #include "core/i18n.h"
 #include "support/gif_writer.h"
 #include "ui/ask/ask.h"
+#include "ui/adaptive/adaptive_page.h"
 #include "ui/animation/animation_window.h"
 #include "core/practice/exercise.h"
 #include "ui/cascade/cascade_game.h"
@@ -323,6 +324,16 @@ int main(int argc, char** argv)
             for (std::size_t i = free->exercise().current_pos(); i < text.size(); ++i)
                 type_key(free->input_entry(), QString::fromUcs4(&text[i], 1));
             shot(index++, QStringLiteral("free_result"));
+        }
+
+        // The adaptive training after a text typed to its end.
+        app.show_page(QStringLiteral("adaptive"));
+        if (auto* adaptive = app.page<clavora::AdaptivePage>(QStringLiteral("adaptive"))) {
+            const std::u32string text = adaptive->exercise().text();
+            for (std::size_t i = adaptive->exercise().current_pos(); i < text.size(); ++i)
+                type_key(adaptive->input_entry(), QString::fromUcs4(&text[i], 1));
+            shot(index++, QStringLiteral("adaptive_result"));
+            adaptive->next_text();
         }
 
         // The congratulation overlay: each drawn animation part-way, and a GIF.

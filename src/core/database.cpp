@@ -1,5 +1,6 @@
 #include "core/database.h"
 
+#include "core/adaptive/adaptive_store.h"
 #include "core/app_paths.h"
 #include "core/i18n.h"
 #include "core/key_stats_store.h"
@@ -320,6 +321,7 @@ void Database::clear_all_of(int user_id)
         SQLite::Statement progress(db, "DELETE FROM lesson_progress WHERE user_id = ?");
         progress.bind(1, uid);
         progress.exec();
+        clear_adaptive_rows(db, uid);
         tx.commit();
     });
 }
@@ -371,6 +373,7 @@ void Database::delete_user(int user_id)
             del.bind(1, user_id);
             del.exec();
         }
+        clear_adaptive_rows(db, user_id);
         tx.commit();
     });
 }

@@ -3,6 +3,7 @@
 // failure leaves the file exactly as it was.
 
 #include "core/database.h"
+#include "core/adaptive/adaptive_store.h"
 #include "core/key_stats_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -141,6 +142,7 @@ void Database::migrate_(SQLite::Database& db) const
     if (!has_pair_constraint(db))
         rebuild_lesson_progress(db);
     create_key_tables(db);
+    create_adaptive_tables(db);
     for (const char* sql : CREATE_SESSIONS_INDEXES)
         db.exec(sql);
 

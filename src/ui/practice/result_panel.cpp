@@ -269,7 +269,10 @@ void ResultPanel::show_result(const Exercise& exercise, const DrillFocus* drill,
         buttons_.push_back({b, icon, words});
     };
     const QString text = colors_.hex("text");
-    add_button(QStringLiteral("↺"), _("Recommencer"), accent, colors_.hex("on_accent"),
+    if (offer.next_text)
+        add_button(QStringLiteral("▶"), _("Continuer"), accent, colors_.hex("on_accent"), &ResultPanel::next_text_requested);
+    add_button(QStringLiteral("↺"), _("Recommencer"), offer.next_text ? surface2 : accent,
+               offer.next_text ? text : colors_.hex("on_accent"),
                &ResultPanel::restart_requested);
     add_button(QStringLiteral("📊"), _("Voir les stats"), surface2, text, &ResultPanel::stats_requested);
     if (offer.other_lessons)

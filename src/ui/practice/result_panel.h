@@ -32,6 +32,7 @@ public:
     struct Offer {
         bool other_lessons = false;
         bool next_lesson = false;
+        bool next_text = false;  // "Continuer" to a new text of the same kind
     };
 
     ResultPanel(QWidget* parent, const Palette& colors);
@@ -62,6 +63,7 @@ signals:
     void stats_requested();
     void lessons_requested();
     void next_lesson_requested();
+    void next_text_requested();
 
 private:
     QWidget* build_speed_chart_(QWidget* parent, const Exercise& exercise, const QString& family);

@@ -1,6 +1,7 @@
 #include "ui/shell/page_table.h"
 
 #include "core/i18n.h"
+#include "ui/adaptive/adaptive_page.h"
 #include "ui/cascade/cascade_game.h"
 #include "ui/lessons/lesson_selector.h"
 #include "ui/practice/practice_frame.h"
@@ -28,10 +29,11 @@ Page* make_free_practice(QWidget* main_area, ClavoraApp& app)
 }
 
 // key, icon, title, factory, full-screen toggle, refresh on show
-const std::array<PageEntry, 7> PAGES{{
+const std::array<PageEntry, 8> PAGES{{
     {"home", "🏠", [] { return _("Accueil"); }, make<HomePage>, false, true},
     {"lessons", "📚", [] { return _("Leçons"); }, make<LessonSelector>, true, true},
     {"free", "💪", [] { return _("Pratique libre"); }, make_free_practice, true, false},
+    {"adaptive", "🧠", [] { return _("Entraînement adaptatif"); }, make<AdaptivePage>, false, true},
     {"stats", "📊", [] { return _("Statistiques"); }, make<StatsView>, false, true},
     {"settings", "⚙️", [] { return _("Réglages"); }, make<SettingsPage>, false, false},
     {"profiles", "👤", [] { return _("Profils"); }, make<ProfilesPage>, false, true},

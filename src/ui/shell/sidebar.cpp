@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,8 +54,12 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
         const QString key = QString::fromLatin1(entry.key);
         const QString text =
             QStringLiteral("  ") + QString::fromUtf8(entry.icon) + QStringLiteral("  ") + entry.title();
+        // A long title takes a smaller type rather than losing its end.
+        int size = 12;
+        while (size > 9 && QFontMetrics(default_font(size)).horizontalAdvance(text) > SIDEBAR_WIDTH - 2 * 15)
+            --size;
         auto* button = new FlatButton(sidebar_, {{QStringLiteral("text"), text},
-                                                {QStringLiteral("font"), QVariant::fromValue(default_font(12))},
+                                                {QStringLiteral("font"), QVariant::fromValue(default_font(size))},
                                                 {QStringLiteral("anchor"), QStringLiteral("w")},
                                                 {QStringLiteral("bg"), colour_option(surface)},
                                                 {QStringLiteral("fg"), colour_option(colors_["text"])},

@@ -54,7 +54,7 @@ TEST_F(ShellTest, StartsOnTheHomePageWithTitleAndMaximisedWindow)
     EXPECT_EQ(app().sidebar()->width(), SIDEBAR_WIDTH);
     EXPECT_EQ(app().sidebar_profile_text(), QStringLiteral("👤 Défaut"));
     EXPECT_EQ(app().sidebar_keyboard_text(), QStringLiteral("⌨ AZERTY français"));
-    ASSERT_EQ(app().sidebar()->findChildren<FlatButton*>().size(), 6);
+    ASSERT_EQ(app().sidebar()->findChildren<FlatButton*>().size(), 7);
     EXPECT_EQ(app().nav_button(QStringLiteral("lessons"))->text(), QStringLiteral("  📚  Leçons"));
     // The application folder exists but the settings are written only at the first change.
     EXPECT_TRUE(QFileInfo(home_.app_dir() + QStringLiteral("/data/progress.db")).isFile());
@@ -210,7 +210,7 @@ TEST_F(ShellTest, RebuildingTheInterfaceStartsAgainOnTheHomePage)
     EXPECT_NE(app().sidebar(), old_sidebar);
     EXPECT_EQ(app().current_page(), QStringLiteral("home"));
     EXPECT_EQ(app().built_pages().size(), 1);
-    EXPECT_EQ(app().sidebar()->findChildren<FlatButton*>().size(), 6);
+    EXPECT_EQ(app().sidebar()->findChildren<FlatButton*>().size(), 7);
     for (const char* nav : sidebar_keys())
         EXPECT_NE(app().nav_button(QString::fromLatin1(nav)), nullptr) << nav;
     EXPECT_EQ(app().nav_button(QStringLiteral("home"))->cget(QStringLiteral("bg")).value<QColor>(),

@@ -71,7 +71,8 @@ TEST(PageTable, ListsEveryPageOnceInSidebarOrder)
         bool refresh_on_show;
     } expected[] = {
         {"home", "🏠", "Accueil", false, true},         {"lessons", "📚", "Leçons", true, true},
-        {"free", "💪", "Pratique libre", true, false},  {"stats", "📊", "Statistiques", false, true},
+        {"free", "💪", "Pratique libre", true, false},  {"adaptive", "🧠", "Entraînement adaptatif", false, true},
+        {"stats", "📊", "Statistiques", false, true},
         {"settings", "⚙️", "Réglages", false, false},   {"profiles", "👤", "Profils", false, true},
         {"cascade", nullptr, "Cascade", true, false},
     };
@@ -103,8 +104,9 @@ TEST(PageTable, DrivesTheSidebarsOrderAndTitles)
         ClavoraApp app;
         EXPECT_EQ(sidebar_button_texts(app),
                   (QStringList{QStringLiteral("  🏠  Accueil"), QStringLiteral("  📚  Leçons"),
-                               QStringLiteral("  💪  Pratique libre"), QStringLiteral("  📊  Statistiques"),
-                               QStringLiteral("  ⚙️  Réglages"), QStringLiteral("  👤  Profils")}));
+                               QStringLiteral("  💪  Pratique libre"), QStringLiteral("  🧠  Entraînement adaptatif"),
+                               QStringLiteral("  📊  Statistiques"), QStringLiteral("  ⚙️  Réglages"),
+                               QStringLiteral("  👤  Profils")}));
     }
     const auto title_b = [] { return QStringLiteral("Bêta"); };
     const auto title_a = [] { return QStringLiteral("Alpha"); };

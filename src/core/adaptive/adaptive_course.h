@@ -1,0 +1,66 @@
+#pragma once
+// One learner's adaptive course: which letters are unlocked, how sure the
+// training is of each key, the target speed and the options (capitals,
+// punctuation, digits). After each text the keys' figures are updated from
+// the attempt, and when every unlocked letter has reached the target the next
+// letter of the order joins. The key to work on is the least sure one.
+
+#include "core/adaptive/key_confidence.h"
+#include "core/adaptive/word_generator.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace clavora {
+
+struct SessionKeyStats;
+
+class AdaptiveCourse {
+public:
+    // `order`: the letters in the order they unlock (letter_order.h).
+    explicit AdaptiveCourse(std::u32string order);
+
+    const std::u32string& order() const { return order_; }
+    // The unlocked letters, in the order (never fewer than the first START_LETTERS).
+    const std::u32string& unlocked() const { return unlocked_; }
+    bool is_unlocked(char32_t ch) const;
+    bool all_unlocked() const { return unlocked_.size() == order_.size(); }
+    // Unlocks exactly the letters of `letters` found in the order, and the
+    // first START_LETTERS; letters outside the order are ignored.
+    void set_unlocked(const std::u32string& letters);
+    // The next letter to unlock, 0 when all are.
+    char32_t next_letter() const;
+
+    const ConfidenceTarget& target() const { return target_; }
+    void set_target_cpm(int cpm);
+    const TextOptions& options() const { return options_; }
+    void set_options(const TextOptions& options) { options_ = options; }
+
+    // Figures of every key met so far (any character typed in an attempt).
+    const std::map<char32_t, KeyTrack>& tracks() const { return tracks_; }
+    void set_track(char32_t ch, const KeyTrack& track) { tracks_[ch] = track; }
+    double confidence(char32_t ch) const;
+    // The unlocked letter of lowest confidence; between equals, the later in the order.
+    char32_t focus() const;
+
+    // The figures of a finished attempt. When every unlocked letter then has
+    // confidence 1, the next letter unlocks: it is returned (nullopt otherwise).
+    // Once all letters are unlocked, such an attempt turns on the next option
+    // still off instead: capitals, then punctuation, then digits (new_option()).
+    std::optional<char32_t> record(const SessionKeyStats& attempt);
+
+    enum class Option { None, Capitals, Punctuation, Digits };
+    // The option the last attempt turned on (None when it turned none on).
+    Option new_option() const { return new_option_; }
+
+private:
+    std::u32string order_;
+    std::u32string unlocked_;
+    ConfidenceTarget target_;
+    TextOptions options_;
+    std::map<char32_t, KeyTrack> tracks_;
+    Option new_option_ = Option::None;
+};
+
+}  // namespace clavora
