@@ -26,6 +26,7 @@
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/widgets/label_style.h"
+#include "ui/widgets/settle_layouts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,18 +51,6 @@ QString letter_text(char32_t ch)
     return QString::fromUcs4(&ch, 1);
 }
 
-// Brings the layouts of `widget` and its children up to date now, inner ones
-// first, so that their sizes can be read before the next event-loop turn.
-void settle_layouts(QWidget* widget)
-{
-    for (QObject* child : widget->children())
-        if (child->isWidgetType())
-            settle_layouts(static_cast<QWidget*>(child));
-    if (QLayout* layout = widget->layout()) {
-        layout->invalidate();
-        layout->activate();
-    }
-}
 
 }  // namespace
 

@@ -3,29 +3,13 @@
 #include "ui/keyboard/virtual_keyboard.h"
 #include "ui/practice/practice_toolbar.h"
 #include "ui/practice/result_panel.h"
+#include "ui/widgets/settle_layouts.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace clavora {
-namespace {
-
-// Brings the layouts of `widget` and everything in it up to date now, inner
-// ones first, so that their minimum sizes can be read before the next turn
-// of the event loop would do it.
-void settle_layouts(QWidget* widget)
-{
-    for (QObject* child : widget->children())
-        if (child->isWidgetType())
-            settle_layouts(static_cast<QWidget*>(child));
-    if (QLayout* layout = widget->layout()) {
-        layout->invalidate();
-        layout->activate();
-    }
-}
-
-}  // namespace
 
 QSize PracticeRoom::minimum_size() const
 {
