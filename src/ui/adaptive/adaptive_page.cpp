@@ -181,7 +181,8 @@ void AdaptivePage::build_ui_()
         s.show_vkb());
     layout_->addWidget(keyboard_area_);
 
-    auto* typing = new PracticeTyping(this, *exercise_, {input_, keyboard_area_, text_area_->view(), metrics_},
+    auto* typing = new PracticeTyping(this, *exercise_,
+                                      {input_, keyboard_area_, text_area_->view(), metrics_, text_area_},
                                       [this] { return app_.settings(); });
     connect(typing, &PracticeTyping::started, text_area_, &PracticeTextArea::hide_start_hint);
     connect(typing, &PracticeTyping::finished, this, &AdaptivePage::finish_);
@@ -300,6 +301,8 @@ void AdaptivePage::show_text_(const QString& text)
     text_area_->view()->redraw();
     input_->clear();
     result_->hide();
+    // The finger colours as the practice page's check box last set them.
+    keyboard_area_->keyboard()->set_finger_colors(app_.settings().finger_colors());
     keyboard_area_->show();
     text_area_->show_start_hint();
     input_->setFocus();

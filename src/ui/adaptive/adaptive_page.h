@@ -67,6 +67,7 @@ public:
     QLabel* unlock_line() const { return unlock_line_; }
     ResultPanel* result_panel() const { return result_; }
     KeyboardArea* keyboard_area() const { return keyboard_area_; }
+    PracticeTextArea* text_area() const { return text_area_; }
     QComboBox* target_box() const { return target_; }
 
 signals:

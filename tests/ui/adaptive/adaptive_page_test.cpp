@@ -5,6 +5,8 @@
 // profile.
 
 #include "ui/adaptive/adaptive_page.h"
+#include "ui/keyboard/virtual_keyboard.h"
+#include "ui/practice/practice_text_area.h"
 #include "ui/adaptive/letter_strip.h"
 
 #include "core/adaptive/adaptive_course.h"
@@ -127,6 +129,10 @@ TEST_F(AdaptivePageTest, OpensWithSixLettersAndATextMadeOfThem)
     EXPECT_TRUE(page.strip()->letter_label(page.course().focus())->styleSheet().contains(colors.hex("accent2")));
     EXPECT_FALSE(page.unlock_line()->isVisible());
     EXPECT_TRUE(page.strip()->letter_label(order.back())->toolTip().contains(QStringLiteral("pas encore débloquée")));
+    // The keyboard in finger colours, and the finger of the first key named under the text.
+    EXPECT_TRUE(page.keyboard_area()->keyboard()->finger_colors());
+    EXPECT_TRUE(page.text_area()->finger_label()->text().startsWith(QStringLiteral("Doigt : ")))
+        << page.text_area()->finger_label()->text().toStdString();
 }
 
 TEST_F(AdaptivePageTest, AFastTextStoresASessionGreensTheStripAndUnlocksTheNextLetter)
