@@ -2,6 +2,8 @@
 
 #include "core/theme/exercise_themes.h"
 
+#include <algorithm>
+
 namespace clavora {
 
 namespace {
@@ -44,6 +46,9 @@ constexpr Text CUSTOM_ANIM_DIR{"custom_anim_dir", ""};
 constexpr Text ERROR_POLICY{"error_policy", "continue"};
 constexpr Whole DURATION_MINUTES{"duration_minutes", 0};
 constexpr Flag FINGER_COLORS{"finger_colors", true};
+constexpr Text INTERFACE_THEME{"interface_theme", "dark"};
+constexpr Whole UI_TEXT_SCALE{"ui_text_scale", 100};
+constexpr Flag REDUCE_MOTION{"reduce_motion", false};
 
 QString text_of(const Config& c, const Text& s)
 {
@@ -106,6 +111,9 @@ const std::vector<Settings::Entry>& Settings::ENTRIES()
         text(ERROR_POLICY, false);
         whole(DURATION_MINUTES, false);
         flag(FINGER_COLORS, false);
+        text(INTERFACE_THEME, false);
+        whole(UI_TEXT_SCALE, false);
+        flag(REDUCE_MOTION, false);
         return e;
     }();
     return entries;
@@ -298,6 +306,52 @@ bool Settings::finger_colors() const
 bool Settings::set_finger_colors(bool on)
 {
     return write_flag(config_, FINGER_COLORS, on);
+}
+
+QString Settings::interface_theme() const
+{
+    return text_of(config_, INTERFACE_THEME);
+}
+bool Settings::set_interface_theme(const QString& key)
+{
+    return write_text(config_, INTERFACE_THEME, key);
+}
+
+int Settings::ui_text_scale() const
+{
+    return std::clamp(whole_of(config_, UI_TEXT_SCALE), UI_TEXT_SCALE_MIN, UI_TEXT_SCALE_MAX);
+}
+bool Settings::set_ui_text_scale(int percent)
+{
+    return write_whole(config_, UI_TEXT_SCALE, std::clamp(percent, UI_TEXT_SCALE_MIN, UI_TEXT_SCALE_MAX));
+}
+
+bool Settings::reduce_motion(bool desktop_asks) const
+{
+    return config_.get_bool(QLatin1String(REDUCE_MOTION.key), desktop_asks);
+}
+bool Settings::set_reduce_motion(bool on)
+{
+    return write_flag(config_, REDUCE_MOTION, on);
+}
+
+bool Settings::exercise_colours_are(const ExerciseTheme& theme) const
+{
+    const QString shown[] = {exercise_bg(),      exercise_text(),  exercise_cursor(),
+                             exercise_correct(), exercise_wrong(), exercise_pending()};
+    for (std::size_t i = 0; i < theme.values.size(); ++i)
+        if (shown[i].compare(QLatin1String(theme.values[i]), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+bool Settings::set_exercise_colours(const ExerciseTheme& theme)
+{
+    const Text* keys[] = {&EXERCISE_BG, &EXERCISE_TEXT, &EXERCISE_CURSOR, &EXERCISE_CORRECT, &EXERCISE_WRONG, &EXERCISE_PENDING};
+    bool written = true;
+    for (std::size_t i = 0; i < theme.values.size(); ++i)
+        written = write_text(config_, *keys[i], QString::fromLatin1(theme.values[i])) && written;
+    return written;
 }
 
 }  // namespace clavora

@@ -25,12 +25,14 @@ inline constexpr std::array<ExerciseTheme, 5> EXERCISE_THEMES{{
       ColorName("error").hex(), ColorName("text_dim").hex()}},
     {"Noir sur blanc", {"#ffffff", "#1a1a1a", "#0066cc", "#1a7a4a", "#cc2200", "#aaaaaa"}},
     {"Sépia", {"#f5f0e8", "#3d2b1a", "#b05a00", "#1a6b3a", "#cc2200", "#a09070"}},
-    {"Contraste élevé", {"#000000", "#ffff00", "#ff8800", "#00ff88", "#ff3333", "#888888"}},
+    {"Contraste élevé", {"#000000", "#ffff00", "#ff8800", "#00ff88", "#ff6666", "#bbbbbb"}},
     {"Nuit bleue", {"#0d1b2a", "#cce8ff", "#53d8fb", "#4ecca3", "#ff6b6b", "#4a6a8a"}},
 }};
 
 // The look the settings start with.
 inline constexpr const ExerciseTheme& DEFAULT_EXERCISE_THEME = EXERCISE_THEMES[0];
+// The look that goes with the high-contrast interface: every colour at least 7:1 on its black.
+inline constexpr const ExerciseTheme& HIGH_CONTRAST_EXERCISE_THEME = EXERCISE_THEMES[3];
 
 // The default value of exercise colour setting `key` (one of EXERCISE_COLOR_KEYS),
 // nullptr for any other key.

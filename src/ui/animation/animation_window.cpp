@@ -81,8 +81,13 @@ AnimationWindow::AnimationWindow(QWidget* parent, ClavoraApp& app, const QString
 
     std::mt19937 pick(seed_);
     const int which = std::uniform_int_distribution<int>(0, 3)(pick);
-    message_id_ = canvas_->create_text(W_ / 2.0, 50, congratulation(which),
+    // Without motion the message stands alone in the middle, with what closes it.
+    const bool still = app_.reduce_motion();
+    message_id_ = canvas_->create_text(W_ / 2.0, still ? H_ / 2.0 - 30 : 50, congratulation(which),
                                        {.fill = app_.colors()["accent2"], .font = app_.ui_font(28, true)});
+    if (still)
+        canvas_->create_text(W_ / 2.0, H_ / 2.0 + 30, _("Appuyez sur une touche pour continuer"),
+                             {.fill = app_.colors()["text"], .font = app_.ui_font(14)});
 
     close_btn_ = new FlatButton(canvas_, {{"text", QStringLiteral("✕")},
                                           {"font", app_.ui_font(13)},
@@ -103,7 +108,8 @@ AnimationWindow::AnimationWindow(QWidget* parent, ClavoraApp& app, const QString
     connect(auto_close_, &QTimer::timeout, this, &AnimationWindow::close_overlay);
     auto_close_->start(AUTO_CLOSE_MS);
 
-    dispatch_(anim_name_);
+    if (!still)
+        dispatch_(anim_name_);
 }
 
 AnimationWindow::~AnimationWindow()

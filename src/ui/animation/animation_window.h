@@ -3,6 +3,7 @@
 // included, with a message drawn at random, a close button and one animation
 // (a drawn one or a GIF file). A left click anywhere on it or any key closes
 // it (the key is typed nowhere), and it closes itself 5 s after it opened.
+// When the learner asks for less motion it shows the message alone, still.
 //
 // Every step of an animation runs on a one-shot timer started by schedule();
 // closing cancels them all (and the automatic close), and a timer that still

@@ -168,7 +168,8 @@ void CascadeGame::new_state_()
         [this](const QString& text, const QString& family, int size) { return scenery_->measure(text, family, size); });
     if (today_)
         state_->set_today(today_);
-    state_->set_anim_option([this] { return app_.settings().cascade_anim_each_answer(); });
+    // A caught word simply goes when the learner asks for less motion.
+    state_->set_anim_option([this] { return app_.settings().cascade_anim_each_answer() && !app_.reduce_motion(); });
 }
 
 void CascadeGame::set_clock(CascadeState::Clock clock)

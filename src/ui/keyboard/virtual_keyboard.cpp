@@ -124,11 +124,11 @@ struct StateLook {
 std::optional<StateLook> state_look(const QString& state, const Palette& colors)
 {
     if (state == QLatin1String("press"))
-        return StateLook{"accent", Qt::white};
+        return StateLook{"accent", colors["on_accent"]};
     if (state == QLatin1String("correct"))
         return StateLook{"success", colors["on_light"]};
     if (state == QLatin1String("wrong"))
-        return StateLook{"error", Qt::white};
+        return StateLook{"error", colors["on_accent"]};
     if (state == QLatin1String("normal"))
         return StateLook{"key_normal", colors["text"]};
     return std::nullopt;
@@ -532,7 +532,7 @@ void VirtualKeyboard::colour_caps_key_(int tile_index)
 {
     const Tile& tile = tiles_[tile_index];
     const QColor bg = caps_lock_ ? app_.colors()["accent"] : tile.rest;
-    const QColor fg = caps_lock_ ? QColor(Qt::white) : app_.colors()["text"];
+    const QColor fg = caps_lock_ ? app_.colors()["on_accent"] : app_.colors()["text"];
     canvas_->set_fill(tile.items.tile, bg);
     canvas_->set_outline(tile.items.tile, bg);
     canvas_->set_fill(tile.items.label, fg);

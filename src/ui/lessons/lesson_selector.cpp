@@ -198,7 +198,7 @@ QFrame* LessonSelector::build_left_pane_()
                  app_.colors().hex("surface2")));
     listbox_->setItemDelegate(new LessonRowDelegate(
         {QString::fromUtf8(MARK_COMPLETED), QString::fromUtf8(MARK_STARTED), QString::fromUtf8(MARK_NEW)},
-        app_.colors()["text"], QColor(Qt::white), listbox_));
+        app_.colors()["text"], app_.colors()["on_accent"], listbox_));
     connect(listbox_, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
     listbox_->viewport()->installEventFilter(this);
     listbox_->installEventFilter(this);
@@ -233,7 +233,7 @@ QFrame* LessonSelector::build_left_pane_()
     start_button_ = new FlatButton(pane, {{opt("text"), QStringLiteral("▶  ") + _("Lancer cette leçon")},
                                           {opt("font"), app_.ui_font(11, true)},
                                           {opt("bg"), colour_option(app_.colors()["accent"])},
-                                          {opt("fg"), colour_option(QColor(Qt::white))},
+                                          {opt("fg"), colour_option(app_.colors()["on_accent"])},
                                           {opt("padx"), 10},
                                           {opt("pady"), 8}});
     start_button_->setObjectName(QStringLiteral("lessons_start"));

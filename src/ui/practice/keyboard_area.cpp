@@ -3,6 +3,7 @@
 #include "ui/widgets/label_style.h"
 
 #include "ui/keyboard/virtual_keyboard.h"
+#include "ui/shell/clavora_app.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -11,7 +12,7 @@
 namespace clavora {
 KeyboardArea::KeyboardArea(QWidget* parent, ClavoraApp& app, const QString& bg,
                            const std::function<QWidget*(QWidget*)>& options, bool keyboard_shown)
-    : QFrame(parent)
+    : QFrame(parent), app_(app)
 {
     setObjectName(QStringLiteral("plain"));
     setStyleSheet(frame_style(bg));
@@ -39,6 +40,13 @@ void KeyboardArea::set_keyboard_shown(bool shown)
 
 void KeyboardArea::flash(const QString& typed, const QString& flash_key, bool correct)
 {
+    if (app_.reduce_motion()) {
+        if (!steady_key_.isEmpty() && steady_key_ != flash_key)
+            vkb_->highlight(steady_key_, QStringLiteral("normal"));
+        vkb_->highlight(typed, correct ? QStringLiteral("correct") : QStringLiteral("wrong"));
+        steady_key_ = flash_key;
+        return;
+    }
     vkb_->highlight(typed, correct ? QStringLiteral("correct") : QStringLiteral("wrong"));
     // One pending return to normal per key: a key pressed again within 200 ms
     // returns to normal 200 ms after its last press.

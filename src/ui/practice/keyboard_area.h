@@ -1,7 +1,8 @@
 #pragma once
 // The bottom of the practice page: the row of check boxes it is given, and
 // the on-screen keyboard centred under them. Each key typed flashes its key
-// (right or wrong) for 200 ms; a click on a key is announced as a signal.
+// (right or wrong) for 200 ms, or until the next key when the learner asks
+// for less motion; a click on a key is announced as a signal.
 
 #include <QFrame>
 #include <QHash>
@@ -25,7 +26,8 @@ public:
 
     void set_keyboard_shown(bool shown);
     // The key of `typed` in the colour of a right or wrong key; `flash_key`
-    // returns to normal 200 ms after its last flash.
+    // returns to normal 200 ms after its last flash (with less motion: when
+    // another key is marked).
     void flash(const QString& typed, const QString& flash_key, bool correct);
 
     VirtualKeyboard* keyboard() const { return vkb_; }
@@ -36,7 +38,9 @@ signals:
     void key_clicked(const QString& character);
 
 private:
+    ClavoraApp& app_;
     VirtualKeyboard* vkb_ = nullptr;
+    QString steady_key_;  // the key marked until the next one, with less motion
     QFrame* container_ = nullptr;
     QHash<QString, QTimer*> flash_timers_;
 };

@@ -164,7 +164,7 @@ void ProfileDialog::build_()
     auto* select = new FlatButton(this, {{opt("text"), _("Selectionner")},
                                          {opt("font"), QVariant::fromValue(app_.ui_font(12, true))},
                                          {opt("bg"), colour_option(app_.colors()["accent"])},
-                                         {opt("fg"), colour_option(QColor(Qt::white))},
+                                         {opt("fg"), colour_option(app_.colors()["on_accent"])},
                                          {opt("activebackground"), colour_option(app_.colors()["accent"].darker(120))},
                                          {opt("padx"), 18},
                                          {opt("pady"), 8},

@@ -114,7 +114,7 @@ void ProfilesPage::build_left_(QWidget* parent)
     auto* activate = new FlatButton(panel, {{opt("text"), _("Activer ce profil")},
                                             {opt("font"), QVariant::fromValue(app_.ui_font(11, true))},
                                             {opt("bg"), colour_option(app_.colors()["accent"])},
-                                            {opt("fg"), colour_option(QColor(Qt::white))},
+                                            {opt("fg"), colour_option(app_.colors()["on_accent"])},
                                             {opt("activebackground"), colour_option(app_.colors()["accent"].darker(120))},
                                             {opt("padx"), 10},
                                             {opt("pady"), 7},
@@ -184,7 +184,7 @@ void ProfilesPage::build_right_(QWidget* parent)
     };
     action("profiles_export", _("Exporter en PDF"), surface2, text, [this] { export_pdf_(); });
     action("profiles_clear", _("Effacer les donnees"), surface2, text, [this] { clear_data_(); });
-    action("profiles_delete", _("Supprimer le profil"), app_.colors()["error"], QColor(Qt::white), [this] { delete_(); });
+    action("profiles_delete", _("Supprimer le profil"), app_.colors()["error"], app_.colors()["on_accent"], [this] { delete_(); });
     column->addWidget(actions);
 
     // Moving the progress to and from files (JSON for everything, CSV for a
@@ -223,7 +223,7 @@ void ProfilesPage::build_right_(QWidget* parent)
     auto* create = new FlatButton(new_row, {{opt("text"), _("Creer et activer")},
                                             {opt("font"), QVariant::fromValue(app_.ui_font(11))},
                                             {opt("bg"), colour_option(app_.colors()["accent"])},
-                                            {opt("fg"), colour_option(QColor(Qt::white))},
+                                            {opt("fg"), colour_option(app_.colors()["on_accent"])},
                                             {opt("activebackground"), colour_option(app_.colors()["accent"].darker(120))},
                                             {opt("padx"), 12},
                                             {opt("pady"), 6},

@@ -54,7 +54,7 @@ PdfNameDialog::PdfNameDialog(QWidget* parent, ClavoraApp& app) : QDialog(parent)
         new FlatButton(this, {{QStringLiteral("text"), _("Exporter")},
                               {QStringLiteral("font"), QVariant::fromValue(app.ui_font(11, true))},
                               {QStringLiteral("bg"), colour_option(app.colors()["accent"])},
-                              {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
+                              {QStringLiteral("fg"), colour_option(app.colors()["on_accent"])},
                               {QStringLiteral("activebackground"), colour_option(app.colors()["accent"].darker(120))},
                               {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
                               {QStringLiteral("padx"), 14},

@@ -317,7 +317,7 @@ void PracticeConfigDialog::build_buttons_(QVBoxLayout* column)
     auto* apply_btn = new FlatButton(this, {{QStringLiteral("text"), QStringLiteral("✓  ") + _("Appliquer")},
                                             {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(11, true))},
                                             {QStringLiteral("bg"), colour_option(app_.colors()["accent"])},
-                                            {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
+                                            {QStringLiteral("fg"), colour_option(app_.colors()["on_accent"])},
                                             {QStringLiteral("cursor"), int(Qt::PointingHandCursor)},
                                             {QStringLiteral("padx"), 16},
                                             {QStringLiteral("pady"), 7}});

@@ -9,6 +9,8 @@
 #include "ui/settings/wheel_scroll_area.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
+#include "core/settings.h"
+#include "core/theme/interface_look.h"
 #include "ui/widgets/flat_button.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,6 +80,7 @@ SettingsPage::SettingsPage(QWidget* main_area, ClavoraApp& app) : Page(main_area
     build_layout_section_(column);
     build_language_section_(column);
     build_font_section_(column);
+    build_access_section_(column);
     build_options_section_(column);
     build_appearance_section_(column);
     build_congrats_section_(column);
@@ -87,7 +91,8 @@ SettingsPage::SettingsPage(QWidget* main_area, ClavoraApp& app) : Page(main_area
 
     // Selectors and the spin box let the wheel scroll the page unless they have the focus.
     for (QWidget* w :
-         std::initializer_list<QWidget*>{layout_combo_, language_combo_, font_combo_, size_spin_, anim_combo_})
+         std::initializer_list<QWidget*>{layout_combo_, language_combo_, font_combo_, size_spin_, theme_combo_,
+                                         text_scale_combo_, anim_combo_})
         static_cast<WheelScrollArea*>(scroll_)->pass_wheel_through(w);
 }
 
@@ -220,10 +225,59 @@ void SettingsPage::build_font_section_(QVBoxLayout* column)
         size_spin_->style()->standardPalette());  // the toolkit's own colours, not the page's light text
     row->addWidget(size_spin_);
     row->addSpacing(15);
-    auto* apply = make_button_(host, _("Appliquer"), 10, app_.colors()["accent"], Qt::white, 10, 4);
+    auto* apply = make_button_(host, _("Appliquer"), 10, app_.colors()["accent"], app_.colors()["on_accent"], 10, 4);
     apply->setObjectName(QStringLiteral("settings_apply_font"));
     apply->set_command([this] { app_.apply_appearance(font_combo_->currentText(), size_spin_->value()); });
     row->addWidget(apply);
+    row->addStretch(1);
+}
+
+void SettingsPage::build_access_section_(QVBoxLayout* column)
+{
+    QVBoxLayout* panel = add_section_(column, "👁", _("Lisibilité"));
+    QWidget* host = panel->parentWidget();
+    const QColor surface = app_.colors()["surface"];
+    const auto add_choice = [&](const QString& caption, const QString& name, QComboBox*& combo) {
+        QHBoxLayout* row = panel_row(panel, 8, 5);
+        row->addWidget(make_label(host, caption, app_.ui_font(11), app_.colors()["text"], surface));
+        row->addSpacing(5);
+        combo = new QComboBox(host);
+        combo->setObjectName(name);
+        row->addWidget(combo);
+        row->addStretch(1);
+    };
+    add_choice(_("Thème de l'interface :"), QStringLiteral("settings_interface_theme"), theme_combo_);
+    for (const InterfaceLookEntry& look : INTERFACE_LOOKS)
+        theme_combo_->addItem(_(look.name), QString::fromLatin1(look.key));
+    size_selector(theme_combo_, 18);
+    const QString theme = QString::fromLatin1(INTERFACE_LOOKS[std::size_t(app_.colors().look())].key);
+    theme_combo_->setCurrentIndex(std::max(0, theme_combo_->findData(theme)));
+    // The pages are built again in the new look once this handler is over.
+    connect(theme_combo_, &QComboBox::activated, this, [this](int index) {
+        const QString key = theme_combo_->itemData(index).toString();
+        QTimer::singleShot(0, &app_, [app = &app_, key] { app->apply_interface_theme(key); });
+    });
+
+    add_choice(_("Taille du texte de l'interface :"), QStringLiteral("settings_text_scale"), text_scale_combo_);
+    for (int percent = UI_TEXT_SCALE_MIN; percent <= UI_TEXT_SCALE_MAX; percent += 25)
+        text_scale_combo_->addItem(QString::number(percent) + QStringLiteral(" %"), percent);
+    size_selector(text_scale_combo_, 10);
+    const int scale = app_.settings().ui_text_scale();
+    text_scale_combo_->setCurrentIndex(std::max(0, text_scale_combo_->findData(scale)));
+    if (text_scale_combo_->findData(scale) < 0) {  // a size set by hand stays shown
+        text_scale_combo_->addItem(QString::number(scale) + QStringLiteral(" %"), scale);
+        text_scale_combo_->setCurrentIndex(text_scale_combo_->count() - 1);
+    }
+    connect(text_scale_combo_, &QComboBox::activated, this, [this](int index) {
+        const int percent = text_scale_combo_->itemData(index).toInt();
+        QTimer::singleShot(0, &app_, [app = &app_, percent] { app->apply_text_scale(percent); });
+    });
+
+    QCheckBox* still = make_check_(host, _("Réduire les animations"), app_.reduce_motion());
+    still->setObjectName(QStringLiteral("settings_reduce_motion"));
+    checks_.emplace_back(QStringLiteral("reduce_motion"), still);
+    QHBoxLayout* row = panel_row(panel, 5, 8);
+    row->addWidget(still);
     row->addStretch(1);
 }
 
@@ -379,7 +433,7 @@ void SettingsPage::build_data_section_(QVBoxLayout* column)
     label_row->addStretch(1);
     QHBoxLayout* row = panel_row(panel, 5, 5);
     auto* clear = make_button_(host, QStringLiteral("🗑  ") + _("Vider la base de données"), 11, app_.colors()["error"],
-                               Qt::white, 12, 6);
+                               app_.colors()["on_accent"], 12, 6);
     clear->setObjectName(QStringLiteral("settings_clear_db"));
     clear->set_command([this] { app_.confirm_clear_db(); });
     row->addWidget(clear);
@@ -433,6 +487,9 @@ void SettingsPage::save_options()
     settings.set_highlight_next_key(checked("highlight_next_key"));
     settings.set_cascade_anim_each_answer(checked("cascade_anim_each_answer"));
     settings.set_show_congrats(checked("show_congrats"));
+    // Stored once the learner differs from the desktop's wish, not before.
+    if (checked("reduce_motion") != app_.reduce_motion())
+        app_.set_reduce_motion(checked("reduce_motion"));
     settings.set_error_policy(error_combo_->currentData().toString());
     settings.set_congrats_anim(chosen_animation());
     const QString folder = anim_dir();

@@ -59,8 +59,11 @@ public:
     // What a wrong key does; each item's data is the setting's key ("continue", "block", "correct").
     QComboBox* error_policy_combo() const { return error_combo_; }
     QLineEdit* anim_dir_entry() const { return anim_dir_entry_; }
+    // The interface look (data "dark", "high_contrast") and text size (data: percent).
+    QComboBox* interface_theme_combo() const { return theme_combo_; }
+    QComboBox* text_scale_combo() const { return text_scale_combo_; }
     // The check boxes by setting key: key_sound, show_vkb, highlight_next_key,
-    // cascade_anim_each_answer, show_congrats.
+    // cascade_anim_each_answer, show_congrats, reduce_motion.
     QCheckBox* option_check(const QString& key) const;
 
 protected:
@@ -72,6 +75,7 @@ private:
     void build_layout_section_(QVBoxLayout* column);
     void build_language_section_(QVBoxLayout* column);
     void build_font_section_(QVBoxLayout* column);
+    void build_access_section_(QVBoxLayout* column);
     void build_options_section_(QVBoxLayout* column);
     void build_appearance_section_(QVBoxLayout* column);
     void build_congrats_section_(QVBoxLayout* column);
@@ -89,6 +93,8 @@ private:
     QSpinBox* size_spin_ = nullptr;
     QComboBox* anim_combo_ = nullptr;
     QComboBox* error_combo_ = nullptr;
+    QComboBox* theme_combo_ = nullptr;
+    QComboBox* text_scale_combo_ = nullptr;
     QLineEdit* anim_dir_entry_ = nullptr;
     std::vector<std::pair<QString, QCheckBox*>> checks_;
     // (code, label) of the language selector, (key, label) of the animation selector.

@@ -14,6 +14,7 @@
 #include "ui/lessons/lesson_selector.h"
 #include "ui/shell/page.h"
 #include "ui/shell/page_table.h"
+#include "ui/shell/reduced_motion.h"
 #include "ui/shell/save_setting.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/practice/practice_frame.h"
@@ -21,6 +22,8 @@
 #include "ui/settings/practice_config_dialog.h"
 #include "ui/ask/ask.h"
 #include "ui/profiles/profile_dialog.h"
+#include "ui/widgets/text_scale.h"
+#include "core/theme/exercise_themes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +75,10 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    // 8. Palette.
+    // 8. Palette, text size and motion.
+    colors_.set_look(interface_look_of(settings().interface_theme().toStdString()));
+    set_interface_text_scale(text_scale_for(settings().ui_text_scale(), system_font_points()));
+    reduce_motion_ = settings().reduce_motion(desktop_asks_reduced_motion());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colors_["bg"]);
     pal.setColor(QPalette::WindowText, colors_["text"]);
@@ -335,6 +341,43 @@ void ClavoraApp::apply_appearance(const QString& family, int size)
         keyboard->follow_interface_font();
 }
 
+void ClavoraApp::apply_interface_theme(const QString& key)
+{
+    const InterfaceLook look = interface_look_of(key.toStdString());
+    settings().set_interface_theme(key);
+    // The exercise follows while its colours are the other look's own: a
+    // learner's own colours stay.
+    const ExerciseTheme& from =
+        look == InterfaceLook::HighContrast ? DEFAULT_EXERCISE_THEME : HIGH_CONTRAST_EXERCISE_THEME;
+    const ExerciseTheme& to = look == InterfaceLook::HighContrast ? HIGH_CONTRAST_EXERCISE_THEME : DEFAULT_EXERCISE_THEME;
+    if (settings().exercise_colours_are(from))
+        settings().set_exercise_colours(to);
+    if (look == colors_.look())
+        return;
+    colors_.set_look(look);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colors_["bg"]);
+    pal.setColor(QPalette::WindowText, colors_["text"]);
+    setPalette(pal);
+    reload_ui();
+}
+
+void ClavoraApp::apply_text_scale(int percent)
+{
+    settings().set_ui_text_scale(percent);
+    const double factor = text_scale_for(settings().ui_text_scale(), system_font_points());
+    if (factor == interface_text_scale())
+        return;
+    set_interface_text_scale(factor);
+    reload_ui();
+}
+
+void ClavoraApp::set_reduce_motion(bool on)
+{
+    reduce_motion_ = on;
+    settings().set_reduce_motion(on);
+}
+
 void ClavoraApp::open_exercise_config()
 {
     // The lessons page's practice frame, else the free page; built if need be.
@@ -495,7 +538,7 @@ QFont ClavoraApp::ui_font(int point_size, bool bold) const
 {
     QFont f(current_font_);
     f.setStyleHint(QFont::TypeWriter);
-    f.setPointSize(point_size > 0 ? point_size : current_font_size_);
+    set_scaled_points(f, point_size > 0 ? point_size : current_font_size_);
     f.setBold(bold);
     return f;
 }
@@ -503,7 +546,7 @@ QFont ClavoraApp::ui_font(int point_size, bool bold) const
 QFont ClavoraApp::default_font(int point_size, bool bold)
 {
     QFont f = QApplication::font();
-    f.setPointSize(point_size);
+    set_scaled_points(f, point_size);
     f.setBold(bold);
     return f;
 }

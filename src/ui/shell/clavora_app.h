@@ -77,6 +77,16 @@ public:
     // The interface font takes `family` (stored with `size`) on every widget
     // that shows it; sizes on screen stay.
     void apply_appearance(const QString& family, int size);
+    // Stores the interface look ("dark", "high_contrast") and rebuilds the
+    // pages in it; the exercise colours go with it while they are the other
+    // look's own.
+    void apply_interface_theme(const QString& key);
+    // Stores the interface text size (percent) and rebuilds the pages at it.
+    void apply_text_scale(int percent);
+    // Whether animations give way to still pictures (the learner's choice,
+    // else the desktop's wish), and the learner's choice.
+    bool reduce_motion() const { return reduce_motion_; }
+    void set_reduce_motion(bool on);
     // The exercise appearance dialog, for the lessons page's practice frame.
     void open_exercise_config();
     // Every practice frame built so far takes the stored exercise appearance
@@ -163,7 +173,8 @@ private:
     // Tells the learner once that config.json was damaged and kept aside.
     void report_damaged_settings_();
 
-    const Palette colors_{};
+    Palette colors_;
+    bool reduce_motion_ = false;
     QString current_font_;
     int current_font_size_ = 14;
     std::unique_ptr<Config> config_;

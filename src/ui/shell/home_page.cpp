@@ -126,7 +126,7 @@ void HomePage::build_buttons_(QVBoxLayout* column)
         new FlatButton(row, {{QStringLiteral("text"), _("▶  Commencer les leçons")},
                              {QStringLiteral("font"), QVariant::fromValue(app_.ui_font(13, true))},
                              {QStringLiteral("bg"), colour_option(app_.colors()["accent"])},
-                             {QStringLiteral("fg"), colour_option(QColor(Qt::white))},
+                             {QStringLiteral("fg"), colour_option(app_.colors()["on_accent"])},
                              // A darker shade of the button's own green under the pointer.
                              {QStringLiteral("activebackground"), colour_option(app_.colors()["accent"].darker(120))},
                              {QStringLiteral("padx"), 20},

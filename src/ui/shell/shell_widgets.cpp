@@ -1,5 +1,7 @@
 #include "ui/shell/shell_widgets.h"
 
+#include "ui/widgets/text_scale.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -72,7 +74,7 @@ QVariant colour_option(const QColor& c)
 QFont font_of(const QString& family, int size, bool bold)
 {
     QFont f(family);
-    f.setPointSize(size);
+    set_scaled_points(f, size);
     f.setBold(bold);
     return f;
 }

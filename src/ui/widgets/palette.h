@@ -1,15 +1,17 @@
 #pragma once
 // The theme's colours as the UI uses them: colors["bg"] as a QColor,
-// colors.hex("accent") as "#rrggbb" text for style sheets and options. The
-// names are checked when the program is built (core/theme/color_name.h).
+// colors.hex("accent") as "#rrggbb" text for style sheets and options, in the
+// interface look the learner chose. The names are checked when the program
+// is built (core/theme/color_name.h).
 
-#include "core/theme/color_name.h"
+#include "core/theme/interface_look.h"
 
 #include <QColor>
 #include <QString>
 
 namespace clavora {
 
+// The colour in the dark look, for what every look draws alike (reports, scenes).
 inline QColor to_qcolor(ColorName name)
 {
     return QColor(QRgb(name.rgb()));
@@ -17,8 +19,15 @@ inline QColor to_qcolor(ColorName name)
 
 class Palette {
 public:
-    QColor operator[](ColorName name) const { return to_qcolor(name); }
-    QString hex(ColorName name) const { return QString::fromLatin1(name.hex()); }
+    explicit Palette(InterfaceLook look = InterfaceLook::Dark) : look_(look) {}
+
+    QColor operator[](ColorName name) const { return QColor(QString::fromLatin1(look_hex(name, look_))); }
+    QString hex(ColorName name) const { return QString::fromLatin1(look_hex(name, look_)); }
+    InterfaceLook look() const { return look_; }
+    void set_look(InterfaceLook look) { look_ = look; }
+
+private:
+    InterfaceLook look_;
 };
 
 }  // namespace clavora
