@@ -67,6 +67,11 @@ const std::map<std::string, Access>& accesses()
         CLAVORA_ACCESS(error_policy),
         CLAVORA_ACCESS(duration_minutes),
         CLAVORA_ACCESS(finger_colors),
+        CLAVORA_ACCESS(interface_theme),
+        CLAVORA_ACCESS(ui_text_scale),
+        // Until the learner chooses, the desktop's wish stands for the default.
+        {"reduce_motion", Access{[](const Settings& s) { return Value(s.reduce_motion(false)); },
+                                 [](Settings& s, const Value& v) { return s.set_reduce_motion(std::get<bool>(v)); }}},
     };
     return a;
 }

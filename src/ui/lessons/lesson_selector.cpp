@@ -1,4 +1,5 @@
 #include "ui/lessons/lesson_selector.h"
+#include "ui/widgets/text_scale.h"
 
 #include "core/database.h"
 #include "core/i18n.h"
@@ -146,7 +147,7 @@ void LessonSelector::build_ui_()
     // The list keeps its width when the window grows; the practice frame takes the rest.
     paned_->setStretchFactor(0, 0);
     paned_->setStretchFactor(1, 1);
-    paned_->setSizes({LEFT_PANE_WIDTH, 100000});
+    paned_->setSizes({scaled_px(LEFT_PANE_WIDTH), 100000});
 
     auto* paned_row = new QHBoxLayout;
     paned_row->setContentsMargins(10, 5, 10, 5);
@@ -161,7 +162,7 @@ QFrame* LessonSelector::build_left_pane_()
 
     auto* pane = make_frame(this, surface);
     pane->setObjectName(QStringLiteral("lessons_left_pane"));
-    pane->setMinimumWidth(LEFT_PANE_MIN_WIDTH);
+    pane->setMinimumWidth(scaled_px(LEFT_PANE_MIN_WIDTH));
     auto* lay = new QVBoxLayout(pane);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -405,12 +406,13 @@ void LessonSelector::toggle_panel(bool hide)
         left_pane_->setParent(this);
     } else if (!hide && !shown) {
         paned_->insertWidget(0, left_pane_);
-        left_pane_->setMinimumWidth(LEFT_PANE_MIN_WIDTH);
+        left_pane_->setMinimumWidth(scaled_px(LEFT_PANE_MIN_WIDTH));
         paned_->setStretchFactor(0, 0);
         paned_->setStretchFactor(1, 1);
         left_pane_->show();
         const int total = paned_->width() - paned_->handleWidth();
-        paned_->setSizes({LEFT_PANE_WIDTH, std::max(total - LEFT_PANE_WIDTH, PRACTICE_PANE_MIN_WIDTH)});
+        paned_->setSizes(
+            {scaled_px(LEFT_PANE_WIDTH), std::max(total - scaled_px(LEFT_PANE_WIDTH), PRACTICE_PANE_MIN_WIDTH)});
     }
 }
 

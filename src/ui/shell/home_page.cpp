@@ -1,4 +1,5 @@
 #include "ui/shell/home_page.h"
+#include "ui/widgets/text_scale.h"
 
 #include "core/database.h"
 #include "core/i18n.h"
@@ -161,7 +162,8 @@ QFrame* HomePage::make_table_row_(const QStringList& cells, bool header)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     for (int i = 0; i < cells.size() && i < COLUMN_COUNT; ++i) {
-        const int text_w = COLUMN_CHARS[i] * char_w;
+        // The date and the lesson name give up characters to larger text.
+        const int text_w = (i < 2 ? scaled_chars(COLUMN_CHARS[i]) : COLUMN_CHARS[i]) * char_w;
         const QString shown = QFontMetrics(font).elidedText(cells[i], Qt::ElideRight, text_w);
         auto* cell = make_label(strip, shown, font, fg, bg, 5, pady);
         cell->setFixedWidth(text_w + 10);

@@ -9,6 +9,7 @@
 #include "ui/shell/maker_logo.h"
 #include "ui/shell/page_table.h"
 #include "ui/shell/shell_widgets.h"
+#include "ui/widgets/text_scale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace clavora {
@@ -26,7 +28,10 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     const QColor surface = colors_["surface"];
     const QColor line = colors_["surface2"];
     sidebar_ = make_frame(parent, surface);
-    sidebar_->setFixedWidth(SIDEBAR_WIDTH);
+    // The sidebar grows by half as much as the text (its titles take a
+    // smaller type when need be), leaving the pages the room they need.
+    const int width = int(SIDEBAR_WIDTH * (1 + (interface_text_scale() - 1) / 2) + 0.5);
+    sidebar_->setFixedWidth(width);
     auto* column = new QVBoxLayout(sidebar_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -56,7 +61,8 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
             QStringLiteral("  ") + QString::fromUtf8(entry.icon) + QStringLiteral("  ") + entry.title();
         // A long title takes a smaller type rather than losing its end.
         int size = 12;
-        while (size > 9 && QFontMetrics(default_font(size)).horizontalAdvance(text) > SIDEBAR_WIDTH - 2 * 15)
+        const int smallest = std::max(6, int(9 / interface_text_scale()));  // never below 9 points as shown
+        while (size > smallest && QFontMetrics(default_font(size)).horizontalAdvance(text) > width - 2 * 15)
             --size;
         auto* button = new FlatButton(sidebar_, {{QStringLiteral("text"), text},
                                                 {QStringLiteral("font"), QVariant::fromValue(default_font(size))},

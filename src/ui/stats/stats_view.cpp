@@ -1,4 +1,5 @@
 #include "ui/stats/stats_view.h"
+#include "ui/widgets/text_scale.h"
 
 #include "ui/stats/weak_keys_panel.h"
 
@@ -369,7 +370,7 @@ void StatsView::build_table_(QVBoxLayout* column, const std::vector<ChartRow>& s
                              _("Erreurs"), _("Durée"), _("Mode")};
     std::vector<QStringList> rows;
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)  // newest first
-        rows.push_back({it->date, first_chars(it->lesson_name, LESSON_NAME_CHARS), QString::number(it->cpm),
+        rows.push_back({it->date, first_chars(it->lesson_name, scaled_chars(LESSON_NAME_CHARS)), QString::number(it->cpm),
                         percent(it->accuracy), QString::number(it->errors), fmt_dur(it->duration_seconds),
                         error_mode_word(it->error_mode)});
 
@@ -382,7 +383,8 @@ void StatsView::build_table_(QVBoxLayout* column, const std::vector<ChartRow>& s
     int widths[TABLE_COLUMNS];
     for (int c = 0; c < TABLE_COLUMNS; ++c) {
         widths[c] =
-            std::max(COLUMN_CHARS[c] * cell_metrics.horizontalAdvance(u'0'), head_metrics.horizontalAdvance(header[c]));
+            std::max((c == 1 ? scaled_chars(COLUMN_CHARS[c]) : COLUMN_CHARS[c]) * cell_metrics.horizontalAdvance(u'0'),
+                     head_metrics.horizontalAdvance(header[c]));
         for (const QStringList& cells : rows)
             widths[c] = std::max(widths[c], cell_metrics.horizontalAdvance(cells[c]));
     }

@@ -48,6 +48,16 @@ double scaled_points(double points)
     return std::max(1.0, points * factor);
 }
 
+int scaled_px(int px)
+{
+    return int(px * factor + 0.5);
+}
+
+int scaled_chars(int chars)
+{
+    return std::max(1, int(chars / factor + 0.5));
+}
+
 void set_scaled_points(QFont& font, double points)
 {
     font.setPointSizeF(scaled_points(points));

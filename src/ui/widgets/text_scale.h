@@ -27,6 +27,12 @@ double system_font_points();
 
 // `points` grown by the interface factor, never below 1.
 double scaled_points(double points);
+// A width in pixels made to hold text at the drawn size, grown with the text.
+int scaled_px(int px);
+// A column of `chars` characters that may cut its text (with the whole of it
+// in a tooltip or the list): it keeps its drawn width in pixels, so larger
+// text leaves the page room for the rest.
+int scaled_chars(int chars);
 // `font` at `points` grown by the interface factor.
 void set_scaled_points(QFont& font, double points);
 

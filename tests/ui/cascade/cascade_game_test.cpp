@@ -200,17 +200,25 @@ TEST_F(CascadeGameTest, TargetInItsCloudOtherWordsAsText)
     EXPECT_TRUE(texts.contains(QStringLiteral("chien")));
 }
 
+// With the effects off, or when the learner asks for less motion.
 TEST_F(CascadeGameTest, EffectsOffCaughtWordsVanish)
 {
-    app().config().set("cascade_anim_each_answer", false);
-    start("chat", 1);
-    key("chat");
-    page_->advance(TICK);
-    EXPECT_TRUE(items("particle").empty());
-    EXPECT_TRUE(items("word").empty());
-    EXPECT_EQ(page_->state().words().size(), 1u);
-    page_->advance(TICK);
-    EXPECT_TRUE(page_->state().words().empty());
+    for (const bool less_motion : {false, true}) {
+        SCOPED_TRACE(less_motion ? "less motion" : "effects off");
+        app().config().set("cascade_anim_each_answer", less_motion);
+        app().set_reduce_motion(less_motion);
+        start("chat", 1);
+        key("chat");
+        page_->advance(TICK);
+        EXPECT_TRUE(items("particle").empty());
+        EXPECT_TRUE(items("word").empty());
+        EXPECT_EQ(page_->state().words().size(), 1u);
+        page_->advance(TICK);
+        EXPECT_TRUE(page_->state().words().empty());
+        click("cascade_stop");
+        auto* replay = page_->game_over_panel()->findChild<FlatButton*>(QStringLiteral("cascade_replay"));
+        QTest::mouseClick(replay, Qt::LeftButton, {}, replay->rect().center());
+    }
 }
 
 TEST_F(CascadeGameTest, MissesFlashTheGroundAndTheLastOneEndsTheGame)

@@ -161,9 +161,15 @@ TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
     for (int i = 0; i < 12; ++i)
         app().db().save_session(QStringLiteral("Leçon %1").arg(i), QStringLiteral("l%1.txt").arg(i), 150 + i, 30, 95.5,
                                 2, 60.0, 150, QStringLiteral("AZERTY"));
-    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(1920, 1080)}) {
+    // Every size at the drawn text size; larger interface text on the common laptop screen.
+    const struct {
+        int text_percent;
+        QSize size;
+    } screens[] = {{100, {1024, 600}}, {100, {1366, 768}}, {100, {1920, 1080}}, {150, {1366, 768}}};
+    for (const auto& [text_percent, size] : screens) {
+        app().apply_text_scale(text_percent);
         app().resize(size);
-        const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+        const QString at = QStringLiteral("%1x%2 at %3 % ").arg(size.width()).arg(size.height()).arg(text_percent);
         for (const PageEntry& entry : page_table()) {
             app().show_page(QString::fromLatin1(entry.key));
             check_window(size, at + QString::fromLatin1(entry.key));
