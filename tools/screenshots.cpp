@@ -471,5 +471,39 @@ int main(int argc, char** argv)
         }
         free->update_layout(app.settings().keyboard_layout());
     }
+
+    // Every page in the high-contrast look, then with the interface text at
+    // 150 %, on the common laptop screen; the congratulation with less motion.
+    app.resize(1366, 768);
+    const struct {
+        const char* theme;
+        int percent;
+        const char* tag;
+    } looks[] = {{"high_contrast", 100, "contrast"}, {"dark", 150, "text150"}};
+    for (const auto& look : looks) {
+        app.apply_interface_theme(QString::fromLatin1(look.theme));
+        app.apply_text_scale(look.percent);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int index = 1;
+        for (const clavora::PageEntry& entry : clavora::page_table()) {
+            app.show_page(QString::fromLatin1(entry.key));
+            ok = save(app, out,
+                      QStringLiteral("%1_%2_%3").arg(QLatin1String(look.tag)).arg(index++, 2, 10, QLatin1Char('0'))
+                          .arg(QLatin1String(entry.key)))
+                 && ok;
+        }
+        if (auto* settings = app.page<clavora::SettingsPage>(QStringLiteral("settings"))) {
+            app.show_page(QStringLiteral("settings"));
+            QScrollBar* bar = settings->scroll_area()->verticalScrollBar();
+            bar->setValue(bar->maximum() / 2);
+            ok = save(app, out, QStringLiteral("%1_%2_settings_middle").arg(QLatin1String(look.tag)).arg(index++))
+                 && ok;
+            bar->setValue(0);
+        }
+    }
+    app.set_reduce_motion(true);
+    auto* still = new clavora::AnimationWindow(&app, app, QStringLiteral("Feu d'artifice"), 4);
+    ok = save(app, out, QStringLiteral("text150_congrats_still")) && ok;
+    still->close_overlay();
     return ok ? 0 : 1;
 }

@@ -190,13 +190,13 @@ QFrame* LessonSelector::build_left_pane_()
         QStringLiteral("QListWidget { background: %1; color: %2; border: none; outline: 0; }"
                        "QListWidget::item { border: none; padding: 1px 0px; }"
                        "QListWidget::item:hover:!selected { background: %1; color: %2; }"
-                       "QListWidget::item:selected { background: %3; color: white; }"
+                       "QListWidget::item:selected { background: %3; color: %5; }"
                        "QScrollBar:vertical { background: %1; width: 12px; margin: 0px; }"
                        "QScrollBar::handle:vertical { background: %4; min-height: 24px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
             .arg(app_.colors().hex("surface"), app_.colors().hex("text"), app_.colors().hex("accent"),
-                 app_.colors().hex("surface2")));
+                 app_.colors().hex("surface2"), app_.colors().hex("on_accent")));
     listbox_->setItemDelegate(new LessonRowDelegate(
         {QString::fromUtf8(MARK_COMPLETED), QString::fromUtf8(MARK_STARTED), QString::fromUtf8(MARK_NEW)},
         app_.colors()["text"], app_.colors()["on_accent"], listbox_));
@@ -267,8 +267,9 @@ QComboBox* LessonSelector::build_course_box_(QWidget* parent)
                                       " border-left: 5px solid %1; border-right: 5px solid %1;"
                                       " border-top: 6px solid %2; }"
                                       "QComboBox QAbstractItemView { background: %1; color: %2;"
-                                      " selection-background-color: %3; selection-color: white; border: none; }")
-                           .arg(app_.colors().hex("surface2"), app_.colors().hex("text"), app_.colors().hex("accent")));
+                                      " selection-background-color: %3; selection-color: %4; border: none; }")
+                           .arg(app_.colors().hex("surface2"), app_.colors().hex("text"), app_.colors().hex("accent"),
+                                app_.colors().hex("on_accent")));
     // The course of the interface language first, then the others in the
     // order of the languages.
     const BuiltinCourse* own = find_builtin_course(course_);

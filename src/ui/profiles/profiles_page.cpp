@@ -1,4 +1,5 @@
 #include "ui/profiles/profiles_page.h"
+#include "ui/widgets/text_scale.h"
 
 #include "ui/profiles/progress_transfer_bar.h"
 
@@ -74,7 +75,7 @@ void ProfilesPage::build_left_(QWidget* parent)
     const QColor surface = app_.colors()["surface"];
     auto* panel = make_frame(parent, surface);
     panel->setObjectName(QStringLiteral("profiles_left_panel"));
-    panel->setFixedWidth(LEFT_PANEL_WIDTH);
+    panel->setFixedWidth(scaled_px(LEFT_PANEL_WIDTH));
     auto* lay = new QVBoxLayout(panel);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -95,13 +96,13 @@ void ProfilesPage::build_left_(QWidget* parent)
         QStringLiteral("QListWidget { background: %1; color: %2; border: none; outline: 0; }"
                        "QListWidget::item { border: none; padding: 2px 0px; }"
                        "QListWidget::item:hover:!selected { background: %1; color: %2; }"
-                       "QListWidget::item:selected { background: %3; color: white; }"
+                       "QListWidget::item:selected { background: %3; color: %5; }"
                        "QScrollBar:vertical { background: %1; width: 12px; margin: 0px; }"
                        "QScrollBar::handle:vertical { background: %4; min-height: 24px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
             .arg(app_.colors().hex("surface"), app_.colors().hex("text"), app_.colors().hex("accent"),
-                 app_.colors().hex("surface2")));
+                 app_.colors().hex("surface2"), app_.colors().hex("on_accent")));
     connect(listbox_, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
     // Queued: activating rebuilds the list, which must not happen inside its own signal.
     connect(

@@ -141,7 +141,7 @@ ClavoraApp::~ClavoraApp()
     delete takeCentralWidget();
 }
 
-void ClavoraApp::build_ui()
+void ClavoraApp::build_ui(bool ask_profile)
 {
     // The old interface may be running the handler that asked for this build
     // (the settings page), so it goes away once control returns to the loop.
@@ -180,6 +180,8 @@ void ClavoraApp::build_ui()
     if (fullscreen_)
         sidebar_->hide();
 
+    if (!ask_profile)
+        return;
     profile_question_pending_ = true;
     QTimer::singleShot(PROFILE_QUESTION_DELAY_MS, this, &ClavoraApp::ask_profile_);
 }
@@ -321,10 +323,10 @@ void ClavoraApp::on_language_change(const QString& code)
     reload_ui();
 }
 
-void ClavoraApp::reload_ui()
+void ClavoraApp::reload_ui(bool ask_profile)
 {
     const QString shown = current_page_;
-    build_ui();
+    build_ui(ask_profile);
     if (!shown.isEmpty() && shown != current_page_)
         show_page(shown);
 }
@@ -359,7 +361,7 @@ void ClavoraApp::apply_interface_theme(const QString& key)
     pal.setColor(QPalette::Window, colors_["bg"]);
     pal.setColor(QPalette::WindowText, colors_["text"]);
     setPalette(pal);
-    reload_ui();
+    reload_ui(false);
 }
 
 void ClavoraApp::apply_text_scale(int percent)
@@ -369,7 +371,7 @@ void ClavoraApp::apply_text_scale(int percent)
     if (factor == interface_text_scale())
         return;
     set_interface_text_scale(factor);
-    reload_ui();
+    reload_ui(false);
 }
 
 void ClavoraApp::set_reduce_motion(bool on)

@@ -49,8 +49,9 @@ public:
     ~ClavoraApp() override;
 
     // Destroys the sidebar and every page and builds them anew (start-up, and
-    // after a change of interface language), then shows the home page.
-    void build_ui();
+    // after a change of interface language), then shows the home page and,
+    // when `ask_profile`, asks for the profile once the window shows.
+    void build_ui(bool ask_profile = true);
 
     void show_page(const QString& key);
     void refresh_home();
@@ -72,8 +73,9 @@ public:
     // Stores and installs the language ("system" for an unknown code), then reload_ui().
     void on_language_change(const QString& code);
     // Rebuilds the sidebar and the pages in the installed language and shows
-    // the page that was on show.
-    void reload_ui();
+    // the page that was on show (a change of look or text size does not ask
+    // for the profile again).
+    void reload_ui(bool ask_profile = true);
     // The interface font takes `family` (stored with `size`) on every widget
     // that shows it; sizes on screen stay.
     void apply_appearance(const QString& family, int size);

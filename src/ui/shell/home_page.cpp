@@ -67,9 +67,11 @@ HomePage::HomePage(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
     head_lay->setSpacing(0);
     head_lay->addWidget(make_label(head, _("Bienvenue sur Clavora"), app.ui_font(28, true), app.colors()["text"], bg), 0,
                         Qt::AlignLeft);
-    head_lay->addWidget(make_label(head, _("Apprenez à taper plus vite, avec précision et confiance."), app.ui_font(13),
-                                   app.colors()["text_dim"], bg, 0, 5),
-                        0, Qt::AlignLeft);
+    // The line breaks rather than widen the page when the text is large.
+    QLabel* tagline = make_label(head, _("Apprenez à taper plus vite, avec précision et confiance."), app.ui_font(13),
+                                 app.colors()["text_dim"], bg, 0, 5);
+    tagline->setWordWrap(true);
+    head_lay->addWidget(tagline);
     column->addWidget(head);
 
     build_cards_(column);

@@ -161,15 +161,21 @@ TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
     for (int i = 0; i < 12; ++i)
         app().db().save_session(QStringLiteral("Leçon %1").arg(i), QStringLiteral("l%1.txt").arg(i), 150 + i, 30, 95.5,
                                 2, 60.0, 150, QStringLiteral("AZERTY"));
-    // Every size at the drawn text size; larger interface text on the common laptop screen.
+    // Every size at the drawn text size; larger interface text on the common
+    // laptop screen, in French and in German (longer words).
     const struct {
         int text_percent;
         QSize size;
-    } screens[] = {{100, {1024, 600}}, {100, {1366, 768}}, {100, {1920, 1080}}, {150, {1366, 768}}};
-    for (const auto& [text_percent, size] : screens) {
+        const char* language;
+    } screens[] = {{100, {1024, 600}, "fr"}, {100, {1366, 768}, "fr"}, {100, {1920, 1080}, "fr"},
+                   {150, {1366, 768}, "fr"},  {150, {1366, 768}, "de"}};
+    for (const auto& [text_percent, size, language] : screens) {
+        if (app().settings().language() != QLatin1String(language))
+            app().on_language_change(QString::fromLatin1(language));
         app().apply_text_scale(text_percent);
         app().resize(size);
-        const QString at = QStringLiteral("%1x%2 at %3 % ").arg(size.width()).arg(size.height()).arg(text_percent);
+        const QString at =
+            QStringLiteral("%1x%2 at %3 % %4 ").arg(size.width()).arg(size.height()).arg(text_percent).arg(QLatin1String(language));
         for (const PageEntry& entry : page_table()) {
             app().show_page(QString::fromLatin1(entry.key));
             check_window(size, at + QString::fromLatin1(entry.key));

@@ -51,6 +51,7 @@ TEST_F(LookTest, HighContrastRebuildsThePagesAndTheExerciseColoursGoWithIt)
     EXPECT_EQ(app().nav_button(QStringLiteral("settings"))->cget(QStringLiteral("bg")).value<QColor>(),
               app().colors()["surface2"]);
     EXPECT_EQ(app().current_page(), QStringLiteral("settings"));
+    EXPECT_FALSE(app().profile_question_pending());  // the profile is not asked for again
     EXPECT_TRUE(app().settings().exercise_colours_are(HIGH_CONTRAST_EXERCISE_THEME));
 
     // A colour of the learner's own stays when going back to the dark look.
