@@ -7,8 +7,12 @@
 #include "ui/reports/library_report.h"
 
 #include <QBuffer>
+#include <QEventLoop>
+#include <QThread>
 #include <QImage>
 
+#include <exception>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 
@@ -50,6 +54,30 @@ std::vector<PdfImage> jpeg_images(const std::vector<std::optional<QString>>& pat
     return images;
 }
 
+// Runs `work` on a thread of its own while this thread goes on painting and
+// running its timers (a long history takes a moment to write); input waits
+// until the work is done, so nothing can start a second report meanwhile.
+// What the work throws is thrown here.
+void write_aside(const std::function<void()>& work)
+{
+    std::exception_ptr failure;
+    QThread* writer = QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(writer, &QThread::finished, &loop, &QEventLoop::quit);
+    writer->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    writer->wait();
+    delete writer;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 void pdf_library(const QString& path, const ReportData& data, ChartPainters painters)
@@ -69,7 +97,7 @@ void pdf_library(const QString& path, const ReportData& data, ChartPainters pain
         std::cout << "[PDF] sessions=" << data.sessions.size() << ", cpm_img=" << shown_path(charts.speed)
                   << ", acc_img=" << shown_path(charts.accuracy) << std::endl;
     }
-    write_library_pdf(path, data, charts);
+    write_aside([&] { write_library_pdf(path, data, charts); });
 }
 
 void pdf_minimal(const QString& path, const ReportData& data, ChartPainters painters)
@@ -83,7 +111,8 @@ void pdf_minimal(const QString& path, const ReportData& data, ChartPainters pain
         data.sessions,
         {QStringLiteral("accuracy"), _("Précision (%)"), QString::fromLatin1(ACCURACY_COLOR.hex()), 480, 180, {}, {}},
         painters));
-    write_minimal_pdf(path, data, jpeg_images({speed, accuracy}));
+    const std::vector<PdfImage> images = jpeg_images({speed, accuracy});
+    write_aside([&] { write_minimal_pdf(path, data, images); });
 }
 
 void generate_pdf(const Database& db, const QString& path, const QString& person_name, const ReportOptions& options)

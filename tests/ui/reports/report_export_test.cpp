@@ -122,6 +122,9 @@ TEST_F(ReportExportTest, AnUnwritableTargetIsNamedInTheErrorBox)
 
 TEST_F(ReportExportTest, ProfileExportReadsThatProfileAndLeavesTheActiveOne)
 {
+    // The start-up's profile question has passed (the window keeps running
+    // its timers while a report is written).
+    QTRY_VERIFY(!app().profile_question_pending());
     const int bob = app().db().create_user(QStringLiteral("Bob/Lee"));
     app().db().set_current_user(bob, QStringLiteral("Bob/Lee"));
     record(QStringLiteral("Exercice de Bob"), 2);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -159,6 +160,24 @@ TEST_F(ReportGeneratorTest, ReportsOnTheProfileCurrentWhenItRuns)
     const QString text = testing::pdf_text(path);
     EXPECT_TRUE(text.contains(QStringLiteral("Exercice de Bob 2")));
     EXPECT_FALSE(text.contains(QStringLiteral("Exercice de Défaut")));
+}
+
+// The window keeps painting and running its timers while a report is written.
+TEST_F(ReportGeneratorTest, TimersRunWhileEitherWriterWrites)
+{
+    record(2000);
+    for (const bool library : {true, false}) {
+        SCOPED_TRACE(library ? "library" : "minimal");
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(0);
+        const QString path = target(library ? QStringLiteral("l.pdf") : QStringLiteral("m.pdf"));
+        generate_pdf(db_, path, QString(), options(library));
+        tick.stop();
+        EXPECT_GT(ticks, 0);
+        EXPECT_GT(QFileInfo(path).size(), 0);
+    }
 }
 
 TEST_F(ReportGeneratorTest, WithTheLibraryWriterOffTheMinimalWriterRuns)
