@@ -488,7 +488,9 @@ int main(int argc, char** argv)
         for (const clavora::PageEntry& entry : clavora::page_table()) {
             app.show_page(QString::fromLatin1(entry.key));
             ok = save(app, out,
-                      QStringLiteral("%1_%2_%3").arg(QLatin1String(look.tag)).arg(index++, 2, 10, QLatin1Char('0'))
+                      QStringLiteral("%1_%2_%3")
+                          .arg(QLatin1String(look.tag))
+                          .arg(index++, 2, 10, QLatin1Char('0'))
                           .arg(QLatin1String(entry.key)))
                  && ok;
         }
@@ -496,8 +498,8 @@ int main(int argc, char** argv)
             app.show_page(QStringLiteral("settings"));
             QScrollBar* bar = settings->scroll_area()->verticalScrollBar();
             bar->setValue(bar->maximum() / 2);
-            ok = save(app, out, QStringLiteral("%1_%2_settings_middle").arg(QLatin1String(look.tag)).arg(index++))
-                 && ok;
+            ok =
+                save(app, out, QStringLiteral("%1_%2_settings_middle").arg(QLatin1String(look.tag)).arg(index++)) && ok;
             bar->setValue(0);
         }
     }

@@ -347,7 +347,8 @@ bool Settings::exercise_colours_are(const ExerciseTheme& theme) const
 
 bool Settings::set_exercise_colours(const ExerciseTheme& theme)
 {
-    const Text* keys[] = {&EXERCISE_BG, &EXERCISE_TEXT, &EXERCISE_CURSOR, &EXERCISE_CORRECT, &EXERCISE_WRONG, &EXERCISE_PENDING};
+    const Text* keys[] = {&EXERCISE_BG,      &EXERCISE_TEXT,  &EXERCISE_CURSOR,
+                          &EXERCISE_CORRECT, &EXERCISE_WRONG, &EXERCISE_PENDING};
     bool written = true;
     for (std::size_t i = 0; i < theme.values.size(); ++i)
         written = write_text(config_, *keys[i], QString::fromLatin1(theme.values[i])) && written;

@@ -351,7 +351,8 @@ void ClavoraApp::apply_interface_theme(const QString& key)
     // learner's own colours stay.
     const ExerciseTheme& from =
         look == InterfaceLook::HighContrast ? DEFAULT_EXERCISE_THEME : HIGH_CONTRAST_EXERCISE_THEME;
-    const ExerciseTheme& to = look == InterfaceLook::HighContrast ? HIGH_CONTRAST_EXERCISE_THEME : DEFAULT_EXERCISE_THEME;
+    const ExerciseTheme& to =
+        look == InterfaceLook::HighContrast ? HIGH_CONTRAST_EXERCISE_THEME : DEFAULT_EXERCISE_THEME;
     if (settings().exercise_colours_are(from))
         settings().set_exercise_colours(to);
     if (look == colors_.look())

@@ -14,7 +14,9 @@ TEST(ContrastTest, RatiosOfKnownPairs)
         std::uint32_t a, b;
         double ratio;
     } cases[] = {
-        {0x000000, 0xffffff, 21.0}, {0xffffff, 0x000000, 21.0}, {0x777777, 0x777777, 1.0},
+        {0x000000, 0xffffff, 21.0},
+        {0xffffff, 0x000000, 21.0},
+        {0x777777, 0x777777, 1.0},
         {0x767676, 0xffffff, 4.54},  // the grey usually quoted as the lightest at 4.5:1 on white
     };
     for (const auto& c : cases)

@@ -95,10 +95,9 @@ TEST(TextScale, FactorOfTheChoiceAndOfALargeSystemFont)
         double system_points;
         double factor;
     } cases[] = {
-        {100, 10, 1.0}, {150, 10, 1.5}, {200, 10, 2.0},
-        {100, 9, 1.0},   // a small system font keeps the drawn sizes
-        {100, 15, 1.5},  // a large one grows them
-        {200, 12, 2.4},  {100, 0, 1.0},  // no size known
+        {100, 10, 1.0}, {150, 10, 1.5}, {200, 10, 2.0}, {100, 9, 1.0},  // a small system font keeps the drawn sizes
+        {100, 15, 1.5},                                                 // a large one grows them
+        {200, 12, 2.4}, {100, 0, 1.0},                                  // no size known
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(text_scale_for(c.percent, c.system_points), c.factor) << c.percent << " " << c.system_points;
@@ -111,7 +110,7 @@ TEST(ReducedMotion, OnlyAPlatformThatReportsItsEffectsAsks)
         bool effects;
         bool asks;
     } cases[] = {
-        {"windows", false, true}, {"windows", true, false}, {"xcb", false, false},
+        {"windows", false, true},  {"windows", true, false},    {"xcb", false, false},
         {"wayland", false, false}, {"offscreen", false, false}, {"cocoa", false, false},
     };
     for (const auto& c : cases)
