@@ -1,0 +1,137 @@
+// Tab, Shift+Tab and Ctrl+1 … 7 on the real window, with real key events sent
+// to whichever widget has the focus.
+#include "access_test_support.h"
+
+#include "core/practice/exercise.h"
+#include "ui/practice/practice_frame.h"
+#include "ui/widgets/flat_button.h"
+#include "ui/widgets/input_entry.h"
+
+#include <QSet>
+
+#include <cstdio>
+
+namespace clavora::testing {
+namespace {
+
+using KeyboardNavigation = WindowTest;
+
+// Presses Tab (or Shift+Tab) `presses` times on the focused widget and
+// returns the widgets it went through.
+QList<QWidget*> walk(int presses, bool back = false)
+{
+    QList<QWidget*> chain;
+    for (int i = 0; i < presses; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            break;
+        if (back)
+            QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(focused, Qt::Key_Tab);
+        if (QWidget* now = QApplication::focusWidget())
+            chain << now;
+    }
+    return chain;
+}
+
+TEST_F(KeyboardNavigation, TabReachesEveryControlOfEveryPage)
+{
+    for (const char* key : sidebar_keys()) {
+        SCOPED_TRACE(key);
+        Page* page = show(key);
+        ASSERT_NE(page, nullptr);
+        const QList<QWidget*> expected = focusable_controls(page);
+        const QList<QWidget*> sidebar = focusable_controls(const_cast<QWidget*>(app().sidebar()));
+        // Round the whole window once, and a little more.
+        const int presses = int(expected.size() + sidebar.size()) + 4;
+        const QList<QWidget*> forward = walk(presses);
+        const QSet<QWidget*> reached(forward.begin(), forward.end());
+        QStringList missing;
+        for (QWidget* w : expected)
+            if (!reached.contains(w))
+                missing << describe(w);
+        for (QWidget* w : sidebar)
+            if (!reached.contains(w))
+                missing << describe(w);
+        std::printf("[focus chain] %-9s %3lld controls of the page, %2lld of the sidebar, %3lld reached\n", key,
+                    qlonglong(expected.size()), qlonglong(sidebar.size()), qlonglong(reached.size()));
+        EXPECT_TRUE(missing.isEmpty()) << "not reached by Tab: " << missing.join(QStringLiteral(", ")).toStdString();
+        // Shift+Tab goes the same way back.
+        QWidget* from = QApplication::focusWidget();
+        const QList<QWidget*> back = walk(2, true);
+        const QList<QWidget*> ahead = walk(2);
+        ASSERT_EQ(back.size(), 2);
+        EXPECT_EQ(ahead.back(), from) << "Shift+Tab then Tab comes back to " << describe(from).toStdString();
+        EXPECT_TRUE(app().isActiveWindow()) << "the keys never leave the window";
+    }
+}
+
+TEST_F(KeyboardNavigation, CtrlDigitsShowThePagesInSidebarOrder)
+{
+    const std::vector<const char*> keys = sidebar_keys();
+    ASSERT_EQ(keys.size(), 7u);
+    // From the last page back to the first, so that every press changes the page.
+    for (int i = int(keys.size()) - 1; i >= 0; --i) {
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &app();
+        QTest::keyClick(focused, Qt::Key(Qt::Key_1 + i), Qt::ControlModifier);
+        EXPECT_EQ(app().current_page(), QString::fromLatin1(keys[i])) << "Ctrl+" << i + 1;
+        const QString tip = app().nav_button(QString::fromLatin1(keys[i]))->toolTip();
+        EXPECT_TRUE(tip.contains(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)).toString(QKeySequence::NativeText)))
+            << tip.toStdString();
+        QTest::qWait(60);
+    }
+    // A shortcut reaches the same page a Space on its sidebar button does.
+    FlatButton* stats = app().nav_button(QStringLiteral("stats"));
+    stats->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(stats, Qt::Key_Space);
+    EXPECT_EQ(app().current_page(), QStringLiteral("stats"));
+}
+
+TEST_F(KeyboardNavigation, PracticeKeepsItsKeysButNotThePageShortcuts)
+{
+    auto* frame = static_cast<PracticeFrame*>(show("free"));
+    frame->set_text(QStringLiteral("abc def"));
+    QTest::qWait(80);
+    InputEntry* input = frame->input_entry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }, 2000));
+    QTest::keyClick(input, Qt::Key_A);
+    ASSERT_EQ(frame->exercise().current_pos(), 1u);
+    // Under way, Tab stays in the exercise.
+    QTest::keyClick(input, Qt::Key_Tab);
+    EXPECT_TRUE(input->hasFocus());
+    const int keystrokes = frame->exercise().total_keystrokes();
+    const int errors = frame->exercise().errors();
+    QTest::keyClick(input, Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(app().current_page(), QStringLiteral("stats")) << "Ctrl+5 opens the fifth page";
+    EXPECT_EQ(frame->exercise().current_pos(), 1u) << "and types nothing";
+    EXPECT_EQ(frame->exercise().total_keystrokes(), keystrokes);
+    EXPECT_EQ(frame->exercise().errors(), errors);
+    // Back on the practice page the exercise goes on where it was.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(app().current_page(), QStringLiteral("free"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }, 2000));
+    QTest::keyClick(input, Qt::Key_B);
+    EXPECT_EQ(frame->exercise().current_pos(), 2u);
+    EXPECT_EQ(frame->exercise().errors(), errors);
+    // Ctrl+Tab always leaves the exercise for the page's controls.
+    QTest::keyClick(input, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_EQ(frame->exercise().current_pos(), 2u);
+}
+
+TEST_F(KeyboardNavigation, EscapeLeavesFullScreenFromTheExercise)
+{
+    auto* frame = static_cast<PracticeFrame*>(show("free"));
+    frame->set_text(QStringLiteral("abc"));
+    app().toggle_fullscreen_practice();
+    ASSERT_TRUE(app().fullscreen());
+    InputEntry* input = frame->input_entry();
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_Escape);
+    EXPECT_FALSE(app().fullscreen());
+    EXPECT_EQ(frame->exercise().current_pos(), 0u);
+}
+
+}  // namespace
+}  // namespace clavora::testing
