@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-CLAVORA = sys.argv[1]
+CLAVORA = os.path.abspath(sys.argv[1])
 SIDEBAR = ["Accueil", "Leçons", "Pratique libre", "Entraînement adaptatif", "Statistiques", "Réglages", "Profils"]
 started = []  # process groups to end
 failures = []
@@ -133,8 +133,10 @@ def run():
     if not check(app is not None, "Clavora is on the accessibility bus"):
         log(open(log_file.name).read())
         return 1
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Clavora$"], timeout=20,
-                   capture_output=True)
+    # No window manager gives the window the keyboard: the check does.
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Clavora$", "windowfocus", "--sync"],
+                   timeout=20, capture_output=True)
+    subprocess.run(["xdotool", "mousemove", "700", "400"], timeout=10)
     time.sleep(1.0)
 
     def objects():
@@ -149,7 +151,6 @@ def run():
         check(title in names, f"push button « {title} »")
 
     # 2. The exercise text of the free practice page (Ctrl+3), its caret after a key.
-    subprocess.run(["xdotool", "mousemove", "700", "400"], timeout=10)
     subprocess.run(["xdotool", "key", "ctrl+3"], timeout=10)
 
     def exercise_text():
@@ -162,6 +163,11 @@ def run():
 
     view = wait_for("the exercise text", exercise_text, 15)
     if not check(view is not None, "the exercise text is a text object named « Texte de l'exercice »"):
+        for o in objects():
+            try:
+                log(f"        {o.getRoleName()} « {o.name} » showing={o.getState().contains(pyatspi.STATE_SHOWING)}")
+            except Exception as e:
+                log(f"        ? {e}")
         return 1
     text = view.queryText()
     content = text.getText(0, -1)
@@ -182,9 +188,10 @@ def run():
         keys = [kb.getChildAtIndex(i) for i in range(kb.childCount)]
         check(len(keys) > 40, "its children are its keys", f"{len(keys)} keys")
         selected = [k.name for k in keys if k is not None and k.getState().contains(pyatspi.STATE_SELECTED)]
-        expected = " " if first == " " else first.upper()
-        check(bool(selected) and (selected[-1] == expected or (first == " " and selected[-1] == "Espace")),
-              "the next key is selected", f"next {selected!r} for {first!r}")
+        # A capital is Shift then its letter's key: the letter's key is among the next ones.
+        expected = "Espace" if first == " " else first.lower()
+        check(any(name.lower() == expected.lower() for name in selected), "the next key is selected",
+              f"next {selected!r} for {first!r}")
         check("Touche suivante" in kb.description, "the keyboard says the next key", kb.description)
 
     # 4. A typed key moves the caret: the first character when it is a plain
