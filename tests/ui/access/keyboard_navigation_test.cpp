@@ -3,10 +3,13 @@
 #include "access_test_support.h"
 
 #include "core/practice/exercise.h"
+#include "ui/access/focus_ring.h"
+#include "ui/practice/exercise_text_view.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 
+#include <QImage>
 #include <QSet>
 
 #include <cstdio>
@@ -131,6 +134,42 @@ TEST_F(KeyboardNavigation, EscapeLeavesFullScreenFromTheExercise)
     QTest::keyClick(input, Qt::Key_Escape);
     EXPECT_FALSE(app().fullscreen());
     EXPECT_EQ(frame->exercise().current_pos(), 0u);
+}
+
+// The ring is drawn in the theme's colour round the focused control, and
+// round the exercise text while the exercise has the keys.
+TEST_F(KeyboardNavigation, TheFocusRingSurroundsTheFocusedControl)
+{
+    auto* frame = static_cast<PracticeFrame*>(show("free"));
+    frame->set_text(QStringLiteral("abc"));
+    InputEntry* input = frame->input_entry();
+    input->setFocus();
+    QTest::qWait(30);
+    const QColor ring_colour = app().colors()["accent2"];
+    const auto check_ring = [&](QWidget* around) {
+        FocusRing* ring = FocusRing::of(&app());
+        ASSERT_NE(ring, nullptr);
+        ASSERT_TRUE(ring->isVisible());
+        EXPECT_EQ(ring->ringed(), around);
+        const QRect target(around->mapTo(&app(), QPoint(0, 0)), around->size());
+        EXPECT_TRUE(ring->geometry().contains(target)) << describe(around).toStdString();
+        const QImage shot = app().grab().toImage();
+        // The outer line, halfway along the top and the left side.
+        const QRect g = ring->geometry();
+        EXPECT_EQ(QColor(shot.pixel(g.center().x(), g.top())), ring_colour);
+        EXPECT_EQ(QColor(shot.pixel(g.left(), g.center().y())), ring_colour);
+    };
+    check_ring(frame->text_view());
+    QTest::keyClick(input, Qt::Key_Tab);
+    QTest::qWait(30);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, input);
+    check_ring(next);
+    // Another page hides the ring with the control it was round.
+    QTest::keyClick(next, Qt::Key_1, Qt::ControlModifier);
+    QTest::qWait(30);
+    FocusRing* ring = FocusRing::of(&app());
+    EXPECT_TRUE(!ring->isVisible() || ring->ringed() == QApplication::focusWidget());
 }
 
 }  // namespace
