@@ -143,8 +143,9 @@ TEST_F(KeyboardNavigation, TheFocusRingSurroundsTheFocusedControl)
     auto* frame = static_cast<PracticeFrame*>(show("free"));
     frame->set_text(QStringLiteral("abc"));
     InputEntry* input = frame->input_entry();
-    input->setFocus();
-    QTest::qWait(30);
+    // The page gives the field the focus again 50 ms after a new text.
+    QTest::qWait(80);
+    ASSERT_TRUE(input->hasFocus());
     const QColor ring_colour = app().colors()["accent2"];
     const auto check_ring = [&](QWidget* around) {
         FocusRing* ring = FocusRing::of(&app());
