@@ -197,9 +197,27 @@ def run():
     # 4. A typed key moves the caret: the first character when it is a plain
     # letter of the X layout, else a wrong key (still one character typed).
     key = first if first.isascii() and first.isalpha() else "x"
+    from gi.repository import GLib
+    carets = []
+
+    def on_caret(event):
+        if event.source is not None and event.source.name == view.name:
+            carets.append(event.detail1)
+
+    pyatspi.Registry.registerEventListener(on_caret, "object:text-caret-moved")
     subprocess.run(["xdotool", "type", "--delay", "50", key], timeout=10)
-    moved = wait_for("the caret", lambda: view.queryText().caretOffset >= 1, 10)
-    check(bool(moved), f"typing « {key} » moves the caret to 1", f"caret {view.queryText().caretOffset}")
+    context = GLib.MainContext.default()
+
+    def caret_moved():
+        while context.pending():
+            context.iteration(False)
+        return view.queryText().caretOffset >= 1 and 1 in carets
+
+    moved = wait_for("the caret", caret_moved, 10)
+    pyatspi.Registry.deregisterEventListener(on_caret, "object:text-caret-moved")
+    check(view.queryText().caretOffset == 1, f"typing « {key} » moves the caret to 1",
+          f"caret {view.queryText().caretOffset}")
+    check(bool(moved), "a caret-moved event tells it", f"events {carets}")
 
     # 5. Every focusable control of every page has a name (Ctrl+1 … Ctrl+7).
     nameless = []

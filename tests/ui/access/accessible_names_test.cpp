@@ -9,7 +9,9 @@
 #include "ui/practice/exercise_text_view.h"
 #include "ui/practice/metric_bar.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/stats/key_heat_map.h"
 #include "ui/stats/stats_view.h"
+#include "ui/stats/weak_keys_panel.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
@@ -81,9 +83,9 @@ TEST_F(AccessibleNames, TheExerciseTextGivesItsTextAndACaretThatFollowsTheTyping
     } steps[] = {{"a", 1}, {"x", 2}, {" ", 3}, {"\xf0\x9f\x98\x80", 5}};
     for (const auto& step : steps) {
         const QString keys = QString::fromUtf8(step.keys);
-        if (keys.size() == 1)
+        if (keys.size() == 1) {
             QTest::keyClicks(input, keys);
-        else {
+        } else {
             QInputMethodEvent commit;
             commit.setCommitString(keys);
             QApplication::sendEvent(input, &commit);
@@ -157,6 +159,11 @@ TEST_F(AccessibleNames, ChartsDescribeWhatTheyShow)
     ASSERT_NE(accuracy, nullptr);
     EXPECT_EQ(iface(accuracy)->text(QAccessible::Description),
               QStringLiteral("Précision : 3 sessions, de 90.0 à 92.0 %, moyenne 91.0 %"));
+    // The heat map says how many keys it knows (none: these sessions kept no key figures).
+    ASSERT_NE(stats->key_panel(), nullptr);
+    QAccessibleInterface* heat = iface(stats->key_panel()->heat_map()->keyboard());
+    EXPECT_EQ(heat->text(QAccessible::Name), QStringLiteral("Carte des touches"));
+    EXPECT_EQ(heat->text(QAccessible::Description), QStringLiteral("Carte des touches : aucune touche mesurée"));
     // Halfway averages round as every other figure of the program does.
     EXPECT_EQ(StatsView::chart_summary({62, 63}, true), QStringLiteral("Vitesse : 2 sessions, de 62 à 63 CPM, moyenne 62"));
     EXPECT_EQ(StatsView::chart_summary({}, true), QStringLiteral("Pas assez de données"));
