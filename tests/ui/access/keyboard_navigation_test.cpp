@@ -6,9 +6,13 @@
 #include "ui/access/focus_ring.h"
 #include "ui/practice/exercise_text_view.h"
 #include "ui/practice/practice_frame.h"
+#include "ui/profiles/profile_dialog.h"
+#include "ui/settings/practice_config_dialog.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
 
+#include <QAccessible>
+#include <QDialog>
 #include <QImage>
 #include <QSet>
 
@@ -134,6 +138,42 @@ TEST_F(KeyboardNavigation, EscapeLeavesFullScreenFromTheExercise)
     QTest::keyClick(input, Qt::Key_Escape);
     EXPECT_FALSE(app().fullscreen());
     EXPECT_EQ(frame->exercise().current_pos(), 0u);
+}
+
+// The dialogs: Tab reaches every control and each one has a name. Escape
+// closes the exercise appearance window; the profile chooser keeps it off on
+// purpose (leaving it without a choice takes its "Annuler", reached by Tab).
+TEST_F(KeyboardNavigation, DialogsAreWalkedByTabNamedAndClosedByEscape)
+{
+    std::vector<std::pair<std::unique_ptr<QDialog>, bool>> dialogs;  // the dialog, closed by Escape
+    dialogs.emplace_back(std::make_unique<PracticeConfigDialog>(&app(), app()), true);
+    dialogs.emplace_back(std::make_unique<ProfileDialog>(&app(), app(), true), false);
+    for (const auto& [dialog, escape_closes] : dialogs) {
+        const std::string name = dialog->metaObject()->className();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QApplication::setActiveWindow(dialog.get());
+        const QList<QWidget*> expected = focusable_controls(dialog.get());
+        ASSERT_FALSE(expected.isEmpty()) << name;
+        if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != dialog.get())
+            expected.front()->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> forward = walk(int(expected.size()) + 2);
+        const QSet<QWidget*> reached(forward.begin(), forward.end());
+        QStringList missing, nameless;
+        for (QWidget* w : expected) {
+            if (!reached.contains(w))
+                missing << describe(w);
+            if (QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).trimmed().isEmpty())
+                nameless << describe(w);
+        }
+        std::printf("[focus chain] %-20s %3lld controls, %3lld reached\n", name.c_str(), qlonglong(expected.size()),
+                    qlonglong(reached.size()));
+        EXPECT_TRUE(missing.isEmpty()) << name << " not reached: " << missing.join(u',').toStdString();
+        EXPECT_TRUE(nameless.isEmpty()) << name << " without a name: " << nameless.join(u',').toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(dialog->isVisible(), !escape_closes) << name;
+        dialog->close();
+    }
 }
 
 // The ring is drawn in the theme's colour round the focused control, and
