@@ -22,12 +22,10 @@ QWidget* ring_target(QWidget* focused)
 
 }  // namespace
 
-void FocusRing::follow_focus(QObject* context, ColorName colour, ColorName inner)
+void FocusRing::follow_focus(QObject* context, const Palette& palette, ColorName colour, ColorName inner)
 {
-    const QColor ring_colour = to_qcolor(colour);
-    const QColor inner_colour = to_qcolor(inner);
     QObject::connect(qApp, &QApplication::focusChanged, context,
-                     [ring_colour, inner_colour](QWidget* old_focus, QWidget* now_focus) {
+                     [&palette, colour, inner](QWidget* old_focus, QWidget* now_focus) {
                          if (old_focus && old_focus->window() != (now_focus ? now_focus->window() : nullptr))
                              if (FocusRing* old_ring = of(old_focus->window()))
                                  old_ring->ring_(nullptr);
@@ -37,7 +35,7 @@ void FocusRing::follow_focus(QObject* context, ColorName colour, ColorName inner
                          QWidget* window = now_focus->window();
                          FocusRing* ring = of(window);
                          if (!ring)
-                             ring = new FocusRing(window, ring_colour, inner_colour);
+                             ring = new FocusRing(window, palette, colour, inner);
                          ring->ring_(target);
                      });
 }
@@ -47,8 +45,8 @@ FocusRing* FocusRing::of(const QWidget* window)
     return window ? window->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-FocusRing::FocusRing(QWidget* window, const QColor& colour, const QColor& inner)
-    : QWidget(window), colour_(colour), inner_(inner)
+FocusRing::FocusRing(QWidget* window, const Palette& palette, ColorName colour, ColorName inner)
+    : QWidget(window), palette_(palette), colour_(colour), inner_(inner)
 {
     setObjectName(QStringLiteral("focus_ring"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -131,11 +129,11 @@ void FocusRing::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::NoBrush);
     // The ring, then a 1 px line of the background inside it.
-    QPen pen(colour_, WIDTH);
+    QPen pen(palette_[colour_], WIDTH);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
     p.drawRect(QRectF(outer).adjusted(WIDTH / 2.0, WIDTH / 2.0, -WIDTH / 2.0, -WIDTH / 2.0));
-    p.setPen(QPen(inner_, 1));
+    p.setPen(QPen(palette_[inner_], 1));
     p.drawRect(QRectF(outer).adjusted(WIDTH + 0.5, WIDTH + 0.5, -WIDTH - 0.5, -WIDTH - 0.5));
 }
 

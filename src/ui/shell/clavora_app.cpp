@@ -89,7 +89,7 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
     // 10. Interface, reachable from the keyboard and described to assistive
     // technologies.
     install_accessibility();
-    FocusRing::follow_focus(this, "accent2", "bg");
+    FocusRing::follow_focus(this, colors_, "accent2", "bg");
     build_ui();
     add_page_shortcuts_();
 
