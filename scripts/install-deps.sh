@@ -24,6 +24,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool
+  # The accessibility test: a session bus, the accessibility bus and its
+  # registry, and the Python client that reads it.
+  at-spi2-core dbus-x11 python3-pyatspi
   xkb-data libxkbcommon-dev libxcb1-dev
   # The PDF report's face (Helvetica's metrics), and the tools its tests check it with.
   fonts-liberation2 poppler-utils qpdf

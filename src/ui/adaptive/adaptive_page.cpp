@@ -98,7 +98,8 @@ QWidget* AdaptivePage::build_header_()
     target_ = new QComboBox(header);
     target_->setObjectName(QStringLiteral("adaptive_target"));
     target_->setFont(font_of(family, 10));
-    target_->setFocusPolicy(Qt::NoFocus);
+    target_->setFocusPolicy(Qt::TabFocus);  // never by a click: the keys stay with the text
+    target_->setAccessibleName(target_label->text());
     target_->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; padding: 3px 8px; }"
                                           "QComboBox::drop-down { border: none; width: 18px; }"
                                           "QComboBox::down-arrow { image: none; width: 0px; height: 0px;"
@@ -131,7 +132,7 @@ QWidget* AdaptivePage::build_header_()
     for (QCheckBox* c : {capitals_, punctuation_, digits_}) {
         c->setFont(font_of(family, 10));
         c->setStyleSheet(check_style);
-        c->setFocusPolicy(Qt::NoFocus);
+        c->setFocusPolicy(Qt::TabFocus);  // never by a click: the keys stay with the text
         bottom->addWidget(c);
     }
     bottom->addStretch(1);

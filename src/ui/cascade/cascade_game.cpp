@@ -101,6 +101,8 @@ void CascadeGame::build_ui_()
 
     canvas_ = new Canvas(this);
     canvas_->setObjectName(QStringLiteral("cascade_canvas"));
+    canvas_->setAccessibleName(_("Scène de Cascade"));
+    canvas_->setAccessibleDescription(_("Aucun mot ne tombe"));
     canvas_->set_background(to_qcolor("cascade_sky"));
     canvas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     canvas_->set_size_hint(QSize(400, 300));
@@ -364,6 +366,21 @@ void CascadeGame::advance(int ms)
     sim_now_ = end;
 }
 
+void CascadeGame::describe_words_()
+{
+    // The falling words, nearest the ground last, for screen readers; the
+    // description changes (and is announced) only when the words do.
+    QStringList falling;
+    for (const FallingWord& w : state_->words())
+        if (!w.exploding)
+            falling << w.text;
+    const QString text = falling.isEmpty() ? _("Aucun mot ne tombe")
+                                           : _("Mots qui tombent : {words}")
+                                                 .replace(QStringLiteral("{words}"), falling.join(QStringLiteral(", ")));
+    if (canvas_->accessibleDescription() != text)
+        canvas_->setAccessibleDescription(text);
+}
+
 void CascadeGame::game_loop_()
 {
     if (!state_->running())
@@ -382,6 +399,7 @@ void CascadeGame::game_loop_()
             std::fflush(stdout);
         }
     });
+    describe_words_();
     if (r.missed)
         word_missed_(r.missed);
     if (r.game_over) {

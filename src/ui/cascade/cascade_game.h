@@ -90,6 +90,8 @@ private:
     void resume_();
     void game_loop_();
     void schedule_spawn_();
+    // The canvas's accessible description names the words falling now.
+    void describe_words_();
     void on_key_(const QString& character, const QString& key_name);
     void word_missed_(int count);
     void update_hud_();

@@ -9,6 +9,7 @@
 #include "ui/widgets/canvas.h"
 #include "ui/shell/clavora_app.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QResizeEvent>
 
@@ -403,6 +404,27 @@ int VirtualKeyboard::row_size(int row) const
     return end - row_starts_[row];
 }
 
+QRect VirtualKeyboard::key_rect(int i) const
+{
+    if (i < 0 || i >= tiles_.size() || !keys_shown())
+        return {};
+    const QRectF& r = tiles_[i].items.rect;
+    return QRectF(canvas_->to_widget(r.topLeft()), canvas_->to_widget(r.bottomRight())).toRect().translated(canvas_->pos());
+}
+
+void VirtualKeyboard::announce_next_() const
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(const_cast<VirtualKeyboard*>(this), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    for (const int tile : next_tiles_) {
+        QAccessibleEvent selected(const_cast<VirtualKeyboard*>(this), QAccessible::SelectionAdd);
+        selected.setChild(tile);
+        QAccessible::updateAccessibility(&selected);
+    }
+}
+
 QString VirtualKeyboard::next_key() const
 {
     return next_tiles_.isEmpty() ? QString() : tiles_[next_tiles_.back()].click_char;
@@ -465,7 +487,7 @@ void VirtualKeyboard::highlight_next(const QString& ch)
     next_char_ = ch;
     const auto c = single_char(ch);
     if (!c)
-        return;
+        return announce_next_();
     const QColor accent = app_.colors()["accent"];
     for (const KeyPosition& key : key_sequence(layout_or_default(layout_name_), *c)) {
         if (key.row < 0 || key.row >= row_starts_.size() || key.index < 0 || key.index >= row_size(key.row))
@@ -475,6 +497,7 @@ void VirtualKeyboard::highlight_next(const QString& ch)
         canvas_->set_outline(tiles_[index].items.tile, accent);
         canvas_->set_width(tiles_[index].items.tile, finger_colors_ ? NEXT_OUTLINE_WIDTH_ON_TINT : NEXT_OUTLINE_WIDTH);
     }
+    announce_next_();
     if (next_tiles_.size() < 2)
         return;
     // Several keys: each one shows its place in the order of pressing.

@@ -104,6 +104,14 @@ public:
     std::optional<KeyItems> key_at(int row, int index) const;
     // Number of keys drawn in `row` (from 0).
     int row_size(int row) const;
+    // Every key, for assistive technologies (ui/access/keyboard_accessible.h):
+    // how many, the label of key `i` in table order, its box in the widget's
+    // coordinates (empty while the keys are hidden), and its place in the
+    // order of pressing the next character (0: not a next key).
+    int key_count() const { return int(tiles_.size()); }
+    QString key_label(int i) const { return i >= 0 && i < tiles_.size() ? tiles_[i].label : QString(); }
+    QRect key_rect(int i) const;
+    int next_step(int i) const { return int(next_tiles_.indexOf(i)) + 1; }
     // Items of the outlined keys in the order of pressing, empty when none.
     QVector<KeyItems> next_keys() const;
     // The line between the hands (a canvas line item), 0 without finger colours.
@@ -126,6 +134,8 @@ private:
     };
 
     void clear_next_();
+    // Tells assistive technologies which keys are the next ones now.
+    void announce_next_() const;
 
     void build_();
     // build_ keeping the caps display and the next key's outline.

@@ -180,6 +180,7 @@ QFrame* LessonSelector::build_left_pane_()
 
     listbox_ = new QListWidget(pane);
     listbox_->setObjectName(QStringLiteral("lessons_list"));
+    listbox_->setAccessibleName(_("Leçons"));
     listbox_->setFont(app_.ui_font(11));
     listbox_->setFrameShape(QFrame::NoFrame);
     listbox_->setSelectionMode(QAbstractItemView::SingleSelection);

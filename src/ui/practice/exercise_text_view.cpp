@@ -19,6 +19,7 @@
 #include "core/practice/exercise.h"
 #include "ui/widgets/canvas.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMetaObject>
@@ -133,6 +134,11 @@ void ExerciseTextView::set_show_spaces(bool visible)
 
 void ExerciseTextView::text_changed()
 {
+    text_utf16_made_ = false;
+    text_utf16_.clear();
+    offset_cp_ = 0;
+    offset_u16_ = 0;
+    announced_cursor_ = NONE;
     layout_.clear();
     char_w_cache_[0].clear();
     char_w_cache_[1].clear();
@@ -435,7 +441,65 @@ void ExerciseTextView::render_()
     in_render_ = false;
 
     fit_whole_lines_();
+    announce_caret_(cursor);
     emit redrawn();
+}
+
+void ExerciseTextView::announce_caret_(std::size_t cursor)
+{
+    // Screen readers follow the next character; nothing is done without one.
+    if (cursor == announced_cursor_ || !QAccessible::isActive())
+        return;
+    announced_cursor_ = cursor;
+    QAccessibleTextCursorEvent moved(this, utf16_offset(cursor));
+    QAccessible::updateAccessibility(&moved);
+}
+
+const QString& ExerciseTextView::text_utf16() const
+{
+    if (!text_utf16_made_) {
+        const std::u32string& text = exercise_.text();
+        text_utf16_ = QString::fromUcs4(text.data(), qsizetype(text.size()));
+        text_utf16_made_ = true;
+    }
+    return text_utf16_;
+}
+
+int ExerciseTextView::utf16_offset(std::size_t index) const
+{
+    const std::u32string& text = exercise_.text();
+    index = std::min(index, text.size());
+    if (offset_cp_ > text.size()) {
+        offset_cp_ = 0;
+        offset_u16_ = 0;
+    }
+    for (; offset_cp_ < index; ++offset_cp_)
+        offset_u16_ += text[offset_cp_] > 0xffff ? 2 : 1;
+    for (; offset_cp_ > index; --offset_cp_)
+        offset_u16_ -= text[offset_cp_ - 1] > 0xffff ? 2 : 1;
+    return offset_u16_;
+}
+
+std::size_t ExerciseTextView::code_point_at(int offset) const
+{
+    const std::u32string& text = exercise_.text();
+    utf16_offset(offset_cp_);  // brings the pair inside the text
+    while (offset_cp_ < text.size() && offset_u16_ < offset)
+        utf16_offset(offset_cp_ + 1);
+    while (offset_cp_ > 0 && offset_u16_ > offset)
+        utf16_offset(offset_cp_ - 1);
+    return offset_cp_;
+}
+
+QRect ExerciseTextView::character_rect(std::size_t index) const
+{
+    const int item = text_item_at(index);
+    if (!item)
+        return {};
+    const QRectF box = canvas_->bbox(item);
+    const QPointF top_left = canvas_->to_widget(box.topLeft());
+    const QPointF bottom_right = canvas_->to_widget(box.bottomRight());
+    return QRectF(top_left, bottom_right).toRect().translated(canvas_->pos());
 }
 
 void ExerciseTextView::keep_cursor_in_view_(int content_height)

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QRect;
 class QScrollBar;
 
 namespace clavora {
@@ -84,6 +85,19 @@ public:
     int line_count() const { return int(layout_.line_count()); }
     int line_height() const { return line_height_; }
 
+    // ---- what assistive technologies read (ui/access/exercise_text_accessible.h) ----
+    const Exercise& exercise() const { return exercise_; }
+    // The text as UTF-16, made once per text when first asked.
+    const QString& text_utf16() const;
+    // The UTF-16 offset of code point `index` of the text; walks from the last
+    // offset asked, so following the cursor costs what it moved.
+    int utf16_offset(std::size_t index) const;
+    // The code point at UTF-16 offset `offset` (the same walk).
+    std::size_t code_point_at(int offset) const;
+    // The box of character `index` in the view's coordinates; empty when the
+    // character is not drawn.
+    QRect character_rect(std::size_t index) const;
+
 signals:
     // A left click on the text.
     void clicked();
@@ -120,6 +134,8 @@ private:
     void keep_cursor_in_view_(int content_height);
     void fit_whole_lines_();
     void on_view_changed_();
+    // Tells assistive technologies that the caret moved to `cursor`.
+    void announce_caret_(std::size_t cursor);
 
     const Exercise& exercise_;
     FamilyOf family_;
@@ -147,6 +163,13 @@ private:
     std::size_t drawn_cursor_ = 0;
     bool full_redraw_ = true;
     bool in_render_ = false;
+
+    // For assistive technologies (see text_utf16 and utf16_offset).
+    mutable QString text_utf16_;
+    mutable bool text_utf16_made_ = false;
+    mutable std::size_t offset_cp_ = 0;  // a code point index and its UTF-16 offset
+    mutable int offset_u16_ = 0;
+    std::size_t announced_cursor_ = std::size_t(-1);  // the caret last told to them
 };
 
 }  // namespace clavora

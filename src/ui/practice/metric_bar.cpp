@@ -3,6 +3,7 @@
 #include "ui/widgets/label_style.h"
 
 #include "core/i18n.h"
+#include "ui/access/accessibility.h"
 #include "core/practice/exercise.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/palette.h"
@@ -28,6 +29,10 @@ MetricBar::MetricBar(QWidget* parent, const Palette& colors, const QString& fami
     row->setContentsMargins(15, 5, 15, 5);
     row->setSpacing(30);
     const QString captions[] = {_("CPM"), _("MPM"), _("Précision"), _("Erreurs"), _("Temps"), _("Progression")};
+    // What a screen reader says before each figure, and the unit after it.
+    const QString names[] = {_("Vitesse"), _("Vitesse en mots"), _("Précision"), _("Erreurs"), _("Temps"),
+                             _("Progression")};
+    const QString units[] = {captions[0], captions[1], {}, {}, {}, {}};
     for (int i = 0; i < KEYS.size(); ++i) {
         auto* cell = new QWidget(this);
         auto* v = new QVBoxLayout(cell);
@@ -41,6 +46,10 @@ MetricBar::MetricBar(QWidget* parent, const Palette& colors, const QString& fami
         value->setFont(font_of(family, 16, true));
         value->setStyleSheet(label_style(colors_.hex("accent"), surface));
         value->setAlignment(Qt::AlignCenter);
+        // The unit first: the name may already make the label's interface.
+        value->setProperty(VALUE_UNIT_PROPERTY, units[i]);
+        value->setAccessibleName(names[i]);
+        caption->setAccessibleName(names[i]);
         v->addWidget(caption);
         v->addWidget(value);
         row->addWidget(cell, 1);

@@ -6,6 +6,7 @@
 #include "core/practice/fingers.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/shell/shell_widgets.h"
+#include "ui/access/focus_ring.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/widgets/palette.h"
 
@@ -60,6 +61,9 @@ PracticeTextArea::PracticeTextArea(QWidget* parent, const Palette& colors, const
     v->addSpacing(5);
 
     input_entry_ = new InputEntry(this);
+    // Screen readers hear what the field is for; the focus ring goes round the text.
+    input_entry_->setAccessibleName(_("Saisie de l'exercice"));
+    input_entry_->setProperty(FOCUS_RING_TARGET, QVariant::fromValue<QWidget*>(view_));
     input_entry_->setFont(font_of(family, 1));
     input_entry_->setFixedSize(1, 1);
     input_entry_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %1; border: none; "

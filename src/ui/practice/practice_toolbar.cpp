@@ -171,7 +171,8 @@ QComboBox* PracticeToolbar::add_selector_(QLayout* row, const QString& icon, con
                                   colors_.hex("accent"), colors_.hex("on_accent")));
     combo->setCursor(Qt::PointingHandCursor);
     combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // never cut
-    combo->setFocusPolicy(Qt::NoFocus);  // the keys stay with the exercise
+    combo->setFocusPolicy(Qt::TabFocus);  // never by a click: the keys stay with the exercise
+    combo->setAccessibleName(title);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setToolTip(title);
     row->addWidget(combo);
@@ -215,7 +216,7 @@ QWidget* PracticeToolbar::create_options(QWidget* parent, bool keyboard_shown, b
     for (QCheckBox* c : {keyboard_check_, finger_colors_check_, spaces_check_}) {
         c->setFont(font_of(family_, 11));
         c->setStyleSheet(check_style);
-        c->setFocusPolicy(Qt::NoFocus);
+        c->setFocusPolicy(Qt::TabFocus);  // never by a click: the keys stay with the exercise
         if (c == spaces_check_)
             row->addWidget(c);
         else

@@ -30,6 +30,12 @@ PracticeTyping::PracticeTyping(QObject* parent, Exercise& exercise, Parts parts,
         after_key_(exercise_.on_key(character, key_name));
     });
     connect(parts_.input, &InputEntry::backspace_pressed, this, &PracticeTyping::on_backspace_);
+    // Tab is typed while the exercise runs (or when its text holds a tab);
+    // before the first key and after the end it moves to the page's controls.
+    parts_.input->set_keeps_tab([this] {
+        return (exercise_.current_pos() > 0 && !exercise_.finished())
+               || exercise_.text().find(U'\t') != std::u32string::npos;
+    });
     connect(parts_.keyboard, &KeyboardArea::key_clicked, this, [this](const QString& ch) {
         after_key_(exercise_.on_vkb_click(ch));
         parts_.input->setFocus();

@@ -139,6 +139,7 @@ void ProfileDialog::build_()
     new_row->setSpacing(8);
     new_name_ = new QLineEdit(this);
     new_name_->setObjectName(QStringLiteral("profile_dialog_new_name"));
+    new_name_->setAccessibleName(_("Nouveau profil"));
     new_name_->setFont(app_.ui_font(11));
     new_name_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 5px; }")
                                  .arg(app_.colors().hex("surface2"), app_.colors().hex("text")));

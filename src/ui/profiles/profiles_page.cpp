@@ -86,6 +86,7 @@ void ProfilesPage::build_left_(QWidget* parent)
 
     listbox_ = new QListWidget(panel);
     listbox_->setObjectName(QStringLiteral("profiles_list"));
+    listbox_->setAccessibleName(_("Profils"));
     listbox_->setFont(app_.ui_font(12));
     listbox_->setFrameShape(QFrame::NoFrame);
     listbox_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -212,6 +213,7 @@ void ProfilesPage::build_right_(QWidget* parent)
     new_lay->addSpacing(8);
     new_name_ = new QLineEdit(new_row);
     new_name_->setObjectName(QStringLiteral("profiles_new_name"));
+    new_name_->setAccessibleName(_("Nouveau profil"));
     new_name_->setFont(app_.ui_font(11));
     new_name_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; padding: 5px; }")
                                  .arg(app_.colors().hex("surface2"), app_.colors().hex("text")));

@@ -183,6 +183,7 @@ void PracticeConfigDialog::build_font_section_(QVBoxLayout* column)
     second->addWidget(size_label);
     size_spin_ = new QSpinBox(body);
     size_spin_->setObjectName(QStringLiteral("exercise_size"));
+    size_spin_->setAccessibleName(size_label->text().remove(u':').trimmed());
     size_spin_->setRange(EXERCISE_SIZE_MIN, EXERCISE_SIZE_MAX);
     size_spin_->setSingleStep(2);
     size_spin_->setFont(font);
@@ -265,6 +266,7 @@ void PracticeConfigDialog::build_color_section_(QVBoxLayout* column)
 
         auto* entry = new QLineEdit(value, body);
         entry->setObjectName(QStringLiteral("entry_") + key);
+        entry->setAccessibleName(labels[i]->text().remove(u':').trimmed());
         entry->setFont(font);
         entry->setFrame(false);
         entry->setFixedWidth(10 * fm.horizontalAdvance(u'0') + 10);

@@ -62,6 +62,7 @@ SettingsPage::SettingsPage(QWidget* main_area, ClavoraApp& app) : Page(main_area
 
     scroll_ = new WheelScrollArea(this);
     scroll_->setObjectName(QStringLiteral("settings_scroll"));
+    scroll_->setAccessibleName(_("Réglages"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);  // the panels always span the page
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -217,6 +218,7 @@ void SettingsPage::build_font_section_(QVBoxLayout* column)
     row->addSpacing(5);
     size_spin_ = new QSpinBox(host);
     size_spin_->setObjectName(QStringLiteral("settings_font_size"));
+    size_spin_->setAccessibleName(_("Taille :").remove(u':').trimmed());
     size_spin_->setRange(SETTINGS_FONT_SIZE_MIN, SETTINGS_FONT_SIZE_MAX);
     size_spin_->setFont(app_.ui_font(11));
     size_spin_->setValue(std::clamp(app_.settings().font_size(), SETTINGS_FONT_SIZE_MIN, SETTINGS_FONT_SIZE_MAX));
@@ -381,6 +383,7 @@ void SettingsPage::build_congrats_section_(QVBoxLayout* column)
     dir_row->addSpacing(10);
     anim_dir_entry_ = new QLineEdit(app_.settings().custom_anim_dir(), host);
     anim_dir_entry_->setObjectName(QStringLiteral("settings_anim_dir"));
+    anim_dir_entry_->setAccessibleName(dir_label->text().remove(u':').trimmed());
     anim_dir_entry_->setFont(app_.ui_font(10));
     anim_dir_entry_->setFrame(false);
     anim_dir_entry_->setMinimumWidth(QFontMetrics(anim_dir_entry_->font()).horizontalAdvance(u'0') * 24 + 8);

@@ -1,5 +1,7 @@
 #include "ui/shell/clavora_app.h"
 
+#include "ui/access/accessibility.h"
+#include "ui/access/focus_ring.h"
 #include "ui/keyboard/virtual_keyboard.h"
 
 #include "core/app_paths.h"
@@ -90,8 +92,12 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
     current_font_size_ = settings().font_size();
     install_font_fallbacks();
 
-    // 10. Interface.
+    // 10. Interface, reachable from the keyboard and described to assistive
+    // technologies.
+    install_accessibility();
+    FocusRing::follow_focus(this, colors_, "accent2", "bg");
     build_ui();
+    add_page_shortcuts_();
 
     // Escape always leaves full screen, whichever widget has the focus; the
     // exercise never sees that key while full screen is on.
@@ -101,6 +107,48 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
     connect(escape_shortcut_, &QShortcut::activated, this, &ClavoraApp::leave_fullscreen);
     if (config_->damaged())
         QTimer::singleShot(0, this, &ClavoraApp::report_damaged_settings_);
+}
+
+QKeySequence nav_shortcut(int n)
+{
+    if (n < 0 || n > 8)
+        return {};
+    return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + n));
+}
+
+void ClavoraApp::add_page_shortcuts_()
+{
+    // The shortcuts outlive each rebuild of the sidebar; they follow the table.
+    int number = 0;
+    for (const PageEntry& entry : page_entries_) {
+        if (!entry.icon)
+            continue;
+        auto* shortcut = new QShortcut(nav_shortcut(number++), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const QString key = QString::fromLatin1(entry.key);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { show_page(key); });
+    }
+}
+
+void ClavoraApp::focus_into_(QWidget* page)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && page->isAncestorOf(focused))
+        return;
+    // The control that had the focus when the page was last on show (the
+    // exercise's field), else the page's first control.
+    if (QWidget* last = page->focusWidget(); last && last->isVisible() && last->isEnabled()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void ClavoraApp::choose_first_layout_(const SystemKeyboardQuery& system_keyboard)
@@ -220,6 +268,7 @@ void ClavoraApp::show_page(const QString& key)
     current_page_ = key;
     if (entry->refresh_on_show)
         target->refresh();
+    focus_into_(target);
 }
 
 void ClavoraApp::refresh_home()

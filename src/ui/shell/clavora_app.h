@@ -16,6 +16,7 @@
 #include <span>
 
 class QFrame;
+class QKeySequence;
 class QLabel;
 class QShortcut;
 class QVBoxLayout;
@@ -35,6 +36,9 @@ inline constexpr const char* APP_NAME = "Clavora";
 
 // Width of the sidebar in px; its children never resize it.
 inline constexpr int SIDEBAR_WIDTH = 220;
+
+// The shortcut of the `n`-th sidebar page from 0 (Ctrl+1 …); empty past the ninth.
+QKeySequence nav_shortcut(int n);
 
 class ClavoraApp : public QMainWindow {
     Q_OBJECT
@@ -164,6 +168,10 @@ protected:
 
 private:
     void choose_first_layout_(const SystemKeyboardQuery& system_keyboard);
+    // Ctrl+1 … for the pages of the sidebar, in its order.
+    void add_page_shortcuts_();
+    // The keyboard focus goes into `page` when it is elsewhere (a page just shown).
+    static void focus_into_(QWidget* page);
     void build_sidebar_(QWidget* parent);
     void build_logo_block_(QVBoxLayout* column);
     void fill_logo_block_(QFrame* block, QVBoxLayout* lay);

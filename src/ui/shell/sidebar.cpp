@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,7 +53,9 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
     column->addWidget(head);
     column->addWidget(make_separator(sidebar_, line, surface, 10, 5));
 
-    // Navigation: a button for each page with an icon, in table order.
+    // Navigation: a button for each page with an icon, in table order; Ctrl+1
+    // for the first one, and so on (nav_shortcut).
+    int number = 0;
     for (const PageEntry& entry : page_entries_) {
         if (!entry.icon)
             continue;
@@ -74,6 +77,12 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
                                                 {QStringLiteral("padx"), 15},
                                                 {QStringLiteral("pady"), 10}});
         button->setObjectName(QStringLiteral("nav_") + key);
+        button->setAccessibleName(entry.title());
+        const QString shortcut = nav_shortcut(number++).toString(QKeySequence::NativeText);
+        if (!shortcut.isEmpty())
+            button->setToolTip(_("Ouvrir « {page} » ({shortcut})")
+                                   .replace(QStringLiteral("{page}"), entry.title())
+                                   .replace(QStringLiteral("{shortcut}"), shortcut));
         button->set_command([this, key] { show_page(key); });
         nav_buttons_.insert(key, button);
         column->addWidget(button);

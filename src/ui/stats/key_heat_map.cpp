@@ -97,6 +97,8 @@ KeyHeatMap::KeyHeatMap(QWidget* parent, ClavoraApp& app) : QWidget(parent), app_
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
     vkb_ = new VirtualKeyboard(this, app_);
+    vkb_->setAccessibleName(_("Carte des touches"));
+    vkb_->setAccessibleDescription(_("Carte des touches : aucune touche mesurée"));
     vkb_->set_click_callback([this](const QString& ch) { on_click_(ch); });
     v->addWidget(vkb_, 0, Qt::AlignHCenter);
     legend_ = new Canvas(this);
@@ -138,6 +140,10 @@ void KeyHeatMap::paint_keys_()
     vkb_->reset_all();
     const LayoutEntry& layout = layout_or_default(layout_name_);
     Canvas* canvas = vkb_->canvas();
+    // For screen readers: how many keys have a figure, and the weakest one.
+    int measured = 0;
+    double weakest_level = -1;
+    QString weakest;
     for (const KeyRow& row : layout.rows) {
         for (const KeyDef& def : row) {
             const QString label = def.label_text();
@@ -150,6 +156,11 @@ void KeyHeatMap::paint_keys_()
             const std::optional<double> level = heat_level(k, mode_, summary_.mean_ms);
             if (!level)
                 continue;  // never typed: the keyboard's own colour
+            ++measured;
+            if (*level > weakest_level) {
+                weakest_level = *level;
+                weakest = label;
+            }
             const QColor c = scale_colour(*level);
             canvas->set_fill(items->tile, c);
             canvas->set_outline(items->tile, c.darker(140));
@@ -164,6 +175,11 @@ void KeyHeatMap::paint_keys_()
             canvas->set_fill(items->label, app_.colors()["on_light"]);
         }
     }
+    vkb_->setAccessibleDescription(
+        measured == 0 ? _("Carte des touches : aucune touche mesurée")
+                      : _("Carte des touches : {count} touches mesurées, la plus faible « {key} »")
+                            .replace(QStringLiteral("{count}"), QString::number(measured))
+                            .replace(QStringLiteral("{key}"), weakest));
 }
 
 void KeyHeatMap::draw_legend_()

@@ -70,6 +70,7 @@ StatsView::StatsView(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("stats_scroll"));
+    scroll_->setAccessibleName(_("Statistiques"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -278,6 +279,9 @@ void StatsView::build_chart_(QVBoxLayout* column, const std::vector<ChartRow>& s
 
     auto* canvas = new Canvas(content_);
     canvas->setObjectName(QStringLiteral("stats_chart_") + QString::fromLatin1(value_key));
+    // Read out by screen readers: the title, and the figures the drawing shows.
+    canvas->setAccessibleName(title.section(u' ', 1, -1));
+    canvas->setAccessibleDescription(chart_summary(values, cpm));
     canvas->set_background(app_.colors()["surface"]);
     charts_.push_back({canvas, std::move(values), std::move(dates), y_min, y_max, colour});
     draw_at_width_(charts_.back(), chart_width_for(scroll_->viewport()->width()));
@@ -286,6 +290,25 @@ void StatsView::build_chart_(QVBoxLayout* column, const std::vector<ChartRow>& s
     holder->setContentsMargins(40, 5, 40, 5);
     holder->addWidget(canvas, 0, Qt::AlignLeft);
     column->addLayout(holder);
+}
+
+QString StatsView::chart_summary(const std::vector<double>& values, bool cpm)
+{
+    if (values.empty())
+        return _("Pas assez de données");
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    double sum = 0;
+    for (const double v : values)
+        sum += v;
+    const double average = sum / double(values.size());
+    const auto figure = [cpm](double v) { return cpm ? format_no_decimal(v) : format_one_decimal(v); };
+    const QString text = cpm ? _("Vitesse : {count} sessions, de {min} à {max} CPM, moyenne {average}")
+                             : _("Précision : {count} sessions, de {min} à {max} %, moyenne {average} %");
+    return QString(text)
+        .replace(QStringLiteral("{count}"), QString::number(values.size()))
+        .replace(QStringLiteral("{min}"), figure(*low))
+        .replace(QStringLiteral("{max}"), figure(*high))
+        .replace(QStringLiteral("{average}"), figure(average));
 }
 
 int StatsView::chart_width_for(int view_width)

@@ -42,6 +42,9 @@ public:
 
     // Short duration text of the statistics and reports: 45s, 3m, 2h 1m.
     static QString fmt_dur(double seconds);
+    // What a chart shows, in words for screen readers: "Vitesse : 51 sessions,
+    // de 84 à 240 CPM, moyenne 142" (speeds) or the same for accuracies.
+    static QString chart_summary(const std::vector<double>& values, bool cpm);
     // A colour as it looks at `alpha` over the chart background.
     static QString hex_alpha(const QString& hex_colour, double alpha);
 

@@ -2,8 +2,10 @@
 
 #include "ui/widgets/canvas.h"  // parse_font
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -82,7 +84,7 @@ FlatButton::FlatButton(QWidget* parent, const std::vector<Option>& options)
 {
     setFrameShape(QFrame::NoFrame);
     setLineWidth(0);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -181,6 +183,10 @@ void FlatButton::apply_(const std::vector<Option>& options)
     if (text && *text != text_) {
         text_ = *text;
         geometry = true;
+        if (QAccessible::isActive()) {
+            QAccessibleEvent changed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
     }
     if (font)
         setFont(*font);  // changeEvent updates the geometry
@@ -367,6 +373,24 @@ void FlatButton::mouseReleaseEvent(QMouseEvent* event)
     if (!pressed_)
         return;
     pressed_ = false;
+    activate_();
+}
+
+void FlatButton::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier
+        || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        activate_();
+}
+
+void FlatButton::activate_()
+{
     // The command may delete this button (closing a panel, rebuilding a page).
     // A copy runs, so a command that replaces itself stays alive while it runs.
     QPointer<FlatButton> self(this);

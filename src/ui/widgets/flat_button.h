@@ -9,7 +9,11 @@
 // - a click is a left press and a left release on the button without the
 //   pointer leaving it in between; the command runs on the release, then
 //   clicked() is emitted;
-// - no keyboard focus, no keyboard activation, no disabled look.
+// - the keyboard reaches it with Tab / Shift+Tab (never by a click: a click
+//   leaves the focus where it was, so the exercise keeps its keys); Space,
+//   Enter and Return run it as a click does;
+// - no disabled look. Assistive technologies see a push button named after
+//   its text (without the icon padding) unless an accessible name is set.
 //
 // Options, at construction or through config()/configure():
 //   text, command (any callable without arguments), bg | background, fg | foreground,
@@ -90,12 +94,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void apply_(const std::vector<Option>& options);
     void on_enter_();
     void on_leave_();
+    // Runs the command then emits clicked(); the command may delete the button.
+    void activate_();
     QColor active_bg_() const { return abg_.isValid() ? abg_ : bg_; }
     QColor active_fg_() const { return afg_.isValid() ? afg_ : fg_; }
     Qt::Alignment alignment_() const;

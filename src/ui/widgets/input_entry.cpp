@@ -31,23 +31,44 @@ void InputEntry::paintEvent(QPaintEvent* /*event*/) {}
 
 bool InputEntry::event(QEvent* event)
 {
-    // Every key press is ours, Tab included: focus must not wander off the
-    // field in the middle of an exercise.
+    // Every key press is ours, Tab included unless it moves the focus (see
+    // set_keeps_tab): focus must not wander off the field in the middle of an
+    // exercise.
     if (event->type() == QEvent::KeyPress) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (moves_focus_(*key)) {
+            key->accept();
+            focusNextPrevChild(!(key->modifiers() & Qt::ShiftModifier) && key->key() != Qt::Key_Backtab);
+            return true;
+        }
+        keyPressEvent(key);
         return true;
     }
-    // Keys that would be shortcuts elsewhere are typed here first.
+    // Keys that would be shortcuts elsewhere are typed here first; Ctrl with a
+    // key (without Alt, which is AltGr on Windows) is the window's, such as
+    // Ctrl+1 for the first page.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString t = key->text();
         const bool printable = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7f;
-        if (printable || key->key() == Qt::Key_Backspace) {
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        const bool command_chord =
+            (mods & Qt::MetaModifier) || ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier));
+        if (!command_chord && (printable || key->key() == Qt::Key_Backspace)) {
             event->accept();
             return true;
         }
     }
     return QLineEdit::event(event);
+}
+
+bool InputEntry::moves_focus_(const QKeyEvent& key) const
+{
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
+        return false;
+    if (key.modifiers() & Qt::ControlModifier)
+        return true;
+    return keeps_tab_ && !keeps_tab_();
 }
 
 void InputEntry::keyPressEvent(QKeyEvent* event)

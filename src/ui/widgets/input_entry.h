@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <functional>
+
 namespace clavora {
 
 class InputEntry : public QLineEdit {
@@ -19,6 +21,12 @@ public:
     // is read-only for the toolkit.
     using QLineEdit::inputMethodQuery;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // Whether Tab and Shift+Tab are typed (the default) or move the keyboard
+    // focus to the next or previous control, asked at each press: an exercise
+    // under way keeps them, so a stray Tab never carries the keys off to a
+    // button. Ctrl+Tab and Ctrl+Shift+Tab always move the focus.
+    void set_keeps_tab(std::function<bool()> keeps_tab) { keeps_tab_ = std::move(keeps_tab); }
 
 signals:
     // One key press or one committed code point: its character (possibly
@@ -34,6 +42,12 @@ protected:
     // Draws nothing: the field never holds text, and its text cursor would show
     // as a stray dot under the exercise.
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // A focus move asked by Tab or Ctrl+Tab; false when the key is typed.
+    bool moves_focus_(const QKeyEvent& key) const;
+
+    std::function<bool()> keeps_tab_;
 };
 
 }  // namespace clavora

@@ -174,7 +174,7 @@ TEST(FlatButton, UnknownOptionOrBadValueIsRejectedAndChangesNothing)
     EXPECT_THROW(b.cget(QStringLiteral("bogus")), std::invalid_argument);
 }
 
-TEST(FlatButton, NeverTakesTheKeyboardFocus)
+TEST(FlatButton, TabReachesItAClickLeavesTheFocusAlone)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -187,15 +187,20 @@ TEST(FlatButton, NeverTakesTheKeyboardFocus)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::setActiveWindow(&window);
     entry->setFocus();
-    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(entry->hasFocus()) << "clicking the button leaves the focus where it was";
     QTest::keyClick(entry, Qt::Key_Tab);
-    EXPECT_FALSE(button->hasFocus());
+    ASSERT_TRUE(button->hasFocus()) << "Tab reaches the button";
     QTest::keyClick(button, Qt::Key_Space);
     QTest::keyClick(button, Qt::Key_Return);
-    EXPECT_EQ(runs, 1) << "no keyboard activation";
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(runs, 4) << "Space, Return and Enter run it";
+    QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(button, Qt::Key_A);
+    EXPECT_EQ(runs, 4) << "other keys and chords do not";
+    QTest::keyClick(button, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(entry->hasFocus()) << "Shift+Tab goes back";
 }
 
 TEST(FlatButton, LeftAnchorKeepsTheTextAtPadxFromTheLeftEdge)
