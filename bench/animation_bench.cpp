@@ -148,7 +148,8 @@ QString large_gif()
 // The overlay opens on the large GIF and plays for a random 0.1 to 0.5 s (so
 // that the key comes at any point of a frame's decoding); then a key is posted
 // to the main window and timed until the overlay is closed and the window
-// painted. max_ms: the slowest key.
+// painted. max_ms: the slowest key; to_close_ms: the mean time until the
+// overlay is closed, before the page under it is painted.
 void BM_KeyUnderLargeGif(benchmark::State& state)
 {
     static const QString path = large_gif();
@@ -159,6 +160,7 @@ void BM_KeyUnderLargeGif(benchmark::State& state)
     QApplication::processEvents();
     std::mt19937 random(11);
     double worst = 0;
+    double close_ms = 0;
     for (auto _ : state) {
         QPointer<AnimationWindow> overlay = new AnimationWindow(g_app, *g_app, path, 5);
         QElapsedTimer playing;
@@ -171,13 +173,16 @@ void BM_KeyUnderLargeGif(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         while (overlay && overlay->running())
             QApplication::processEvents();
+        const auto closed = std::chrono::steady_clock::now();
         QApplication::processEvents();  // the page under it painted
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds * 1000);
+        close_ms += std::chrono::duration<double, std::milli>(closed - start).count();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["max_ms"] = worst;
+    state.counters["to_close_ms"] = close_ms / double(state.iterations());
 }
 BENCHMARK(BM_KeyUnderLargeGif)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
