@@ -20,15 +20,16 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/canvas.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <random>
+#include <thread>
 
 using namespace clavora;
 
@@ -145,13 +146,14 @@ QString large_gif()
     return path;
 }
 
-// The overlay opens on the large GIF and plays for a random 0.1 to 0.5 s (so
-// that the key comes at any point of a frame's decoding); then a key is posted
-// to the main window and timed until the overlay is closed and the window
-// painted. max_ms: the slowest key; to_close_ms: the mean time until the
-// overlay is closed, before the page under it is painted.
+// The overlay opens on the large GIF; a key is posted from another thread a
+// random 0.1 to 0.5 s later (so that it comes at any point of a frame's
+// decoding, as a learner's key does) while the event loop runs, and timed
+// until the overlay is closed and the window under it painted. max_ms: the
+// slowest key; to_close_ms: the mean time until the overlay is closed.
 void BM_KeyUnderLargeGif(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     static const QString path = large_gif();
     g_app->setWindowState(Qt::WindowNoState);
     g_app->resize(W, H);
@@ -163,19 +165,22 @@ void BM_KeyUnderLargeGif(benchmark::State& state)
     double close_ms = 0;
     for (auto _ : state) {
         QPointer<AnimationWindow> overlay = new AnimationWindow(g_app, *g_app, path, 5);
-        QElapsedTimer playing;
-        playing.start();
         const int play_ms = std::uniform_int_distribution<int>(100, 500)(random);
-        while (playing.elapsed() < play_ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::postEvent(g_app, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
-                                                          QStringLiteral("x")));
-        const auto start = std::chrono::steady_clock::now();
+        std::atomic<Clock::rep> posted{0};
+        std::thread learner([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(play_ms));
+            posted = Clock::now().time_since_epoch().count();
+            QCoreApplication::postEvent(g_app, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
+                                                              QStringLiteral("x")));
+        });
         while (overlay && overlay->running())
-            QApplication::processEvents();
-        const auto closed = std::chrono::steady_clock::now();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto closed = Clock::now();
         QApplication::processEvents();  // the page under it painted
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto painted = Clock::now();
+        learner.join();
+        const Clock::time_point start{Clock::duration(posted.load())};
+        const double seconds = std::chrono::duration<double>(painted - start).count();
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds * 1000);
         close_ms += std::chrono::duration<double, std::milli>(closed - start).count();
