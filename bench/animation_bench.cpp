@@ -4,8 +4,11 @@
 // - BM_GifStep: one GIF step (the next frame decoded and scaled, or taken from
 //   the kept frames, then painted), for a GIF that fits and one that is shrunk;
 // - BM_KeyWithOverlay: a key on the practice page and its redraw while the
-//   overlay plays over the window, beside BM_KeyWithoutOverlay.
-// Target: under 4 ms per animation frame; a key stays under 1 ms.
+//   overlay plays over the window, beside BM_KeyWithoutOverlay;
+// - BM_KeyUnderLargeGif: a key posted while a 4096 x 4096 GIF of 200 frames
+//   plays, until the overlay is closed and the window under it painted.
+// Target: under 4 ms per animation frame; a key stays under 1 ms, and under
+// one frame (16 ms) with the largest GIF.
 
 #include "bench_application.h"
 #include "core/practice/exercise.h"
@@ -22,7 +25,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <random>
+#include <thread>
 
 using namespace clavora;
 
@@ -111,6 +118,78 @@ void BM_GifStep(benchmark::State& state)
     state.counters["cached"] = player.frames_cached();
 }
 BENCHMARK(BM_GifStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// 4096 x 4096 px, 200 frames of diagonal stripes (LZW keeps it small: four
+// frames are compressed and repeated), 40 ms each.
+QString large_gif()
+{
+    constexpr int SIDE = 4096;
+    testing::GifRecipe recipe;
+    recipe.width = recipe.height = SIDE;
+    recipe.compress = true;
+    for (int i = 0; i < 4; ++i) {
+        testing::GifFrame f{std::vector<std::uint8_t>(std::size_t(SIDE) * SIDE), 4, true};
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+                f.pixels[std::size_t(y) * SIDE + std::size_t(x)] = std::uint8_t((x / 16 + y / 16 + i) % 4);
+        recipe.frames.push_back(std::move(f));
+    }
+    const QByteArray four = testing::make_gif(recipe);
+    // Header, palette and loop block: 44 bytes; then the four frames, then the trailer.
+    const QByteArray frames = four.mid(44, four.size() - 45);
+    QByteArray bytes = four.left(44);
+    for (int i = 0; i < 50; ++i)
+        bytes += frames;
+    bytes += char(0x3b);
+    const QString path = g_dir->filePath(QStringLiteral("large.gif"));
+    testing::write_bytes(path, bytes);
+    return path;
+}
+
+// The overlay opens on the large GIF; a key is posted from another thread a
+// random 0.1 to 0.5 s later (so that it comes at any point of a frame's
+// decoding, as a learner's key does) while the event loop runs, and timed
+// until the overlay is closed and the window under it painted. max_ms: the
+// slowest key; to_close_ms: the mean time until the overlay is closed.
+void BM_KeyUnderLargeGif(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    static const QString path = large_gif();
+    g_app->setWindowState(Qt::WindowNoState);
+    g_app->resize(W, H);
+    g_app->show();
+    g_app->show_page(QStringLiteral("free"));
+    QApplication::processEvents();
+    std::mt19937 random(11);
+    double worst = 0;
+    double close_ms = 0;
+    for (auto _ : state) {
+        QPointer<AnimationWindow> overlay = new AnimationWindow(g_app, *g_app, path, 5);
+        const int play_ms = std::uniform_int_distribution<int>(100, 500)(random);
+        std::atomic<Clock::rep> posted{0};
+        std::thread learner([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(play_ms));
+            posted = Clock::now().time_since_epoch().count();
+            QCoreApplication::postEvent(g_app, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
+                                                              QStringLiteral("x")));
+        });
+        while (overlay && overlay->running())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto closed = Clock::now();
+        QApplication::processEvents();  // the page under it painted
+        const auto painted = Clock::now();
+        learner.join();
+        const Clock::time_point start{Clock::duration(posted.load())};
+        const double seconds = std::chrono::duration<double>(painted - start).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds * 1000);
+        close_ms += std::chrono::duration<double, std::milli>(closed - start).count();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["max_ms"] = worst;
+    state.counters["to_close_ms"] = close_ms / double(state.iterations());
+}
+BENCHMARK(BM_KeyUnderLargeGif)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The free page at 1920 x 1080 with a 2,000-character text typed to its middle.
 struct Typing {

@@ -38,3 +38,12 @@ for name in lesson_parser mo_catalog settings; do
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=262144 -print_final_stats=1 \
     -artifact_prefix="$build/findings/${name}-" "$corpus" "$seed"
 done
+
+# The GIF block walk of the congratulation overlay: small real GIFs and the
+# files made to keep a decoder busy (LZW bomb, huge picture on a 1 x 1 screen),
+# written by fuzz/gif_seeds.py.
+mkdir -p "$seeds/gif" "$build/corpus/gif_blocks"
+python3 fuzz/gif_seeds.py "$seeds/gif"
+echo "fuzz: gif_blocks for ${seconds}s"
+"$build/fuzz/fuzz_gif_blocks" -max_total_time="$seconds" -max_len=262144 -print_final_stats=1 \
+  -artifact_prefix="$build/findings/gif_blocks-" "$build/corpus/gif_blocks" "$seeds/gif"

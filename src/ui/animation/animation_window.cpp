@@ -281,6 +281,11 @@ void AnimationWindow::anim_gif_(const QString& path)
         gif_failed_(path, error);
         return;
     }
+    if (!gif_->has_frame()) {
+        // A large GIF: the worker is on its first frame.
+        schedule(GifPlayer::POLL_MS, [this] { gif_step_(); });
+        return;
+    }
     gif_img_id_ = canvas_->create_image(W_ / 2.0, H_ / 2.0 + 20, gif_->frame(), {.tags = {QStringLiteral("gif")}});
     // The first frame stays for its own delay.
     schedule(gif_->delay_ms(), [this] { gif_step_(); });
@@ -292,8 +297,17 @@ void AnimationWindow::gif_step_()
         return;
     if (!gif_->advance()) {
         // A frame that could be read on an earlier loop fails now (the file
-        // changed under us): stop on the frame shown.
-        gif_failed_(gif_path_, gif_->error());
+        // changed under us): stop on the frame shown. Before any frame (the
+        // worker refused the first one): as a file that cannot be played.
+        const QString error = gif_->error();
+        if (!gif_->has_frame())
+            gif_.reset();
+        gif_failed_(gif_path_, error);
+        return;
+    }
+    if (gif_->waiting()) {
+        // The worker has not finished the next frame: the last one stays.
+        schedule(GifPlayer::POLL_MS, [this] { gif_step_(); });
         return;
     }
     if (!gif_->error().isEmpty() && !gif_error_told_) {
@@ -302,7 +316,11 @@ void AnimationWindow::gif_step_()
         std::printf("[GIF] %s: %s\n", qPrintable(gif_path_), qPrintable(gif_->error()));
         std::fflush(stdout);
     }
-    canvas_->set_image(gif_img_id_, gif_->frame());
+    if (gif_img_id_ == 0)
+        gif_img_id_ =
+            canvas_->create_image(W_ / 2.0, H_ / 2.0 + 20, gif_->frame(), {.tags = {QStringLiteral("gif")}});
+    else
+        canvas_->set_image(gif_img_id_, gif_->frame());
     schedule(gif_->delay_ms(), [this] { gif_step_(); });
 }
 

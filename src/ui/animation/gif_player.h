@@ -1,37 +1,54 @@
 #pragma once
 // Plays a GIF file frame by frame for the congratulation overlay. Frames are
-// decoded one at a time as they are shown, scaled to fit the overlay (never
-// enlarged), transparency kept. Decoded frames are kept for the next loops as
-// long as they fit in a memory budget; a longer GIF is decoded again on each
-// loop instead.
+// decoded in order (GifDecoder: each one vetted, then scaled to fit the
+// overlay, never enlarged, transparency kept). Decoded frames are kept for the
+// next loops as long as they fit in a memory budget; a longer GIF is decoded
+// again on each loop instead.
+//
+// A GIF whose logical screen is over about a megapixel is
+// decoded on a worker (GifWorker), a few frames ahead: open() and advance()
+// then never wait for a frame. While the next frame is not ready the last
+// ready one stays (waiting()); before the first one, frame() is null. A small
+// GIF is decoded as it is shown, and its frames may not exceed that megapixel
+// either: a bigger frame on a small screen is refused, as is any frame over
+// MAX_FRAME_PIXELS.
 //
 // A file the reader cannot use (damaged, truncated before its first frame,
-// empty, or declaring a picture too large to hold) is refused with the reason
-// in error().
+// empty, declaring a picture too large to hold, or with LZW data that would
+// write far more pixels than its picture holds) is refused with the reason in
+// error().
+
+#include "ui/animation/gif_decoder.h"
 
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
-
-class QImageReader;
 
 namespace clavora {
 
-class GifBlocks;
+class GifWorker;
 
 class GifPlayer {
 public:
     // A frame larger than this (as the file declares it) is not decoded.
     static constexpr qint64 MAX_FRAME_PIXELS = qint64(4096) * 4096;
-    // Room for scaled frames kept between loops.
+    // A GIF whose screen is larger than this is decoded on the worker.
+    static constexpr qint64 WORKER_PIXELS = qint64(1024) * 1024;
+    // Room for scaled frames: those kept between loops and those the worker
+    // decoded ahead.
     static constexpr qint64 CACHE_BYTES = qint64(64) * 1024 * 1024;
+    // Frames the worker decodes ahead of the one shown, at most.
+    static constexpr int MAX_AHEAD = 3;
     // The delay of a frame whose file gives none, and the pace of a GIF whose
     // frames all say 0 ms (it would otherwise spin without rest).
-    static constexpr int DEFAULT_DELAY_MS = 80;
+    static constexpr int DEFAULT_DELAY_MS = GifDecoder::DEFAULT_DELAY_MS;
     static constexpr int ALL_ZERO_DELAY_MS = 100;
+    // How soon to look again for a frame the worker has not finished.
+    static constexpr int POLL_MS = 10;
 
     GifPlayer();
     ~GifPlayer();
@@ -39,13 +56,19 @@ public:
     GifPlayer& operator=(const GifPlayer&) = delete;
 
     // Opens `path` for a drawing area of width x height and decodes the first
-    // frame. False (and error()) when the file cannot be played.
+    // frame (or has the worker start on it). False (and error()) when the
+    // file cannot be played.
     bool open(const QString& path, int width, int height);
-    // The next frame, the first again after the last. False (and error()) when
-    // a frame cannot be read; the frame shown before stays current.
+    // The next frame, the first again after the last; when the worker has not
+    // finished it, the frame shown stays and waiting() says so. False (and
+    // error()) when a frame cannot be read; the frame shown before stays
+    // current.
     bool advance();
 
     const QPixmap& frame() const { return current_.pixmap; }
+    bool has_frame() const { return shown_; }
+    bool waiting() const { return waiting_; }
+    bool on_worker() const { return worker_ != nullptr; }
     int delay_ms() const;  // of the current frame
     int index() const { return index_; }
     // Frames of the file, once a whole loop has been read (0 before).
@@ -60,21 +83,25 @@ private:
         QPixmap pixmap;
         int delay = 0;
     };
-    bool start_reader_();
-    bool read_frame_(Frame& out);
+    std::optional<GifDecoder::Step> fetch_();
+    void show_step_(GifDecoder::Step& step);
+    bool loop_known_(const QString& why);
+    void keep_(const Frame& frame);
     bool fail_(const QString& why);
 
-    QString path_;
-    int width_ = 0;
-    int height_ = 0;
-    std::unique_ptr<QImageReader> reader_;
-    std::unique_ptr<GifBlocks> blocks_;  // the delays, read beside the pictures
+    std::unique_ptr<GifDecoder> decoder_;  // decoding here
+    std::unique_ptr<GifWorker> worker_;    // or there
     QSize source_size_;
     QSize scaled_size_;
     Frame current_;
     int index_ = 0;
+    bool shown_ = false;
+    bool waiting_ = false;
+    bool dead_ = false;  // a frame could not be read: nothing more plays
+    int first_loop_frames_ = 0;
     std::vector<Frame> cache_;  // frames 0.. while cache_ok_
     qint64 cache_bytes_ = 0;
+    qint64 cache_limit_ = CACHE_BYTES;
     bool cache_ok_ = true;
     bool complete_ = false;  // a whole loop was read
     std::size_t total_ = 0;

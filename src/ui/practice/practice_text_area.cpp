@@ -79,10 +79,15 @@ PracticeTextArea::PracticeTextArea(QWidget* parent, const Palette& colors, const
 
     connect(view_, &ExerciseTextView::clicked, this, [this] { input_entry_->setFocus(); });
     // The click hint is only needed while typing would go elsewhere.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old_focus, QWidget* now_focus) {
+    focus_watch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old_focus, QWidget* now_focus) {
         if (old_focus == input_entry_ || now_focus == input_entry_)
             click_hint_->setVisible(!input_entry_->hasFocus());
     });
+}
+
+PracticeTextArea::~PracticeTextArea()
+{
+    disconnect(focus_watch_);
 }
 
 void PracticeTextArea::set_title(const QString& title)

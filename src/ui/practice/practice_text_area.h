@@ -23,6 +23,9 @@ class PracticeTextArea : public QFrame {
 public:
     PracticeTextArea(QWidget* parent, const Palette& colors, const QString& family, const Exercise& exercise,
                      ExerciseTextView::FamilyOf text_family);
+    // Stops watching the focus before the children go: deleting a focused
+    // input field moves the focus, and the page is no longer whole by then.
+    ~PracticeTextArea() override;
 
     void set_title(const QString& title);
     // "Appuyez sur une touche pour commencer…" until the first key.
@@ -52,6 +55,7 @@ private:
     QHash<char32_t, QString> finger_lines_;  // the line of each character met so far
     InputEntry* input_entry_ = nullptr;
     QLabel* click_hint_ = nullptr;
+    QMetaObject::Connection focus_watch_;  // the application's focusChanged
 };
 
 }  // namespace clavora

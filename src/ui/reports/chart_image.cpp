@@ -175,8 +175,9 @@ void chart_plot_file([[maybe_unused]] const std::vector<ChartRow>& sessions, [[m
     chart->setTitleBrush(Qt::white);
     chart->setTitleFont(chart_font(11));
 
-    auto* upper = new QLineSeries;
-    auto* lower = new QLineSeries;
+    // The area's bounds are not the area's to delete: the chart holds them.
+    auto* upper = new QLineSeries(chart);
+    auto* lower = new QLineSeries(chart);
     auto* line = new QLineSeries;
     auto* points = new QScatterSeries;
     auto* average = new QLineSeries;

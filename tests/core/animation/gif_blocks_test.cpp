@@ -91,5 +91,62 @@ TEST(GifBlocks, CutShortOrDamagedFilesStopWithoutComplete)
     EXPECT_FALSE(GifBlocks(QStringLiteral("/no/such/file.gif")).next_image_delay());
 }
 
+// The LZW codes are followed to count the pixels they write: exactly the
+// picture's for honest data, whatever the encoder; far more for a bomb.
+TEST(GifBlocks, HonestPicturesWriteTheirOwnPixelsCount)
+{
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress);
+        GifRecipe recipe;
+        recipe.width = 300;
+        recipe.height = 211;
+        recipe.compress = compress;
+        testing::GifFrame noise{std::vector<std::uint8_t>(std::size_t(300 * 211)), 10, true};
+        for (std::size_t i = 0; i < noise.pixels.size(); ++i)
+            noise.pixels[i] = std::uint8_t((i * 2654435761u) >> 7) & 3;
+        recipe.frames = {solid_frame(recipe, 1, 10), noise};
+        GifBlocks blocks(make_gif(recipe));
+        for (int i = 0; i < 2; ++i) {
+            const std::optional<GifBlocks::Image> image = blocks.next_image();
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->refusal, QString());
+            EXPECT_EQ(image->width, 300);
+            EXPECT_EQ(image->pixels, 300 * 211);
+        }
+        EXPECT_FALSE(blocks.next_image());
+        EXPECT_TRUE(blocks.complete());
+    }
+}
+
+TEST(GifBlocks, PicturesTooLargeOrAskingTooMuchWorkAreRefusedAndEndTheWalk)
+{
+    QByteArray bad_code_size = testing::lzw_bomb_gif(4, 4, 4, 4, 10);
+    bad_code_size[bad_code_size.indexOf('\x2c') + 10] = char(12);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"bomb", testing::lzw_bomb_gif(1000, 1000, 1000, 1000, 60000), "LZW bomb"},
+        {"bomb in a tiny picture", testing::lzw_bomb_gif(1, 1, 1, 1, 5000), "LZW bomb"},
+        {"65535 x 65535 on a 1 x 1 screen", testing::lzw_bomb_gif(1, 1, 65535, 65535, 10), "too large"},
+        {"invalid code size", bad_code_size, "code size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifBlocks blocks(c.bytes);
+        const std::optional<GifBlocks::Image> image = blocks.next_image();
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->refusal.contains(QLatin1String(c.reason))) << image->refusal.toStdString();
+        // Refused early: never more than the limit and one table's worth.
+        EXPECT_LE(image->pixels, GifBlocks::work_limit(qint64(image->width) * image->height) + 4096);
+        EXPECT_FALSE(blocks.next_image());
+        EXPECT_FALSE(blocks.complete());
+    }
+    // The limit is the caller's.
+    GifBlocks small_limit(testing::lzw_bomb_gif(4, 4, 2000, 1000, 10), 1000 * 1000);
+    EXPECT_TRUE(small_limit.next_image()->refusal.contains(QLatin1String("too large")));
+}
+
 }  // namespace
 }  // namespace clavora

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace clavora {
@@ -247,6 +249,73 @@ TEST_F(Overlay, DamagedGifGivesTheFireworksAndOneConsoleLine)
         w->close_overlay();
         flush();
     }
+}
+
+// Files made to keep a decoder busy: the verdict may come from the worker,
+// after the overlay opened; it is the same notice under the fireworks.
+TEST_F(Overlay, HostileGifsGiveTheErrorNotice)
+{
+    GifRecipe big;
+    big.width = big.height = 2000;
+    big.compress = true;
+    big.frames = {solid_frame(big, 1, 10)};
+    const QByteArray big_gif = make_gif(big);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"bomb.gif", testing::lzw_bomb_gif(1000, 1000, 1000, 1000, 700000)},
+        {"large_bomb.gif", testing::lzw_bomb_gif(4096, 4096, 4096, 4096, 700000)},
+        {"one_pixel_screen.gif", testing::lzw_bomb_gif(1, 1, 65535, 65535, 100)},
+        {"broken.gif", big_gif.left(big_gif.indexOf('\x2c') + 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir_.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(write_bytes(path, c.bytes));
+        QPointer<AnimationWindow> w = open(path);
+        const auto notice = [&] { return w->canvas()->find_withtag(QStringLiteral("gif_error")); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !notice().empty(); }, 60000));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->gif(), nullptr);
+        ASSERT_NE(w->drawn(), nullptr);
+        EXPECT_EQ(w->drawn()->tag(), QStringLiteral("particle"));
+        EXPECT_TRUE(w->canvas()->item(notice().front())->text.startsWith(QStringLiteral("Erreur GIF :\n")));
+        EXPECT_TRUE(w->canvas()->find_withtag(QStringLiteral("gif")).empty());
+        w->close_overlay();
+        flush();
+    }
+}
+
+// A large GIF is decoded on the worker: the event loop turns meanwhile (a
+// timer ticks before the first frame shows), frames follow, and a key closes
+// the overlay while a frame is being decoded.
+TEST_F(Overlay, LargeGifsDecodeWhileTheEventLoopTurns)
+{
+    GifRecipe recipe;
+    recipe.width = recipe.height = 2048;
+    recipe.compress = true;
+    recipe.frames = {solid_frame(recipe, 0, 2), solid_frame(recipe, 1, 2), solid_frame(recipe, 2, 2)};
+    const QString path = gif_file(recipe, QStringLiteral("large.gif"));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++ticks; });
+    ticker.start(0);
+    QPointer<AnimationWindow> w = open(path);
+    ASSERT_NE(w->gif(), nullptr);
+    EXPECT_TRUE(w->gif()->on_worker());
+    const int ticks_at_open = ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->gif_item() != 0; }, 60000));
+    EXPECT_GT(ticks, ticks_at_open);  // the loop turned while the first frame was decoded
+    EXPECT_EQ(centre_pixel(*w), qRgb(255, 0, 0));
+    EXPECT_EQ(w->canvas()->item(w->gif_item())->image.size(), QSize(600, 600));  // 1000 x 700, fitted
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre_pixel(*w) == qRgb(0, 0, 255); }, 60000));
+
+    QTest::keyClick(&app(), Qt::Key_X);
+    EXPECT_FALSE(w->running());
+    flush();
+    EXPECT_FALSE(w);
+    QThreadPool::globalInstance()->waitForDone();  // the worker's task ends on its own
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,11 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace clavora {
 namespace {
@@ -179,6 +183,105 @@ TEST_F(GifPlayerTest, LongGifsAreDecodedAgainOnEachLoop)
     }
     EXPECT_FALSE(p.frames_cached());
     EXPECT_EQ(p.frame_count(), 40);
+}
+
+// One step (the first frame when none shows yet), waiting for the worker as
+// long as it takes; false when the player gives up.
+bool step_ready(GifPlayer& p)
+{
+    bool ok = true;
+    const bool settled = QTest::qWaitFor([&] { return !(ok = p.advance()) || !p.waiting(); }, 120000);
+    return settled && ok && p.has_frame();
+}
+
+// Files made to keep a decoder busy, or damaged, give up with a reason,
+// whether the screen is small (decoded here) or large (on the worker).
+TEST_F(GifPlayerTest, HostileFilesGiveUpWithAReason)
+{
+    GifRecipe big;
+    big.width = big.height = 2000;
+    big.compress = true;
+    big.frames = {solid_frame(big, 1, 10)};
+    const QByteArray big_gif = make_gif(big);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"LZW bomb, 1000 x 1000", testing::lzw_bomb_gif(1000, 1000, 1000, 1000, 600000), "LZW bomb"},
+        {"LZW bomb, 4096 x 4096", testing::lzw_bomb_gif(4096, 4096, 4096, 4096, 600000), "LZW bomb"},
+        {"1 x 1 screen, 65535 x 65535 picture", testing::lzw_bomb_gif(1, 1, 65535, 65535, 100), "too large"},
+        {"1 x 1 screen, 2000 x 2000 picture", testing::lzw_bomb_gif(1, 1, 2000, 2000, 100), "too large"},
+        {"2000 x 2000, cut in its data", big_gif.left(big_gif.indexOf('\x2c') + 40), "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifPlayer p;
+        if (p.open(file(c.bytes), 1920, 1080)) {
+            EXPECT_FALSE(step_ready(p));
+            EXPECT_FALSE(p.advance());  // and stays given up
+        }
+        EXPECT_FALSE(p.has_frame());
+        EXPECT_TRUE(p.error().contains(QLatin1String(c.reason))) << p.error().toStdString();
+    }
+}
+
+// Real LZW data, as painting programs write it, through both paths: a
+// picture of noise comes back pixel for pixel.
+TEST_F(GifPlayerTest, CompressedFramesDecodeExactlyHereAndOnTheWorker)
+{
+    for (const int side : {300, 1100}) {
+        SCOPED_TRACE(side);
+        GifRecipe recipe;
+        recipe.width = recipe.height = side;
+        recipe.compress = true;
+        std::mt19937 random{unsigned(side)};
+        for (int f = 0; f < 3; ++f) {
+            GifFrame frame{std::vector<std::uint8_t>(std::size_t(side * side)), 10, true};
+            for (auto& px : frame.pixels)
+                px = std::uint8_t(random() % (f + 2));
+            recipe.frames.push_back(std::move(frame));
+        }
+        GifPlayer p;
+        ASSERT_TRUE(p.open(file(make_gif(recipe)), 2000, 1300)) << p.error().toStdString();
+        EXPECT_EQ(p.on_worker(), side * side > GifPlayer::WORKER_PIXELS);
+        if (!p.has_frame()) {
+            ASSERT_TRUE(step_ready(p)) << p.error().toStdString();
+        }
+        for (int f = 0; f < 4; ++f) {
+            SCOPED_TRACE(f);
+            ASSERT_EQ(p.index(), f % 3);
+            const QImage img = p.frame().toImage();
+            ASSERT_EQ(img.size(), QSize(side, side));
+            const auto& pixels = recipe.frames[std::size_t(f % 3)].pixels;
+            for (int i = 0; i < side * side; i += 97)
+                ASSERT_EQ(img.pixel(i % side, i / side), recipe.palette[pixels[std::size_t(i)]]) << i;
+            ASSERT_TRUE(step_ready(p)) << p.error().toStdString();
+        }
+        EXPECT_TRUE(p.error().isEmpty());
+    }
+}
+
+// A player destroyed while the worker is on a frame: nothing waits, and the
+// task finishes on its own (under the address sanitizer, nothing is touched
+// after it is freed).
+TEST_F(GifPlayerTest, DestroyedWhileTheWorkerDecodes)
+{
+    GifRecipe recipe;
+    recipe.width = recipe.height = 2048;
+    recipe.compress = true;
+    recipe.frames = {solid_frame(recipe, 0, 10), solid_frame(recipe, 1, 10)};
+    const QString path = file(make_gif(recipe));
+    for (int i = 0; i < 5; ++i) {
+        auto p = std::make_unique<GifPlayer>();
+        ASSERT_TRUE(p->open(path, 1920, 1080));
+        EXPECT_TRUE(p->on_worker());
+        if (i % 2) {
+            EXPECT_TRUE(step_ready(*p));
+        }
+        p.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 }  // namespace
