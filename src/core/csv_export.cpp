@@ -47,6 +47,15 @@ CsvSeparator default_csv_separator(const QLocale& locale)
     return locale.decimalPoint() == QStringLiteral(",") ? CsvSeparator::Semicolon : CsvSeparator::Comma;
 }
 
+CsvSeparator csv_separator_from(const QString& stored, const QLocale& locale)
+{
+    if (stored == QStringLiteral(","))
+        return CsvSeparator::Comma;
+    if (stored == QStringLiteral(";"))
+        return CsvSeparator::Semicolon;
+    return default_csv_separator(locale);
+}
+
 QString csv_cell(const QString& text, bool is_text, QChar separator)
 {
     QString v = text;

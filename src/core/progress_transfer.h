@@ -55,6 +55,9 @@ QChar separator_char(CsvSeparator separator);
 // What a spreadsheet of `locale` expects: where the decimal point is a comma,
 // a semicolon separates the cells (French, German), elsewhere a comma.
 CsvSeparator default_csv_separator(const QLocale& locale);
+// The separator of the setting `stored` (Settings::csv_separator: "," or ";"),
+// the default of `locale` when it holds neither.
+CsvSeparator csv_separator_from(const QString& stored, const QLocale& locale);
 
 // Writes the sessions of profile `user_id`, oldest first, as CSV (UTF-8 with
 // a byte-order mark, a header line). Throws TransferError.

@@ -44,6 +44,7 @@ constexpr Text CUSTOM_ANIM_DIR{"custom_anim_dir", ""};
 constexpr Text ERROR_POLICY{"error_policy", "continue"};
 constexpr Whole DURATION_MINUTES{"duration_minutes", 0};
 constexpr Flag FINGER_COLORS{"finger_colors", true};
+constexpr Text CSV_SEPARATOR{"csv_separator", ""};  // unset: the system locale's
 
 QString text_of(const Config& c, const Text& s)
 {
@@ -106,6 +107,7 @@ const std::vector<Settings::Entry>& Settings::ENTRIES()
         text(ERROR_POLICY, false);
         whole(DURATION_MINUTES, false);
         flag(FINGER_COLORS, false);
+        text(CSV_SEPARATOR, false);
         return e;
     }();
     return entries;
@@ -298,6 +300,15 @@ bool Settings::finger_colors() const
 bool Settings::set_finger_colors(bool on)
 {
     return write_flag(config_, FINGER_COLORS, on);
+}
+
+QString Settings::csv_separator() const
+{
+    return text_of(config_, CSV_SEPARATOR);
+}
+bool Settings::set_csv_separator(const QString& separator)
+{
+    return write_text(config_, CSV_SEPARATOR, separator);
 }
 
 }  // namespace clavora

@@ -41,6 +41,7 @@ public:
     QString error_policy() const;     // "continue" (error_policy_of reads it)
     int duration_minutes() const;     // 0: an attempt is the whole text
     bool finger_colors() const;       // true: keys tinted by finger
+    QString csv_separator() const;    // "": the system locale's (csv_separator_from)
 
     // Writers: each stores its setting and writes config.json at once. A file
     // that cannot be written keeps the value in memory and goes to the
@@ -67,6 +68,7 @@ public:
     bool set_error_policy(const QString& key);  // error_policy_key of the policy
     bool set_duration_minutes(int minutes);
     bool set_finger_colors(bool on);
+    bool set_csv_separator(const QString& separator);  // "," or ";"
 
     // Whether the learner's settings hold a keyboard layout (a default alone
     // does not count), and the program's own choice, kept without writing

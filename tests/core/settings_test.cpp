@@ -67,6 +67,7 @@ const std::map<std::string, Access>& accesses()
         CLAVORA_ACCESS(error_policy),
         CLAVORA_ACCESS(duration_minutes),
         CLAVORA_ACCESS(finger_colors),
+        CLAVORA_ACCESS(csv_separator),
     };
     return a;
 }
