@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cmath>
@@ -33,6 +34,15 @@ qsizetype formula_at(const QString& v, qsizetype at)
     while (at < v.size() && skipped(v[at]))
         ++at;
     return at < v.size() && starts_formula(v[at]) ? at : -1;
+}
+
+// A stored text as it is, a leading byte-order mark included.
+QString stored_text(const SQLite::Column& c)
+{
+    if (c.isNull())
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(c.getText()));
 }
 
 }  // namespace
@@ -93,10 +103,7 @@ void export_sessions_csv(const Database& database, int user_id, const QString& p
                             "FROM sessions s LEFT JOIN session_rhythm r ON r.session_id = s.id "
                             "WHERE s.user_id = ? ORDER BY s.id");
         q.bind(1, user_id);
-        auto text = [&](int c) {
-            return csv_cell(q.getColumn(c).isNull() ? QString() : QString::fromUtf8(q.getColumn(c).getText()), true,
-                            sep);
-        };
+        auto text = [&](int c) { return csv_cell(stored_text(q.getColumn(c)), true, sep); };
         auto number = [](double d) { return QString::number(d, 'g', 10); };
         while (q.executeStep()) {
             const double duration = q.getColumn(7).getDouble();
