@@ -2,8 +2,9 @@
 // refuses the file (TransferError) and every row of the database is as it was,
 // or it accepts it and every reader of the program runs on what was stored:
 // the statistics figures and charts, the key summary, the report data, and
-// both exports. The database is made once per process; after an accepted
-// input its file is put back from a copy.
+// both exports. The database is made once per process (in a temporary
+// folder: run with TMPDIR=/dev/shm to keep it in memory); after an accepted
+// input its file is put back from the bytes it had.
 #include "core/database.h"
 #include "core/key_stats_store.h"
 #include "core/progress_transfer.h"
@@ -56,7 +57,9 @@ std::string all_rows(const QString& path)
 struct World {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
-    QString input, pristine, baseline_rows;
+    QString input;
+    QByteArray pristine;  // the database file as made
+    std::string baseline_rows;
 
     World()
     {
@@ -83,15 +86,28 @@ struct World {
                                        200, QStringLiteral("BÉPO")});
         db->create_user(QStringLiteral("Bob"));
         input = dir.filePath(QStringLiteral("input.json"));
-        pristine = dir.filePath(QStringLiteral("pristine.db"));
-        QFile::copy(db->path(), pristine);
-        baseline_rows = QString::fromStdString(all_rows(db->path()));
+        pristine = file_bytes(db->path());
+        baseline_rows = all_rows(db->path());
+    }
+
+    static QByteArray file_bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // A refused import rolled back: the file is as it was byte for byte, or
+    // at least row for row.
+    bool unchanged() const
+    {
+        return file_bytes(db->path()) == pristine || all_rows(db->path()) == baseline_rows;
     }
 
     void reset()
     {
-        QFile::remove(db->path());
-        QFile::copy(pristine, db->path());
+        QFile f(db->path());
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(pristine);
     }
 
     // What the program reads from a database: a sanitizer report or a trap
@@ -146,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         import_progress_json(*world.db, world.input, NOW);
     } catch (const TransferError&) {
         // Refused: not one row may have changed.
-        if (QString::fromStdString(all_rows(world.db->path())) != world.baseline_rows) {
+        if (!world.unchanged()) {
             std::fprintf(stderr, "refused import changed the database\n");
             __builtin_trap();
         }

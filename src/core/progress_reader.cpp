@@ -21,7 +21,7 @@ struct GapTooLong {};
 struct Input {
     QIODevice& device;
     const ProgressReader& reader;
-    std::vector<char> buffer = std::vector<char>(std::size_t(1) << 20);
+    std::vector<char> buffer;
     std::size_t at = 0;
     std::size_t size = 0;
     std::uint64_t position = 0;
@@ -85,6 +85,9 @@ ProgressReader::ProgressReader(ProgressSink& sink) : sink_(sink) {}
 void ProgressReader::read(QIODevice& file)
 {
     Input input{file, *this};
+    // A megabyte at a time, less for a small file.
+    const qint64 size = file.size();
+    input.buffer.resize(std::size_t(size > 0 && size < (1 << 20) ? size + 1 : 1 << 20));
     position_ = &input.position;
     bool parsed = false;
     try {
