@@ -42,8 +42,9 @@ double peak_mb()
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// A database of `sessions` sessions over two profiles, each with a few key
-// records, written directly in one transaction, then exported.
+// A database of `sessions` sessions over two profiles, each with its key
+// records (one key, its wrong key, a pair, the rhythm: about 700 bytes a
+// session in the file, 450,000 sessions make 300 MB), written directly in one transaction, then exported.
 void generate(int sessions, const QString& out)
 {
     QTemporaryDir dir;
@@ -75,7 +76,7 @@ void generate(int sessions, const QString& out)
             insert.exec();
             insert.reset();
             SessionKeyStats keys;
-            for (char32_t ch : {U'a', U'é'}) {
+            for (char32_t ch : {U'é'}) {
                 KeyRecord k;
                 k.ch = ch;
                 k.presses = 10 + int(rng() % 20);

@@ -27,7 +27,7 @@ using namespace clavora;
 
 namespace {
 
-const QDateTime NOW(QDate(2024, 5, 1), QTime(9, 30));
+const QDateTime NOW(QDate(2026, 6, 1), QTime(9, 30));
 
 // Every row of every progress table, in a stable order.
 std::string all_rows(const QString& path)

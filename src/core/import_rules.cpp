@@ -110,16 +110,34 @@ std::string chars_field(const json& obj, const char* key, const std::string& whe
     return s;
 }
 
-// A date written as `format`, at most a day after `now`.
-std::string date_of(const json& v, const std::string& where, const char* format, const QDateTime& now)
+// Reads `n` digits of `s` from `at`, or -1.
+int digits(const std::string& s, std::size_t at, std::size_t n)
+{
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// A date written as the database writes it ("yyyy-MM-dd", with " HH:mm" when
+// `with_time`), a real day and time, at most a day after `now`. Read digit by
+// digit as a wall-clock time: no time zone is asked, so an hour skipped by a
+// change to summer time is a date like any other.
+std::string date_of(const json& v, const std::string& where, bool with_time, const QDateTime& now)
 {
     const std::string s = text_of(v, where, 32, false);
-    const QString f = QString::fromLatin1(format);
-    const QString text = QString::fromStdString(s);
-    const QDateTime when = QDateTime::fromString(text, f);
-    if (!when.isValid() || when.toString(f) != text)
-        throw Damaged(where, Damaged::Kind::BadDate, 0, 0, f.toUpper());
-    if (when > now.addDays(1))
+    const QString format = QString::fromLatin1(with_time ? SESSION_DATE_FORMAT : CREATED_DATE_FORMAT).toUpper();
+    const bool shaped = s.size() == (with_time ? 16u : 10u) && s[4] == '-' && s[7] == '-'
+                        && (!with_time || (s[10] == ' ' && s[13] == ':'));
+    const QDate day = shaped ? QDate(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2)) : QDate();
+    const QTime time = shaped && with_time ? QTime(digits(s, 11, 2), digits(s, 14, 2)) : QTime(0, 0);
+    if (!day.isValid() || !time.isValid() || digits(s, 0, 4) < 1)
+        throw Damaged(where, Damaged::Kind::BadDate, 0, 0, format);
+    const QDate last_day = now.date().addDays(1);
+    if (day > last_day || (day == last_day && time > now.time()))
         throw Damaged(where, Damaged::Kind::Future);
     return s;
 }
@@ -140,7 +158,7 @@ SessionIn read_session(const json& s, const std::string& where, const QDateTime&
     if (!s.is_object())
         throw Damaged(where);
     SessionIn in;
-    in.date = date_of(field(s, "date", where), where + ".date", SESSION_DATE_FORMAT, now);
+    in.date = date_of(field(s, "date", where), where + ".date", true, now);
     in.lesson_name = text_field(s, "lesson_name", where, LESSON_NAME_MAX);
     in.lesson_file = nullable_text(s, "lesson_file", where, LESSON_FILE_MAX);
     in.cpm = int_field(s, "cpm", where);
@@ -207,7 +225,7 @@ ProgressIn read_lesson_progress(const json& r, const std::string& where, const Q
     g.best_accuracy = number_field(r, "best_accuracy", where);
     g.attempts = int_field(r, "attempts", where);
     if (r.contains("last_played") && !r.at("last_played").is_null())
-        g.last_played = date_of(r.at("last_played"), where + ".last_played", SESSION_DATE_FORMAT, now);
+        g.last_played = date_of(r.at("last_played"), where + ".last_played", true, now);
     g.completed = int_field(r, "completed", where);
     return g;
 }
@@ -224,7 +242,7 @@ std::string read_profile_name(const json& v, const std::string& where)
 
 std::string read_created(const json& v, const std::string& where, const QDateTime& now)
 {
-    return date_of(v, where, CREATED_DATE_FORMAT, now);
+    return date_of(v, where, false, now);
 }
 
 QString damaged_reason(const Damaged& d)
