@@ -38,8 +38,10 @@ for name in lesson_parser mo_catalog settings progress_import; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   echo "fuzz: $name for ${seconds}s"
-  # The progress import's database lives in a temporary folder: in memory when possible.
+  # The progress import's database lives in a temporary folder: in memory when
+  # possible; a small quarantine keeps its many SQLite allocations cheap.
   TMPDIR="$(test -d /dev/shm && echo /dev/shm || echo "${TMPDIR:-/tmp}")" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=8:thread_local_quarantine_size_kb=64}" \
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=262144 -print_final_stats=1 \
     -artifact_prefix="$build/findings/${name}-" "$corpus" "$seed"
 done
