@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills a large progress import with SIGKILL at random moments and checks the
 # database after each: SQLite's integrity check passes and the import is all
-# or nothing (the session count is the one before, or before plus the file's).
+# or nothing (the session count is the one before, or the one a whole import
+# gives: before plus the file's, less the one session they share).
 #   scripts/import_kill_test.sh [rounds, default 50] [sessions, default 50000]
 # Uses the progress_import_bench program (built here) to make the file and to
 # import it.
@@ -39,7 +40,8 @@ start=$(date +%s%N)
 full_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 read -r _ after < <(count "$work/db")
 echo "import of $sessions sessions: ${full_ms} ms; sessions $before before, $after after"
-[ "$after" -eq $((before + sessions)) ] || { echo "FAIL: a whole import gave $after sessions"; exit 1; }
+# The base's session is the file's first one: skipped as already there.
+[ "$after" -eq $((before + sessions - 1)) ] || { echo "FAIL: a whole import gave $after sessions"; exit 1; }
 
 none=0; all=0
 for i in $(seq 1 "$rounds"); do
@@ -53,8 +55,8 @@ for i in $(seq 1 "$rounds"); do
   read -r ok n < <(count "$work/db")
   if [ "$ok" != "ok" ]; then echo "FAIL round $i (kill at ${delay_ms} ms): integrity_check says $ok"; exit 1; fi
   if [ "$n" -eq "$before" ]; then none=$((none + 1))
-  elif [ "$n" -eq $((before + sessions)) ]; then all=$((all + 1))
-  else echo "FAIL round $i (kill at ${delay_ms} ms): $n sessions, neither $before nor $((before + sessions))"; exit 1
+  elif [ "$n" -eq "$after" ]; then all=$((all + 1))
+  else echo "FAIL round $i (kill at ${delay_ms} ms): $n sessions, neither $before nor $after"; exit 1
   fi
 done
 echo "kill -9 at random moments, $rounds rounds: integrity ok every time; $none left nothing, $all the whole file"
