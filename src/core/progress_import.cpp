@@ -238,7 +238,9 @@ void ProgressImport::merge_progress_(const ProgressIn& g)
 
 // ---------------------------------------------------------------------------
 
-ImportReport import_progress_json(Database& database, const QString& path, const QDateTime& now)
+namespace {
+
+ImportReport import_file(Database& database, const QString& path, const QDateTime& now)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -272,12 +274,23 @@ ImportReport import_progress_json(Database& database, const QString& path, const
         }
     } catch (const SQLite::Exception& e) {
         engine_failed(database.path(), e);
+    }
+    refuse_file(path, _("ce n'est pas une sauvegarde de progression Clavora."));
+}
+
+}  // namespace
+
+ImportReport import_progress_json(Database& database, const QString& path, const QDateTime& now)
+{
+    // Memory running out anywhere, reading or writing, is one more refusal:
+    // the transaction is gone before the sentence is made.
+    try {
+        return import_file(database, path, now);
     } catch (const std::bad_alloc&) {
         refuse_file(path, _("la mémoire a manqué pour lire ce fichier."));
     } catch (const std::length_error&) {
         refuse_file(path, _("la mémoire a manqué pour lire ce fichier."));
     }
-    refuse_file(path, _("ce n'est pas une sauvegarde de progression Clavora."));
 }
 
 }  // namespace clavora
