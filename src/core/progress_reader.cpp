@@ -21,7 +21,7 @@ struct GapTooLong {};
 struct Input {
     QIODevice& device;
     const ProgressReader& reader;
-    std::vector<char> buffer;
+    std::vector<char> buffer{};
     std::size_t at = 0;
     std::size_t size = 0;
     std::uint64_t position = 0;
@@ -78,9 +78,32 @@ private:
     Input* input_ = nullptr;
 };
 
+// Empties `j` from its leaves up. nlohmann's destructor of a value with
+// children allocates (it moves them onto a stack on the heap) and may not
+// throw: with memory exhausted, freeing an entry would end the program. A
+// container whose children are gone is freed without allocating; the depth
+// is bounded by MAX_ENTRY_DEPTH.
+void release(json& j) noexcept
+{
+    if (j.is_array()) {
+        for (json& child : j.get_ref<json::array_t&>())
+            release(child);
+        j.get_ref<json::array_t&>().clear();
+    } else if (j.is_object()) {
+        for (auto& [key, child] : j.get_ref<json::object_t&>())
+            release(child);
+        j.get_ref<json::object_t&>().clear();
+    }
+}
+
 }  // namespace
 
 ProgressReader::ProgressReader(ProgressSink& sink) : sink_(sink) {}
+
+ProgressReader::~ProgressReader()
+{
+    release(entry_);
+}
 
 void ProgressReader::read(QIODevice& file)
 {
@@ -160,6 +183,7 @@ void ProgressReader::deliver_()
         sink_.session(entry_, where);
     else
         sink_.lesson_progress(entry_, where);
+    release(entry_);
     entry_ = nullptr;
     ++f.index;
 }

@@ -32,6 +32,9 @@ public:
     static constexpr std::size_t MAX_ENTRY_DEPTH = 4;
 
     explicit ProgressReader(ProgressSink& sink);
+    ~ProgressReader();
+    ProgressReader(const ProgressReader&) = delete;
+    ProgressReader& operator=(const ProgressReader&) = delete;
 
     // Reads `file` (open for reading) to its end. Throws NotProgress or
     // Damaged (import_rules.h), and whatever the sink throws.

@@ -5,6 +5,7 @@
 #include "core/progress_transfer.h"
 
 #include "core/database.h"
+#include "core/key_stats_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
