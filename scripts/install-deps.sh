@@ -21,6 +21,10 @@ PACKAGES=(
   libsqlite3-dev libsqlitecpp-dev
   nlohmann-json3-dev
   gettext
+  # A test reads the CSV export back with Python's csv module; the kill -9
+  # check of the progress import (scripts/import_kill_test.sh) reads the
+  # database with Python's sqlite3.
+  python3
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   xvfb xdotool

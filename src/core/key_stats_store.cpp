@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,12 @@ constexpr const char* RECENT = "(SELECT id FROM sessions WHERE user_id = ?1 ORDE
 std::string utf8(const QString& s)
 {
     return s.toStdString();
+}
+
+// A 64-bit sum as an int figure, held at the int's limits.
+int saturated(std::int64_t n)
+{
+    return int(std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QString text_of(const SQLite::Column& c)
@@ -150,8 +157,11 @@ KeySummary KeyStatsStore::summary(int user_id, int last_sessions) const
         if (out.sessions == 0)
             return out;
 
+        // Counts are summed in 64 bits and saturated into the figures: rows of
+        // any size cannot overflow them.
         struct Acc {
             KeyFigures f;
+            std::int64_t presses = 0, errors = 0, timed = 0;
             double sum_ms = 0;
             std::vector<double> medians;
         };
@@ -163,7 +173,7 @@ KeySummary KeyStatsStore::summary(int user_id, int last_sessions) const
         keys.bind(1, user_id);
         keys.bind(2, limit);
         double all_sum = 0;
-        int all_count = 0;
+        std::int64_t all_count = 0;
         while (keys.executeStep()) {
             with_keys[keys.getColumn(0).getInt64()] = true;
             const char32_t ch = char_of(text_of(keys.getColumn(1)));
@@ -171,11 +181,11 @@ KeySummary KeyStatsStore::summary(int user_id, int last_sessions) const
                 continue;
             Acc& a = acc[ch];
             a.f.ch = ch;
-            a.f.presses += keys.getColumn(2).getInt();
-            a.f.errors += keys.getColumn(3).getInt();
-            const int timed = keys.getColumn(4).getInt();
+            a.presses += keys.getColumn(2).getInt64();
+            a.errors += keys.getColumn(3).getInt64();
+            const std::int64_t timed = keys.getColumn(4).getInt64();
             const double sum = keys.getColumn(5).getDouble();
-            a.f.timed += timed;
+            a.timed += timed;
             a.sum_ms += sum;
             all_sum += sum;
             all_count += timed;
@@ -184,16 +194,16 @@ KeySummary KeyStatsStore::summary(int user_id, int last_sessions) const
         }
         out.sessions_with_keys = int(with_keys.size());
         if (all_count > 0)
-            out.mean_ms = all_sum / all_count;
+            out.mean_ms = all_sum / double(all_count);
 
-        SQLite::Statement wrong(db, std::string("SELECT expected, typed, SUM(count) AS n FROM session_key_errors "
+        SQLite::Statement wrong(db, std::string("SELECT expected, typed, TOTAL(count) AS n FROM session_key_errors "
                                                 "WHERE session_id IN ")
                                         + RECENT + " GROUP BY expected, typed ORDER BY expected, n DESC, typed");
         wrong.bind(1, user_id);
         wrong.bind(2, limit);
         while (wrong.executeStep()) {
             auto it = acc.find(char_of(text_of(wrong.getColumn(0))));
-            const int n = wrong.getColumn(2).getInt();
+            const int n = saturated(std::int64_t(std::min(wrong.getColumn(2).getDouble(), 9e18)));
             if (it != acc.end() && n > it->second.f.top_wrong_count) {
                 it->second.f.top_wrong = char_of(text_of(wrong.getColumn(1)));
                 it->second.f.top_wrong_count = n;
@@ -202,8 +212,11 @@ KeySummary KeyStatsStore::summary(int user_id, int last_sessions) const
 
         out.keys.reserve(acc.size());
         for (auto& [ch, a] : acc) {
-            if (a.f.timed > 0)
-                a.f.mean_ms = a.sum_ms / a.f.timed;
+            a.f.presses = saturated(a.presses);
+            a.f.errors = saturated(a.errors);
+            a.f.timed = saturated(a.timed);
+            if (a.timed > 0)
+                a.f.mean_ms = a.sum_ms / double(a.timed);
             if (!a.medians.empty()) {
                 auto mid = a.medians.begin() + std::ptrdiff_t(a.medians.size() / 2);
                 std::nth_element(a.medians.begin(), mid, a.medians.end());
@@ -216,17 +229,18 @@ KeySummary KeyStatsStore::summary(int user_id, int last_sessions) const
         std::sort(out.keys.begin(), out.keys.end(),
                   [](const KeyFigures& a, const KeyFigures& b) { return a.ch < b.ch; });
 
-        SQLite::Statement pairs(db, std::string("SELECT pair, SUM(count), SUM(sum_ms) FROM session_bigrams "
+        SQLite::Statement pairs(db, std::string("SELECT pair, TOTAL(count), TOTAL(sum_ms) FROM session_bigrams "
                                                 "WHERE session_id IN ")
                                         + RECENT + " GROUP BY pair");
         pairs.bind(1, user_id);
         pairs.bind(2, limit);
         while (pairs.executeStep()) {
             const QList<uint> u = text_of(pairs.getColumn(0)).toUcs4();
-            const int n = pairs.getColumn(1).getInt();
+            // Floating sums (TOTAL): SQLite's integer SUM fails on overflow.
+            const std::int64_t n = std::int64_t(std::min(pairs.getColumn(1).getDouble(), 9e18));
             if (u.size() != 2 || n <= 0)
                 continue;
-            out.pairs.push_back({char32_t(u[0]), char32_t(u[1]), n, pairs.getColumn(2).getDouble() / n});
+            out.pairs.push_back({char32_t(u[0]), char32_t(u[1]), saturated(n), pairs.getColumn(2).getDouble() / double(n)});
         }
         std::sort(out.pairs.begin(), out.pairs.end(), [](const PairFigures& a, const PairFigures& b) {
             return a.first != b.first ? a.first < b.first : a.second < b.second;

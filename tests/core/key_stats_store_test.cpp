@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <limits>
+
 using namespace clavora;
 
 namespace {
@@ -211,4 +213,33 @@ TEST_F(KeyStore, AFailedSessionWriteLeavesNoKeyRows)
     EXPECT_EQ(count("SELECT COUNT(*) FROM sessions"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress"), 0);
     EXPECT_EQ(count("SELECT presses FROM session_keys"), 1);
+}
+
+// Counts stored by an earlier program (before the import checked its
+// figures) summed over sessions: held at the int's limit, never wrapped.
+TEST_F(KeyStore, SummaryOfHugeStoredCountsSaturatesInsteadOfWrapping)
+{
+    Database db(data_dir);
+    SessionKeyStats keys;
+    keys.keys = {rec(U'a', 10, 1, 9, 1800, 190, {{U'q', 1}})};
+    keys.bigrams = {{U'a', U'b', 3, 600}};
+    for (int i = 0; i < 3; ++i)
+        db.save_session(lesson(), keys);
+    {
+        SQLite::Database raw(db_path.toStdString(), SQLite::OPEN_READWRITE);
+        raw.exec("UPDATE session_keys SET presses = 2000000000, errors = 1500000000, interval_count = 2000000000");
+        raw.exec("UPDATE session_key_errors SET count = 2000000000");
+        raw.exec("UPDATE session_bigrams SET count = 2000000000");
+    }
+    const KeySummary s = KeyStatsStore(db).summary(1);
+    ASSERT_EQ(s.keys.size(), 1u);
+    constexpr int MAX = std::numeric_limits<int>::max();
+    EXPECT_EQ(s.keys[0].presses, MAX);
+    EXPECT_EQ(s.keys[0].errors, MAX);
+    EXPECT_EQ(s.keys[0].timed, MAX);
+    EXPECT_EQ(s.keys[0].top_wrong_count, MAX);
+    EXPECT_NEAR(s.keys[0].mean_ms, 1800.0 / 2000000000.0, 1e-12);  // 3 x 1800 ms over 6e9 intervals
+    ASSERT_EQ(s.pairs.size(), 1u);
+    EXPECT_EQ(s.pairs[0].count, MAX);
+    EXPECT_GT(s.pairs[0].mean_ms, 0);
 }

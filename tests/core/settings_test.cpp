@@ -72,6 +72,7 @@ const std::map<std::string, Access>& accesses()
         // Until the learner chooses, the desktop's wish stands for the default.
         {"reduce_motion", Access{[](const Settings& s) { return Value(s.reduce_motion(false)); },
                                  [](Settings& s, const Value& v) { return s.set_reduce_motion(std::get<bool>(v)); }}},
+        CLAVORA_ACCESS(csv_separator),
     };
     return a;
 }

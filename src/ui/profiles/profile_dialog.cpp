@@ -45,22 +45,6 @@ bool is_return(const QEvent* event)
 
 }  // namespace
 
-std::optional<NameProblem> check_new_profile_name(const QString& trimmed_name, const std::vector<UserRow>& existing,
-                                                  const QString& taken_text)
-{
-    if (trimmed_name.isEmpty())
-        return NameProblem{_("Nom requis"), _("Entrez un nom.")};
-    if (trimmed_name.toUcs4().size() > PROFILE_NAME_MAX)
-        return NameProblem{_("Nom trop long"),
-                           _("Un nom de profil compte au plus {max} caractères.")
-                               .replace(QStringLiteral("{max}"), QString::number(PROFILE_NAME_MAX))};
-    const QString lowered = trimmed_name.toLower();
-    for (const UserRow& user : existing)
-        if (user.name.toLower() == lowered)
-            return NameProblem{_("Nom existant"), taken_text};
-    return std::nullopt;
-}
-
 ProfileDialog::ProfileDialog(QWidget* parent, ClavoraApp& app, bool allow_cancel)
     : QDialog(parent), app_(app), allow_cancel_(allow_cancel)
 {

@@ -8,6 +8,7 @@
 // quit Clavora) and from the statistics page with one.
 
 #include "core/database.h"
+#include "core/profile_name.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -32,19 +33,6 @@ struct ProfileChoice {
     QString name;
     bool operator==(const ProfileChoice&) const = default;
 };
-
-// Longest profile name accepted, in characters (code points).
-inline constexpr int PROFILE_NAME_MAX = 500;
-
-// Why a new profile name is refused, or nothing when it may be created:
-// {title, text} of the warning. `existing` are the profiles as now stored;
-// `taken_text` is the duplicate message of the caller.
-struct NameProblem {
-    QString title;
-    QString text;
-};
-std::optional<NameProblem> check_new_profile_name(const QString& trimmed_name, const std::vector<UserRow>& existing,
-                                                  const QString& taken_text);
 
 class ProfileDialog : public QDialog {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/i18n.h"
 #include "core/progress_transfer.h"
+#include "core/settings.h"
 #include "ui/ask/ask.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
@@ -12,7 +13,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 
 namespace clavora {
 
@@ -45,6 +48,32 @@ ProgressTransferBar::ProgressTransferBar(QWidget* parent, ClavoraApp& app, Selec
                                 "ajoutées deux fois."));
     export_csv_btn_ = button(QStringLiteral("📑"), _("Sessions en CSV"),
                              _("Les sessions du profil choisi, en tableau pour un tableur."));
+    auto* separator_caption = new QLabel(_("Séparateur :"), this);
+    separator_caption->setFont(font_of(family, 11));
+    separator_caption->setStyleSheet(label_style(app_.colors().hex("text_dim"), app_.colors().hex("bg")));
+    separator_caption->setMinimumHeight(export_csv_btn_->sizeHint().height());
+    separator_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(separator_caption);
+    separator_box_ = new QComboBox(this);
+    separator_box_->setObjectName(QStringLiteral("csv_separator"));
+    separator_box_->setFont(font_of(family, 11));
+    separator_box_->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; padding: 5px 10px; }"
+                                                 "QComboBox::drop-down { border: none; width: 18px; }"
+                                                 "QComboBox::down-arrow { image: none; width: 0px; height: 0px;"
+                                                 " border-left: 4px solid %1; border-right: 4px solid %1;"
+                                                 " border-top: 5px solid %2; }"
+                                                 "QComboBox QAbstractItemView { background: %1; color: %2;"
+                                                 " selection-background-color: %3; border: none; }")
+                                      .arg(app_.colors().hex("surface2"), app_.colors().hex("text"),
+                                           app_.colors().hex("accent")));
+    separator_box_->addItem(_("virgule"), QStringLiteral(","));
+    separator_box_->addItem(_("point-virgule"), QStringLiteral(";"));
+    separator_box_->setCurrentIndex(
+        csv_separator_from(app_.settings().csv_separator(), QLocale::system()) == CsvSeparator::Semicolon ? 1 : 0);
+    separator_caption->setBuddy(separator_box_);
+    row->addWidget(separator_box_);
+    connect(separator_box_, &QComboBox::currentIndexChanged, this,
+            [this] { app_.settings().set_csv_separator(separator_box_->currentData().toString()); });
     export_json_btn_->set_command([this] { ask_export_json_(); });
     import_json_btn_->set_command([this] { ask_import_json_(); });
     export_csv_btn_->set_command([this] { ask_export_csv_(); });
@@ -124,7 +153,8 @@ bool ProgressTransferBar::import_json_from(const QString& path)
 bool ProgressTransferBar::export_csv_to(const QString& path, const Profile& profile)
 {
     try {
-        export_sessions_csv(app_.db(), profile.id, path);
+        export_sessions_csv(app_.db(), profile.id, path,
+                            separator_box_->currentIndex() == 1 ? CsvSeparator::Semicolon : CsvSeparator::Comma);
     } catch (const std::exception& e) {
         ask::error(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
         return false;

@@ -1,11 +1,14 @@
 #pragma once
 // The profiles page's row for moving progress between computers: export every
 // profile to a JSON file, merge such a file in, and export one profile's
-// sessions as CSV for a spreadsheet. Failures are told in a message box and
+// sessions as CSV for a spreadsheet, its cells separated by commas or by
+// semicolons (the spreadsheets of languages with a decimal comma). Failures are told in a message box and
 // change nothing.
 
 #include <QString>
 #include <QWidget>
+
+class QComboBox;
 
 #include <functional>
 #include <optional>
@@ -37,6 +40,8 @@ public:
     FlatButton* export_json_button() const { return export_json_btn_; }
     FlatButton* import_json_button() const { return import_json_btn_; }
     FlatButton* export_csv_button() const { return export_csv_btn_; }
+    // The CSV cell separator: "virgule" or "point-virgule", kept in the settings.
+    QComboBox* separator_box() const { return separator_box_; }
 
 signals:
     // Data were merged in: the page shows the profiles and figures again.
@@ -52,6 +57,7 @@ private:
     FlatButton* export_json_btn_ = nullptr;
     FlatButton* import_json_btn_ = nullptr;
     FlatButton* export_csv_btn_ = nullptr;
+    QComboBox* separator_box_ = nullptr;
 };
 
 }  // namespace clavora

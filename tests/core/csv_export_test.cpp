@@ -1,0 +1,137 @@
+// The CSV export of a profile's sessions read back by Python's csv module with
+// either separator, cells defused for spreadsheets wherever one could split
+// them, and the separator a locale's spreadsheet expects.
+#include "core/progress_transfer.h"
+
+#include "core/database.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+using namespace clavora;
+
+namespace {
+
+// UTF-8 with a leading byte-order mark kept as a character.
+QString u(const char* s)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(s));
+}
+
+// Reads `path` with csv.reader(delimiter) and prints the rows as JSON; then
+// prints every cell that, read with either separator, would start a formula
+// once a byte-order mark and white space are skipped.
+constexpr const char* READER = R"(
+import csv, json, re, sys
+path, sep = sys.argv[1], sys.argv[2]
+with open(path, newline='', encoding='utf-8-sig') as f:
+    rows = list(csv.reader(f, delimiter=sep))
+risky = []
+for s in (',', ';'):
+    with open(path, newline='', encoding='utf-8-sig') as f:
+        for row in csv.reader(f, delimiter=s):
+            for cell in row:
+                if re.match(r'^[\s\ufeff]*[=+\-@]', cell):
+                    risky.append(cell)
+print(json.dumps({'rows': rows, 'risky': risky}))
+)";
+
+TEST(CsvExport, TheSeparatorFollowsTheLocalesDecimalPoint)
+{
+    const struct {
+        const char* locale;
+        CsvSeparator expected;
+    } cases[] = {{"fr_FR", CsvSeparator::Semicolon}, {"de_DE", CsvSeparator::Semicolon}, {"en_US", CsvSeparator::Comma}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(default_csv_separator(QLocale(QString::fromLatin1(c.locale))), c.expected) << c.locale;
+        // The setting wins over the locale; an unknown value gives the locale's.
+        EXPECT_EQ(csv_separator_from(QStringLiteral(","), QLocale(QString::fromLatin1(c.locale))), CsvSeparator::Comma);
+        EXPECT_EQ(csv_separator_from(QStringLiteral(";"), QLocale(QString::fromLatin1(c.locale))),
+                  CsvSeparator::Semicolon);
+        EXPECT_EQ(csv_separator_from(QString(), QLocale(QString::fromLatin1(c.locale))), c.expected) << c.locale;
+    }
+}
+
+TEST(CsvExport, FormulasAreDefusedAfterAMarkSpacesOrASeparator)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cells[] = {
+        {"\xEF\xBB\xBF=1+1", "'\xEF\xBB\xBF=1+1"},
+        {"\t=1+1", "'\t=1+1"},
+        {"  +1", "'  +1"},
+        {"\n-1", "\"'\n-1\""},
+        {"a;=1", "\"a;'=1\""},
+        {"a, @x", "\"a,' @x\""},
+        {"x;y", "\"x;y\""},
+        {"a=b", "a=b"},
+        {"Rangée", "Rangée"},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(csv_cell(u(c.in)), u(c.out)) << c.in;
+}
+
+TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        GTEST_SKIP() << "python3 is missing";
+    QTemporaryDir dir;
+    Database db(dir.path(), [] { return QDateTime(QDate(2024, 5, 1), QTime(9, 30)); });
+    // Lesson names as a learner or a hostile file could leave them, and how
+    // they must come back: defused by a leading quote mark where needed.
+    const struct {
+        const char* name;
+        const char* back;
+    } cases[] = {
+        {"a,b", "a,b"},
+        {"a;b", "a;b"},
+        {"say \"hi\"", "say \"hi\""},
+        {"two\nlines", "two\nlines"},
+        {"\xEF\xBB\xBF=HYPERLINK(\"x\")", "'\xEF\xBB\xBF=HYPERLINK(\"x\")"},
+        {"\t=1+1", "'\t=1+1"},
+        {"@x", "'@x"},
+        {"-1", "'-1"},
+        {"x;=2", "x;'=2"},
+        {"Rangée, « guillemets »", "Rangée, « guillemets »"},
+    };
+    for (const auto& c : cases)
+        db.save_session(SessionValues{u(c.name), QStringLiteral("01.txt"), 100, 20, 95.5, 1, 30.0, 50,
+                                      QStringLiteral("AZERTY")});
+    for (const CsvSeparator separator : {CsvSeparator::Comma, CsvSeparator::Semicolon}) {
+        const QString sep(separator_char(separator));
+        SCOPED_TRACE(sep.toStdString());
+        const QString path = dir.filePath(QStringLiteral("sessions.csv"));
+        export_sessions_csv(db, Database::DEFAULT_USER_ID, path, separator);
+        QProcess reader;
+        reader.start(python, {QStringLiteral("-c"), QString::fromLatin1(READER), path, sep});
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        const QJsonObject out = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+        const QJsonArray rows = out.value(QStringLiteral("rows")).toArray();
+        ASSERT_EQ(rows.size(), qsizetype(std::size(cases)) + 1);
+        EXPECT_EQ(rows[0].toArray().size(), 13);
+        EXPECT_EQ(rows[0].toArray()[1].toString(), QStringLiteral("lesson_name"));
+        for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+            const QJsonArray row = rows[i + 1].toArray();
+            ASSERT_EQ(row.size(), 13) << cases[i].name;
+            EXPECT_EQ(row[1].toString(), u(cases[i].back)) << cases[i].name;
+            EXPECT_EQ(row[3].toString(), QStringLiteral("100"));
+            EXPECT_EQ(row[6].toString(), QStringLiteral("95.5"));
+        }
+        // Read with the other separator too, no cell starts a formula.
+        EXPECT_EQ(out.value(QStringLiteral("risky")).toArray(), QJsonArray());
+    }
+}
+
+}  // namespace
