@@ -46,13 +46,10 @@ constexpr Text CUSTOM_ANIM_DIR{"custom_anim_dir", ""};
 constexpr Text ERROR_POLICY{"error_policy", "continue"};
 constexpr Whole DURATION_MINUTES{"duration_minutes", 0};
 constexpr Flag FINGER_COLORS{"finger_colors", true};
-<<<<<<< HEAD
 constexpr Text INTERFACE_THEME{"interface_theme", "dark"};
 constexpr Whole UI_TEXT_SCALE{"ui_text_scale", 100};
 constexpr Flag REDUCE_MOTION{"reduce_motion", false};
-=======
 constexpr Text CSV_SEPARATOR{"csv_separator", ""};  // unset: the system locale's
->>>>>>> importx
 
 QString text_of(const Config& c, const Text& s)
 {
@@ -115,13 +112,10 @@ const std::vector<Settings::Entry>& Settings::ENTRIES()
         text(ERROR_POLICY, false);
         whole(DURATION_MINUTES, false);
         flag(FINGER_COLORS, false);
-<<<<<<< HEAD
         text(INTERFACE_THEME, false);
         whole(UI_TEXT_SCALE, false);
         flag(REDUCE_MOTION, false);
-=======
         text(CSV_SEPARATOR, false);
->>>>>>> importx
         return e;
     }();
     return entries;
@@ -316,7 +310,6 @@ bool Settings::set_finger_colors(bool on)
     return write_flag(config_, FINGER_COLORS, on);
 }
 
-<<<<<<< HEAD
 QString Settings::interface_theme() const
 {
     return text_of(config_, INTERFACE_THEME);
@@ -362,7 +355,8 @@ bool Settings::set_exercise_colours(const ExerciseTheme& theme)
     for (std::size_t i = 0; i < theme.values.size(); ++i)
         written = write_text(config_, *keys[i], QString::fromLatin1(theme.values[i])) && written;
     return written;
-=======
+}
+
 QString Settings::csv_separator() const
 {
     return text_of(config_, CSV_SEPARATOR);
@@ -370,7 +364,6 @@ QString Settings::csv_separator() const
 bool Settings::set_csv_separator(const QString& separator)
 {
     return write_text(config_, CSV_SEPARATOR, separator);
->>>>>>> importx
 }
 
 }  // namespace clavora

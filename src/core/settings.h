@@ -47,15 +47,12 @@ public:
     QString error_policy() const;     // "continue" (error_policy_of reads it)
     int duration_minutes() const;     // 0: an attempt is the whole text
     bool finger_colors() const;       // true: keys tinted by finger
-<<<<<<< HEAD
     QString interface_theme() const;  // "dark" (interface_look_of reads it)
     int ui_text_scale() const;        // 100 (%), within UI_TEXT_SCALE_MIN..MAX
     // Whether animations give way to still pictures; `desktop_asks` until
     // the learner chooses.
     bool reduce_motion(bool desktop_asks) const;
-=======
     QString csv_separator() const;    // "": the system locale's (csv_separator_from)
->>>>>>> importx
 
     // Writers: each stores its setting and writes config.json at once. A file
     // that cannot be written keeps the value in memory and goes to the
@@ -82,16 +79,13 @@ public:
     bool set_error_policy(const QString& key);  // error_policy_key of the policy
     bool set_duration_minutes(int minutes);
     bool set_finger_colors(bool on);
-<<<<<<< HEAD
     bool set_interface_theme(const QString& key);
     bool set_ui_text_scale(int percent);
     bool set_reduce_motion(bool on);
     // The six exercise colours as one of the ready-made looks.
     bool exercise_colours_are(const ExerciseTheme& theme) const;
     bool set_exercise_colours(const ExerciseTheme& theme);
-=======
     bool set_csv_separator(const QString& separator);  // "," or ";"
->>>>>>> importx
 
     // Whether the learner's settings hold a keyboard layout (a default alone
     // does not count), and the program's own choice, kept without writing
