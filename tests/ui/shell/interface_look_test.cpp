@@ -43,6 +43,7 @@ protected:
 
 TEST_F(LookTest, HighContrastRebuildsThePagesAndTheExerciseColoursGoWithIt)
 {
+    QTRY_VERIFY(!app().profile_question_pending());  // the start-up's question has passed
     choose_next(settings_page()->interface_theme_combo());
     EXPECT_EQ(app().colors().look(), InterfaceLook::HighContrast);
     EXPECT_EQ(app().settings().interface_theme(), QStringLiteral("high_contrast"));
