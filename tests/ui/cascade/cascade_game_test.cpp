@@ -47,6 +47,9 @@ protected:
         app().show_page(QStringLiteral("cascade"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app()));
     }
+    // The window goes before this fixture's clock does: hiding the page on
+    // the way out pauses the game, which reads the clock.
+    void TearDown() override { app_.reset(); }
 
     template <class W = FlatButton>
     W* child(const char* name) const
