@@ -15,6 +15,12 @@ done
 /usr/bin/python3 -c "import pyatspi" >/dev/null 2>&1 || skip "pyatspi (python3-pyatspi)"
 [ -x "$CLAVORA" ] || { echo "atspi_check: no program at $CLAVORA" >&2; exit 1; }
 
+# A sanitizer build of the program runs under X here: libxkbcommon-x11 trips
+# a strict string check that is not ours (see asan.supp).
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$HERE/asan.supp"
+fi
+
 # A fresh home: nothing of the learner's, nothing left behind.
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT INT TERM
