@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+
+#include "support/comma_locale.h"
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -86,6 +88,10 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
     const QString python = QStringLiteral("/usr/bin/python3");
     if (!QFile::exists(python))
         GTEST_SKIP() << "python3 is missing";
+    // On a French or German desktop: the figures keep their point.
+    const test::CommaLocale comma;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTemporaryDir dir;
     Database db(dir.path(), [] { return QDateTime(QDate(2024, 5, 1), QTime(9, 30)); });
     // Lesson names as a learner or a hostile file could leave them, and how
@@ -132,6 +138,7 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
         // Read with the other separator too, no cell starts a formula.
         EXPECT_EQ(out.value(QStringLiteral("risky")).toArray(), QJsonArray());
     }
+    QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/progress_transfer.h"
 
 #include "core/database.h"
+#include "support/sample_key_stats.h"
 #include "core/key_stats_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -87,19 +88,7 @@ TEST(ImportOutOfMemory, EveryAllocationThatFailsGivesARefusalAndAnUnchangedDatab
     QTemporaryDir dir;
     const QDateTime now(QDate(2024, 5, 1), QTime(9, 30));
     Database source(dir.filePath(QStringLiteral("a")), [&] { return now; });
-    SessionKeyStats keys;
-    KeyRecord e;
-    e.ch = U'é';
-    e.presses = 12;
-    e.errors = 2;
-    e.interval_count = 11;
-    e.interval_sum_ms = 2345.5;
-    e.median_ms = 201.5;
-    e.wrong = {{U'e', 2}};
-    keys.keys = {e};
-    keys.bigrams = {{U'l', U'é', 3, 612.25}};
-    keys.consistency_cv = 0.31;
-    keys.interval_mean_ms = 213.2;
+    const SessionKeyStats keys = test::sample_key_stats(0.31);
     for (int i = 0; i < 3; ++i)
         source.save_session(SessionValues{QStringLiteral("Rangée"), QStringLiteral("01.txt"), 150 + i, 30, 88.8, 5,
                                           31.5, 90, QStringLiteral("AZERTY"), QStringLiteral("block")},

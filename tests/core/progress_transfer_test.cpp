@@ -2,6 +2,7 @@
 #include "core/progress_transfer.h"
 
 #include "core/database.h"
+#include "support/sample_key_stats.h"
 #include "core/key_stats_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -86,19 +87,7 @@ struct Transfer : ::testing::Test {
     // A database with two profiles, sessions with and without key data, and progress.
     void fill(Database& db)
     {
-        SessionKeyStats keys;
-        KeyRecord e;
-        e.ch = U'é';
-        e.presses = 12;
-        e.errors = 2;
-        e.interval_count = 11;
-        e.interval_sum_ms = 2345.5;
-        e.median_ms = 201.5;
-        e.wrong = {{U'e', 2}};
-        keys.keys = {e};
-        keys.bigrams = {{U'l', U'é', 3, 612.25}};
-        keys.consistency_cv = 0.3141592653589793;
-        keys.interval_mean_ms = 213.2;
+        const SessionKeyStats keys = test::sample_key_stats(0.3141592653589793);
         db.save_session(u("Accents, « guillemets »"), u("02.txt"), 180, 36, 97.12345678901234, 3, 42.123456789, 200,
                         u("BÉPO"));
         now = now.addSecs(60);

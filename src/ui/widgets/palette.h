@@ -21,7 +21,7 @@ class Palette {
 public:
     explicit Palette(InterfaceLook look = InterfaceLook::Dark) : look_(look) {}
 
-    QColor operator[](ColorName name) const { return QColor(QString::fromLatin1(look_hex(name, look_))); }
+    QColor operator[](ColorName name) const { return QColor(QRgb(theme_rgb(look_hex(name, look_)))); }
     QString hex(ColorName name) const { return QString::fromLatin1(look_hex(name, look_)); }
     InterfaceLook look() const { return look_; }
     void set_look(InterfaceLook look) { look_ = look; }
