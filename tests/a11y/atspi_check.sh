@@ -29,7 +29,16 @@ chmod 700 "$WORK/runtime"
 
 # xvfb-run gives the display and ends the X server with the check; the check
 # ends everything else it starts, and `timeout` ends the check itself.
-HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime" \
-  LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= \
-  timeout -k 5 150 xvfb-run -a -s "-screen 0 1366x768x24 -nolisten tcp" \
-  /usr/bin/python3 "$HERE/atspi_check.py" "$CLAVORA"
+# The display number starts from this process's own, so that two X servers
+# started at once do not both take :99; a display that still goes away under
+# a loaded machine gets one more try.
+for attempt in 1 2; do
+  HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime" \
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= \
+    timeout -k 5 150 xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1366x768x24 -nolisten tcp" \
+    /usr/bin/python3 "$HERE/atspi_check.py" "$CLAVORA" >"$WORK/out" 2>&1
+  status=$?
+  cat "$WORK/out"
+  [ "$status" -ne 0 ] && [ "$attempt" = 1 ] && grep -q "could not connect to display" "$WORK/out" || exit "$status"
+  echo "atspi_check: the X display went away; once more"
+done
