@@ -52,14 +52,24 @@ void LevelBanner::draw_frame_()
     }
     place_();
     raise();
+    // With less motion the figure stands still in the middle for the same time.
+    const bool still = app_.reduce_motion();
+    if (!still || t_ == 0)
+        draw_figure_(still);
+    ++t_;
+    QTimer::singleShot(FRAME_MS, this, [this] { draw_frame_(); });
+}
+
+void LevelBanner::draw_figure_(bool still)
+{
     const int t = t_;
     canvas_->delete_all();
     int y = 95;
-    if (t < 15)
+    if (!still && t < 15)
         y = 95 + int((15 - t) / 15.0 * 80);
-    else if (t > 65)
+    else if (!still && t > 65)
         y = 95 - int((t - 65) / 15.0 * 80);
-    const int x = 130 + int(std::sin(0.25 * t) * 10);
+    const int x = still ? 130 : 130 + int(std::sin(0.25 * t) * 10);
     canvas_->create_oval(x - 72, y - 72, x + 72, y + 72,
                          {.fill = app_.colors()["surface"],
                           .outline = app_.colors()["accent2"],
@@ -68,7 +78,7 @@ void LevelBanner::draw_frame_()
     canvas_->create_text(
         x, y, QString::fromUtf8(level_info(old_level_).icon),
         {.fill = app_.colors()["text"], .font = ClavoraApp::emoji_font(58), .tags = {QStringLiteral("icon")}});
-    const double a = std::sin(0.35 * t) * 0.7 + 0.3 * std::numbers::pi;
+    const double a = (still ? 0.0 : std::sin(0.35 * t) * 0.7) + 0.3 * std::numbers::pi;
     const double ax = x + 24 + int(std::cos(a) * 30);
     const double ay = y - 8 - int(std::abs(std::sin(a)) * 30);
     const QColor yellow(0xfa, 0xcc, 0x15);
@@ -79,8 +89,6 @@ void LevelBanner::draw_frame_()
     canvas_->create_text(
         130, 180, banner_text(new_level_),
         {.fill = yellow, .font = app_.ui_font(14, true), .justify = Justify::Center, .tags = {QStringLiteral("text")}});
-    ++t_;
-    QTimer::singleShot(FRAME_MS, this, [this] { draw_frame_(); });
 }
 
 }  // namespace clavora

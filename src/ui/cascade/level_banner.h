@@ -1,7 +1,8 @@
 #pragma once
 // The banner of a level-up: the icon of the level left, swaying and waving,
 // rises into the middle of the Cascade page with the new level's name, stays
-// a moment and rises out of sight (80 frames of 33 ms).
+// a moment and rises out of sight (80 frames of 33 ms). With less motion it
+// stands still in the middle for the same time.
 
 #include <QFrame>
 
@@ -34,6 +35,8 @@ signals:
 
 private:
     void draw_frame_();
+    // The figure at frame t_; `still` draws it at rest in the middle.
+    void draw_figure_(bool still);
     void place_();
 
     ClavoraApp& app_;

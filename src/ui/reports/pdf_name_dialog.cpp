@@ -44,6 +44,8 @@ PdfNameDialog::PdfNameDialog(QWidget* parent, ClavoraApp& app) : QDialog(parent)
     entry_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; }")
                               .arg(app.colors().hex("surface2"), app.colors().hex("text")));
     entry_->selectAll();
+    // Named after its caption for screen readers, without the colon.
+    entry_->setAccessibleName(caption->text().remove(u':').trimmed());
     column->addWidget(entry_);
     column->addSpacing(10);
 

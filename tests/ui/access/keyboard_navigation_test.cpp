@@ -4,9 +4,11 @@
 
 #include "core/practice/exercise.h"
 #include "ui/access/focus_ring.h"
+#include "ui/ask/ask.h"
 #include "ui/practice/exercise_text_view.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/profiles/profile_dialog.h"
+#include "ui/reports/pdf_name_dialog.h"
 #include "ui/settings/practice_config_dialog.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
@@ -14,6 +16,7 @@
 #include <QAccessible>
 #include <QDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QSet>
 
 #include <cstdio>
@@ -141,13 +144,21 @@ TEST_F(KeyboardNavigation, EscapeLeavesFullScreenFromTheExercise)
 }
 
 // The dialogs: Tab reaches every control and each one has a name. Escape
-// closes the exercise appearance window; the profile chooser keeps it off on
+// closes the exercise appearance window, the PDF name window and the message
+// boxes; the profile chooser keeps it off on
 // purpose (leaving it without a choice takes its "Annuler", reached by Tab).
 TEST_F(KeyboardNavigation, DialogsAreWalkedByTabNamedAndClosedByEscape)
 {
     std::vector<std::pair<std::unique_ptr<QDialog>, bool>> dialogs;  // the dialog, closed by Escape
     dialogs.emplace_back(std::make_unique<PracticeConfigDialog>(&app(), app()), true);
     dialogs.emplace_back(std::make_unique<ProfileDialog>(&app(), app(), true), false);
+    dialogs.emplace_back(std::make_unique<PdfNameDialog>(&app(), app()), true);
+    // The message boxes every page asks through: a question and an error.
+    dialogs.emplace_back(
+        ask::make_box(&app(), {ask::Kind::YesNoCancel, QStringLiteral("Question"), QStringLiteral("Enregistrer ?")}),
+        true);
+    dialogs.emplace_back(
+        ask::make_box(&app(), {ask::Kind::Error, QStringLiteral("Erreur"), QStringLiteral("Fichier illisible")}), true);
     for (const auto& [dialog, escape_closes] : dialogs) {
         const std::string name = dialog->metaObject()->className();
         dialog->show();

@@ -19,6 +19,7 @@
 
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace clavora;
@@ -68,6 +69,13 @@ protected:
             Lesson::from_content(QStringLiteral("/x/t.txt"), QStringLiteral("# Essai\n") + q(lesson_text)));
         click(QStringLiteral("cascade_level_%1").arg(level).toLatin1().constData());
         click("cascade_start");
+    }
+    // Ends the game and goes back to the splash for another.
+    void stop_and_replay()
+    {
+        click("cascade_stop");
+        auto* replay = page_->game_over_panel()->findChild<FlatButton*>(QStringLiteral("cascade_replay"));
+        QTest::mouseClick(replay, Qt::LeftButton, {}, replay->rect().center());
     }
     InputEntry* input() const { return child<InputEntry>("cascade_input"); }
     // A key press as the keyboard sends it.
@@ -218,9 +226,28 @@ TEST_F(CascadeGameTest, EffectsOffCaughtWordsVanish)
         EXPECT_EQ(page_->state().words().size(), 1u);
         page_->advance(TICK);
         EXPECT_TRUE(page_->state().words().empty());
-        click("cascade_stop");
-        auto* replay = page_->game_over_panel()->findChild<FlatButton*>(QStringLiteral("cascade_replay"));
-        QTest::mouseClick(replay, Qt::LeftButton, {}, replay->rect().center());
+        stop_and_replay();
+    }
+}
+
+// Two pictures of the scene 200 ms of play apart, after a catch and before the
+// next word: the same with less motion, not the same while the catch plays.
+TEST_F(CascadeGameTest, LessMotionHoldsTheSceneStillAfterACatch)
+{
+    app().config().set("cascade_anim_each_answer", true);
+    for (const bool still : {false, true}) {
+        SCOPED_TRACE(still ? "still" : "moving");
+        app().set_reduce_motion(still);
+        start("chat", 1);
+        key("chat");
+        page_->advance(2 * TICK);
+        auto& scene = const_cast<Canvas&>(page_->canvas());
+        const QImage first = scene.grab().toImage();
+        page_->advance(200);
+        const QImage second = scene.grab().toImage();
+        ASSERT_TRUE(page_->state().words().empty() || !still);
+        EXPECT_EQ(first == second, still);
+        stop_and_replay();
     }
 }
 
@@ -384,14 +411,24 @@ TEST_F(CascadeGameTest, InputFieldShowsItsCursorWhenFocused)
     EXPECT_TRUE(field->cursor_rect().isEmpty());
 }
 
+namespace {
+
+// Catches ten words of "ab" at level 1, which raises the level.
+void catch_ten(CascadeGame* page, InputEntry* input)
+{
+    for (int i = 0; i < 10; ++i) {
+        while (!page->state().wants_word() || page->state().target_index() < 0)
+            page->advance(TICK);
+        QTest::keyClicks(input, QStringLiteral("ab"));
+    }
+}
+
+}  // namespace
+
 TEST_F(CascadeGameTest, TenthCatchRaisesTheLevelWithABanner)
 {
     start("ab", 1);
-    for (int i = 0; i < 10; ++i) {
-        while (!page_->state().wants_word() || page_->state().target_index() < 0)
-            page_->advance(TICK);
-        key("ab");
-    }
+    catch_ten(page_, input());
     EXPECT_EQ(page_->state().level(), 2);
     EXPECT_EQ(page_->hud_text(QStringLiteral("level")), q("🚶 Marcheur"));
     auto* banner = page_->findChild<LevelBanner*>();
@@ -404,6 +441,28 @@ TEST_F(CascadeGameTest, TenthCatchRaisesTheLevelWithABanner)
     // Stopping the game closes the banner at its next frame.
     click("cascade_stop");
     EXPECT_TRUE(QTest::qWaitFor([&] { return page_->findChild<LevelBanner*>() == nullptr; }, 2000));
+}
+
+// The banner sways and rises on its own 33 ms frames; with less motion two
+// pictures 200 ms apart are the same, and it still goes by itself.
+TEST_F(CascadeGameTest, LessMotionShowsTheLevelBannerStill)
+{
+    for (const bool still : {false, true}) {
+        SCOPED_TRACE(still ? "still" : "moving");
+        app().set_reduce_motion(still);
+        start("ab", 1);
+        catch_ten(page_, input());
+        QPointer<LevelBanner> banner = page_->findChild<LevelBanner*>();
+        ASSERT_FALSE(banner.isNull());
+        QTest::qWait(100);
+        const QImage first = banner->grab().toImage();
+        QTest::qWait(200);
+        const QImage second = banner->grab().toImage();
+        EXPECT_EQ(first == second, still);
+        if (still)  // it goes after its 80 frames all the same
+            EXPECT_TRUE(QTest::qWaitFor([&] { return banner.isNull(); }, 5000));
+        stop_and_replay();
+    }
 }
 
 TEST_F(CascadeGameTest, FullScreenButtonFollowsTheMode)
@@ -425,9 +484,7 @@ TEST_F(CascadeGameTest, LessonsWithoutWordsFallBackOnTheGamesOwnWords)
         start(t, 2);
         EXPECT_EQ(page_->state().pool().size(), 10) << t;
         EXPECT_EQ(page_->state().words().size(), 1u);
-        click("cascade_stop");
-        auto* replay = page_->game_over_panel()->findChild<FlatButton*>(QStringLiteral("cascade_replay"));
-        QTest::mouseClick(replay, Qt::LeftButton, {}, replay->rect().center());
+        stop_and_replay();
     }
 }
 
