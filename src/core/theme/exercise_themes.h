@@ -31,6 +31,8 @@ inline constexpr std::array<ExerciseTheme, 5> EXERCISE_THEMES{{
 
 // The look the settings start with.
 inline constexpr const ExerciseTheme& DEFAULT_EXERCISE_THEME = EXERCISE_THEMES[0];
+// What a colour is written as, shown to a learner whose colour was refused.
+inline constexpr const char* COLOUR_FORM_EXAMPLE = "#1a2b3c";
 // The look that goes with the high-contrast interface: every colour at least 7:1 on its black.
 inline constexpr const ExerciseTheme& HIGH_CONTRAST_EXERCISE_THEME = EXERCISE_THEMES[3];
 

@@ -1,6 +1,7 @@
 #include "ui/settings/practice_config_dialog.h"
 
 #include "core/i18n.h"
+#include "core/theme/exercise_themes.h"
 #include "ui/ask/ask.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/shell/clavora_app.h"
@@ -464,7 +465,8 @@ bool PracticeConfigDialog::apply()
         const QString value = entry->text().trimmed();
         if (!is_colour_text(value)) {
             refuse_(_("La couleur «{value}» de «{field}» n'est pas valable : écrivez # suivi de six chiffres "
-                      "hexadécimaux, par exemple #1a2b3c.")
+                      "hexadécimaux, par exemple {example}.")
+                        .replace(QStringLiteral("{example}"), QLatin1String(COLOUR_FORM_EXAMPLE))
                         .replace(QStringLiteral("{value}"), value)
                         .replace(QStringLiteral("{field}"), color_label(key)),
                     entry);

@@ -277,7 +277,7 @@ void SettingsPage::build_access_section_(QVBoxLayout* column)
 
     QCheckBox* still = make_check_(host, _("Réduire les animations"), app_.reduce_motion());
     still->setObjectName(QStringLiteral("settings_reduce_motion"));
-    checks_.emplace_back(QStringLiteral("reduce_motion"), still);
+    checks_[std::size_t(SettingsOption::ReduceMotion)] = still;
     QHBoxLayout* row = panel_row(panel, 5, 8);
     row->addWidget(still);
     row->addStretch(1);
@@ -288,17 +288,25 @@ void SettingsPage::build_options_section_(QVBoxLayout* column)
     QVBoxLayout* panel = add_section_(column, "🔊", _("Options"));
     QWidget* host = panel->parentWidget();
     const Settings s = app_.settings();
-    const std::pair<const char*, std::pair<QString, bool>> checks[] = {
-        {"key_sound", {_("Jouer un son à chaque touche"), s.key_sound()}},
-        {"show_vkb", {_("Afficher le clavier virtuel pendant la pratique"), s.show_vkb()}},
-        {"highlight_next_key", {_("Mettre en évidence la touche à saisir"), s.highlight_next_key()}},
-        {"cascade_anim_each_answer", {_("Animation à chaque réponse (mode Cascade)"), s.cascade_anim_each_answer()}},
+    const struct {
+        SettingsOption option;
+        const char* name;
+        QString text;
+        bool on;
+    } checks[] = {
+        {SettingsOption::KeySound, "settings_key_sound", _("Jouer un son à chaque touche"), s.key_sound()},
+        {SettingsOption::ShowVkb, "settings_show_vkb", _("Afficher le clavier virtuel pendant la pratique"),
+         s.show_vkb()},
+        {SettingsOption::HighlightNextKey, "settings_highlight_next_key", _("Mettre en évidence la touche à saisir"),
+         s.highlight_next_key()},
+        {SettingsOption::CascadeAnimEachAnswer, "settings_cascade_anim_each_answer",
+         _("Animation à chaque réponse (mode Cascade)"), s.cascade_anim_each_answer()},
     };
     panel->addSpacing(3);
-    for (const auto& [key, option] : checks) {
-        QCheckBox* check = make_check_(host, option.first, option.second);
-        check->setObjectName(QStringLiteral("settings_") + QLatin1String(key));
-        checks_.emplace_back(QString::fromLatin1(key), check);
+    for (const auto& c : checks) {
+        QCheckBox* check = make_check_(host, c.text, c.on);
+        check->setObjectName(QString::fromLatin1(c.name));
+        checks_[std::size_t(c.option)] = check;
         QHBoxLayout* row = panel_row(panel, 5, 5);
         row->addWidget(check);
         row->addStretch(1);
@@ -352,7 +360,7 @@ void SettingsPage::build_congrats_section_(QVBoxLayout* column)
     QCheckBox* congrats =
         make_check_(host, _("Afficher une animation à la fin de la leçon"), app_.settings().show_congrats());
     congrats->setObjectName(QStringLiteral("settings_show_congrats"));
-    checks_.emplace_back(QStringLiteral("show_congrats"), congrats);
+    checks_[std::size_t(SettingsOption::ShowCongrats)] = congrats;
     QHBoxLayout* check_row = panel_row(panel, 8, 5);
     check_row->addWidget(congrats);
     check_row->addStretch(1);
@@ -457,12 +465,9 @@ row->addWidget(import);
 row->addStretch(1);
 }  // namespace clavora
 
-QCheckBox* SettingsPage::option_check(const QString& key) const
+QCheckBox* SettingsPage::option_check(SettingsOption option) const
 {
-    for (const auto& [k, check] : checks_)
-        if (k == key)
-            return check;
-    return nullptr;
+    return checks_.at(std::size_t(option));
 }
 
 QString SettingsPage::chosen_animation() const
@@ -483,16 +488,16 @@ void SettingsPage::save_options()
 {
     // In the order they are written; one box at most when the file cannot be
     // written (save_setting.h).
-    const auto checked = [this](const char* check) { return option_check(QString::fromLatin1(check))->isChecked(); };
+    const auto checked = [this](SettingsOption option) { return option_check(option)->isChecked(); };
     Settings settings = app_.settings();
-    settings.set_key_sound(checked("key_sound"));
-    settings.set_show_vkb(checked("show_vkb"));
-    settings.set_highlight_next_key(checked("highlight_next_key"));
-    settings.set_cascade_anim_each_answer(checked("cascade_anim_each_answer"));
-    settings.set_show_congrats(checked("show_congrats"));
+    settings.set_key_sound(checked(SettingsOption::KeySound));
+    settings.set_show_vkb(checked(SettingsOption::ShowVkb));
+    settings.set_highlight_next_key(checked(SettingsOption::HighlightNextKey));
+    settings.set_cascade_anim_each_answer(checked(SettingsOption::CascadeAnimEachAnswer));
+    settings.set_show_congrats(checked(SettingsOption::ShowCongrats));
     // Stored once the learner differs from the desktop's wish, not before.
-    if (checked("reduce_motion") != app_.reduce_motion())
-        app_.set_reduce_motion(checked("reduce_motion"));
+    if (checked(SettingsOption::ReduceMotion) != app_.reduce_motion())
+        app_.set_reduce_motion(checked(SettingsOption::ReduceMotion));
     settings.set_error_policy(error_combo_->currentData().toString());
     settings.set_congrats_anim(chosen_animation());
     const QString folder = anim_dir();

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <utility>
+#include <array>
 #include <vector>
 
 class QCheckBox;
@@ -30,6 +31,17 @@ inline constexpr const char* SETTINGS_FONTS[] = {"Consolas",       "Courier New"
 // Range of the interface font size.
 inline constexpr int SETTINGS_FONT_SIZE_MIN = 9;
 inline constexpr int SETTINGS_FONT_SIZE_MAX = 28;
+
+// The on/off settings the page shows as check boxes.
+enum class SettingsOption {
+    KeySound,
+    ShowVkb,
+    HighlightNextKey,
+    CascadeAnimEachAnswer,
+    ShowCongrats,
+    ReduceMotion,
+    Count
+};
 
 class SettingsPage : public Page {
     Q_OBJECT
@@ -62,9 +74,8 @@ public:
     // The interface look (data "dark", "high_contrast") and text size (data: percent).
     QComboBox* interface_theme_combo() const { return theme_combo_; }
     QComboBox* text_scale_combo() const { return text_scale_combo_; }
-    // The check boxes by setting key: key_sound, show_vkb, highlight_next_key,
-    // cascade_anim_each_answer, show_congrats, reduce_motion.
-    QCheckBox* option_check(const QString& key) const;
+    // The check box of an on/off setting.
+    QCheckBox* option_check(SettingsOption option) const;
 
 protected:
     // The error policy may have been chosen on the practice page meanwhile.
@@ -96,7 +107,7 @@ private:
     QComboBox* theme_combo_ = nullptr;
     QComboBox* text_scale_combo_ = nullptr;
     QLineEdit* anim_dir_entry_ = nullptr;
-    std::vector<std::pair<QString, QCheckBox*>> checks_;
+    std::array<QCheckBox*, std::size_t(SettingsOption::Count)> checks_{};
     // (code, label) of the language selector, (key, label) of the animation selector.
     std::vector<std::pair<QString, QString>> lang_choices_;
     std::vector<std::pair<QString, QString>> anim_choices_;

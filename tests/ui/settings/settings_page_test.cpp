@@ -131,8 +131,8 @@ TEST_F(SettingsPageTest, ShowsTheStoredSettingsAndFallsBackOnUnknownNames)
         EXPECT_EQ(page()->layout_combo()->currentText(), layout_title(QString::fromUtf8(c.layout)));
         EXPECT_EQ(app_->sidebar_keyboard_text(), QStringLiteral("⌨ ") + layout_title(QString::fromUtf8(c.layout)));
         EXPECT_EQ(page()->language_combo()->currentData().toString(), QString::fromLatin1(c.language));
-        EXPECT_EQ(page()->option_check(QStringLiteral("key_sound"))->isChecked(), c.key_sound);
-        EXPECT_EQ(page()->option_check(QStringLiteral("show_vkb"))->isChecked(), c.show_vkb);
+        EXPECT_EQ(page()->option_check(SettingsOption::KeySound)->isChecked(), c.key_sound);
+        EXPECT_EQ(page()->option_check(SettingsOption::ShowVkb)->isChecked(), c.show_vkb);
         EXPECT_EQ(page()->layout_combo()->count(), int(layout_names().size() + layout_groups().size()));
         EXPECT_EQ(page()->language_combo()->count(), 10);
         app_.reset();
@@ -183,19 +183,20 @@ TEST_F(SettingsPageTest, EveryOptionIsSavedAtOnceAndTheFolderWithThem)
 {
     start();
     struct Toggle {
-        const char* key;
+        SettingsOption option;
+        const char* key;  // in config.json
         bool after;
-    } toggles[] = {{"key_sound", true},
-                   {"show_vkb", false},
-                   {"highlight_next_key", false},
-                   {"cascade_anim_each_answer", false},
-                   {"show_congrats", false}};
+    } toggles[] = {{SettingsOption::KeySound, "key_sound", true},
+                   {SettingsOption::ShowVkb, "show_vkb", false},
+                   {SettingsOption::HighlightNextKey, "highlight_next_key", false},
+                   {SettingsOption::CascadeAnimEachAnswer, "cascade_anim_each_answer", false},
+                   {SettingsOption::ShowCongrats, "show_congrats", false}};
     // Typed into the folder field: nothing is stored yet.
     QTest::keyClicks(page()->anim_dir_entry(), QStringLiteral("  /tmp/gifs  "));
     EXPECT_FALSE(stored(home_).contains("custom_anim_dir"));
     for (const Toggle& t : toggles) {
         SCOPED_TRACE(t.key);
-        QCheckBox* check = page()->option_check(QString::fromLatin1(t.key));
+        QCheckBox* check = page()->option_check(t.option);
         ASSERT_NE(check, nullptr);
         click(check);
         EXPECT_EQ(stored(home_)[t.key], t.after);

@@ -121,7 +121,7 @@ TEST(ReducedMotion, OnlyAPlatformThatReportsItsEffectsAsks)
 TEST_F(LookTest, LessMotionIsChosenOnTheSettingsPageAndKept)
 {
     ASSERT_FALSE(app().reduce_motion());  // nothing asks for it on this platform
-    QCheckBox* still = settings_page()->option_check(QStringLiteral("reduce_motion"));
+    QCheckBox* still = settings_page()->option_check(SettingsOption::ReduceMotion);
     ASSERT_NE(still, nullptr);
     QTest::mouseClick(still, Qt::LeftButton, {}, QPoint(5, still->height() / 2));
     EXPECT_TRUE(app().reduce_motion());
