@@ -19,6 +19,9 @@ struct ExerciseTheme;
 // Range of the interface text size, in percent of the system's.
 inline constexpr int UI_TEXT_SCALE_MIN = 100;
 inline constexpr int UI_TEXT_SCALE_MAX = 200;
+// Range of the exercise text size, in points.
+inline constexpr int EXERCISE_SIZE_MIN = 10;
+inline constexpr int EXERCISE_SIZE_MAX = 40;
 
 class Settings {
 public:

@@ -12,6 +12,7 @@
 #include "core/key_stats_store.h"
 #include "core/practice/exercise.h"
 #include "core/practice/keyboard_layouts.h"
+#include "core/settings.h"
 #include "ui/adaptive/letter_strip.h"
 #include "ui/ask/ask.h"
 #include "ui/keyboard/virtual_keyboard.h"
@@ -42,9 +43,6 @@
 namespace clavora {
 
 namespace {
-
-constexpr int FONT_SIZE_MIN = 10;
-constexpr int FONT_SIZE_MAX = 40;
 
 QString letter_text(char32_t ch)
 {
@@ -166,7 +164,7 @@ void AdaptivePage::build_ui_()
     text_area_->view()->set_look({QColor(s.exercise_bg()), QColor(s.exercise_text()), QColor(s.exercise_cursor()),
                                   QColor(s.exercise_correct()), QColor(s.exercise_wrong()),
                                   QColor(s.exercise_pending())},
-                                 std::clamp(s.exercise_font_size(), FONT_SIZE_MIN, FONT_SIZE_MAX), s.show_spaces());
+                                 std::clamp(s.exercise_font_size(), EXERCISE_SIZE_MIN, EXERCISE_SIZE_MAX), s.show_spaces());
     input_ = text_area_->input_entry();
     input_->installEventFilter(this);
     layout_->addWidget(text_area_, 1);

@@ -3,7 +3,7 @@
 
 #include "ui/practice/practice_frame.h"
 
-#include "core/config.h"
+#include "core/settings.h"
 #include "core/i18n.h"
 #include "core/practice/exercise.h"
 #include "ui/animation/animation_catalogue.h"
@@ -32,9 +32,6 @@ const char* const DEFAULT_TEXT =
     "La pratique régulière est la clé du progrès. Tapez ce texte pour commencer, ou collez "
     "votre propre contenu avec le bouton ci-dessous. Essayez de taper sans regarder le "
     "clavier !";
-
-constexpr int FONT_SIZE_MIN = 10;
-constexpr int FONT_SIZE_MAX = 40;
 }  // namespace
 
 PracticeFrame::PracticeFrame(QWidget* parent, ClavoraApp& app, const QString& mode, const Lesson* lesson)
@@ -134,9 +131,9 @@ void PracticeFrame::connect_parts_()
     });
     connect(toolbar_, &PracticeToolbar::cascade_requested, this, [this] { app_.open_cascade(lesson_.get()); });
     connect(toolbar_, &PracticeToolbar::font_smaller_requested, this,
-            [this] { set_font_size_(std::max(font_size_ - 2, FONT_SIZE_MIN)); });
+            [this] { set_font_size_(std::max(font_size_ - 2, EXERCISE_SIZE_MIN)); });
     connect(toolbar_, &PracticeToolbar::font_larger_requested, this,
-            [this] { set_font_size_(std::min(font_size_ + 2, FONT_SIZE_MAX)); });
+            [this] { set_font_size_(std::min(font_size_ + 2, EXERCISE_SIZE_MAX)); });
     connect(toolbar_, &PracticeToolbar::keyboard_toggled, this, &PracticeFrame::set_vkb_visible);
     connect(toolbar_, &PracticeToolbar::spaces_toggled, this, &PracticeFrame::set_show_spaces);
     connect(toolbar_, &PracticeToolbar::finger_colors_toggled, this, [this](bool on) {
@@ -163,7 +160,7 @@ void PracticeFrame::load_exercise_colors_()
     // The toolbar keeps the size within 10..40; a size from a hand-edited file
     // or typed into the appearance dialog is brought back there (0 would give
     // lines of no height and nothing drawn).
-    font_size_ = std::clamp(app_.settings().exercise_font_size(), FONT_SIZE_MIN, FONT_SIZE_MAX);
+    font_size_ = std::clamp(app_.settings().exercise_font_size(), EXERCISE_SIZE_MIN, EXERCISE_SIZE_MAX);
 
     // Cursor colours of older versions were hard to tell from the text: use the
     // new one (kept for this run even when the file cannot be written).

@@ -1,6 +1,7 @@
 #include "ui/settings/practice_config_dialog.h"
 
 #include "core/i18n.h"
+#include "core/settings.h"
 #include "core/theme/exercise_themes.h"
 #include "ui/ask/ask.h"
 #include "ui/practice/practice_frame.h"

@@ -33,10 +33,6 @@ inline constexpr const char* FONT_PRESETS[] = {
 // The translated name of theme `index` of EXERCISE_THEMES.
 QString theme_name(int index);
 
-// Range of the exercise text size, in points.
-inline constexpr int EXERCISE_SIZE_MIN = 10;
-inline constexpr int EXERCISE_SIZE_MAX = 40;
-
 // "#" and six hexadecimal digits: the only colour form the settings keep.
 bool is_colour_text(const QString& text);
 
