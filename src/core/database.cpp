@@ -4,6 +4,7 @@
 #include "core/app_paths.h"
 #include "core/i18n.h"
 #include "core/key_stats_store.h"
+#include "core/sql_errors.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -82,22 +83,6 @@ static SQLite::Database open_connection(const QString& path, bool create)
 {
     const int flags = SQLite::OPEN_READWRITE | (create ? SQLite::OPEN_CREATE : 0);
     return SQLite::Database(path.toUtf8().toStdString(), flags, Database::BUSY_TIMEOUT_MS);
-}
-
-// Runs `work` and turns an engine error into one that names the file. The
-// connection and any open transaction live inside `work`, so by the time the
-// error leaves here the transaction is rolled back and the connection closed.
-template <class Work>
-static auto guarded(const QString& path, Work&& work) -> decltype(work())
-{
-    try {
-        return work();
-    } catch (const SQLite::Exception& e) {
-        // SQLite's own text is the reason, after a sentence the learner can read.
-        throw std::runtime_error(utf8(_("Base de progression {path} : {reason}")
-                                          .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path))
-                                          .replace(QStringLiteral("{reason}"), QString::fromUtf8(e.what()))));
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -184,7 +184,7 @@ SessionIn read_session(const json& s, const std::string& where, const QDateTime&
     };
     for (const json& k : list("keys")) {
         const std::string at = where + ".keys";
-        KeyRow r;
+        ImportedKeyRow r;
         r.ch = chars_field(k, "ch", at, 1);
         r.presses = int_field(k, "presses", at);
         r.errors = int_field(k, "errors", at);

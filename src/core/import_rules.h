@@ -44,7 +44,7 @@ const FieldRange& field_range(const char* field);
 inline constexpr const char* SESSION_DATE_FORMAT = "yyyy-MM-dd HH:mm";
 inline constexpr const char* CREATED_DATE_FORMAT = "yyyy-MM-dd";
 
-struct KeyRow {
+struct ImportedKeyRow {
     std::string ch;
     int presses = 0, errors = 0, interval_count = 0;
     double interval_sum_ms = 0, median_ms = 0;
@@ -67,7 +67,7 @@ struct SessionIn {
     std::string error_mode = "continue";
     int cpm = 0, wpm = 0, errors = 0, chars_typed = 0;
     double accuracy = 0, duration_seconds = 0;
-    std::vector<KeyRow> keys;
+    std::vector<ImportedKeyRow> keys;
     std::vector<KeyErrorRow> key_errors;
     std::vector<PairRow> bigrams;
     std::optional<RhythmRow> rhythm;

@@ -31,4 +31,9 @@ QString format_no_decimal(double value)
     return fixed(value, 0);
 }
 
+QString format_percent(double value)
+{
+    return format_one_decimal(value) + u'%';
+}
+
 }  // namespace clavora

@@ -4,6 +4,7 @@
 #include "core/import_rules.h"
 #include "core/profile_name.h"
 #include "core/progress_reader.h"
+#include "core/sql_rows.h"
 #include "core/transfer_files.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -25,15 +26,6 @@ void bind_optional(SQLite::Statement& q, int index, const std::optional<T>& v)
         q.bind(index, *v);
     else
         q.bind(index);
-}
-
-template <class... Values>
-void insert_row(SQLite::Statement& q, const Values&... values)
-{
-    int index = 0;
-    (q.bind(++index, values), ...);
-    q.exec();
-    q.reset();
 }
 
 }  // namespace
@@ -184,7 +176,7 @@ void ProgressImport::write_session_(const SessionIn& s)
     q_->insert.exec();
     q_->insert.reset();
     const std::int64_t sid = db_.getLastInsertRowid();
-    for (const KeyRow& k : s.keys)
+    for (const ImportedKeyRow& k : s.keys)
         insert_row(q_->key, sid, k.ch, k.presses, k.errors, k.interval_count, k.interval_sum_ms, k.median_ms);
     for (const KeyErrorRow& e : s.key_errors)
         insert_row(q_->error, sid, e.expected, e.typed, e.count);

@@ -34,8 +34,8 @@ public:
 
     const ConfidenceTarget& target() const { return target_; }
     void set_target_cpm(int cpm);
-    const TextOptions& options() const { return options_; }
-    void set_options(const TextOptions& options) { options_ = options; }
+    const WordOptions& options() const { return options_; }
+    void set_options(const WordOptions& options) { options_ = options; }
 
     // Figures of every key met so far (any character typed in an attempt).
     const std::map<char32_t, KeyTrack>& tracks() const { return tracks_; }
@@ -58,7 +58,7 @@ private:
     std::u32string order_;
     std::u32string unlocked_;
     ConfidenceTarget target_;
-    TextOptions options_;
+    WordOptions options_;
     std::map<char32_t, KeyTrack> tracks_;
     Option new_option_ = Option::None;
 };

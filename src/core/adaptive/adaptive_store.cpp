@@ -1,15 +1,12 @@
 #include "core/adaptive/adaptive_store.h"
 
 #include "core/database.h"
-#include "core/i18n.h"
 #include "core/key_stats_store.h"
+#include "core/sql_errors.h"
 #include "core/sql_rows.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <QDir>
-
-#include <stdexcept>
 #include <string>
 
 namespace clavora {
@@ -36,19 +33,6 @@ constexpr const char* CREATE_ADAPTIVE_KEYS =
     "    sum_ms REAL NOT NULL,\n"
     "    PRIMARY KEY (user_id, ch)\n"
     ") WITHOUT ROWID";
-
-template <class Work>
-auto guarded(const QString& path, Work&& work) -> decltype(work())
-{
-    try {
-        return work();
-    } catch (const SQLite::Exception& e) {
-        throw std::runtime_error(_("Base de progression {path} : {reason}")
-                                     .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path))
-                                     .replace(QStringLiteral("{reason}"), QString::fromUtf8(e.what()))
-                                     .toStdString());
-    }
-}
 
 std::string utf8(const std::u32string& s)
 {
@@ -112,7 +96,7 @@ void AdaptiveStore::save(int user_id, const AdaptiveCourse& course) const
         SQLite::Statement progress(db,
                                    "INSERT INTO adaptive_progress (user_id, letters, target_cpm, capitals, "
                                    "punctuation, digits) VALUES (?, ?, ?, ?, ?, ?)");
-        const TextOptions& o = course.options();
+        const WordOptions& o = course.options();
         insert_row(progress, user_id, utf8(course.unlocked()), course.target().cpm, int(o.capitals),
                    int(o.punctuation), int(o.digits));
         SQLite::Statement key(db,

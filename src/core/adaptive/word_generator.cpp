@@ -161,7 +161,7 @@ std::u32string WordGenerator::pick_(bool with_focus, char32_t focus, std::mt1993
     return pseudo_word(focus, with_focus, rng);
 }
 
-QString WordGenerator::generate(char32_t focus, int length, std::mt19937& rng, const TextOptions& options)
+QString WordGenerator::generate(char32_t focus, int length, std::mt19937& rng, const WordOptions& options)
 {
     if (letters_.empty() || length <= 0)
         return {};

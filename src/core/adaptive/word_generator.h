@@ -17,13 +17,13 @@ namespace clavora {
 
 class LanguageModel;
 
-struct TextOptions {
+struct WordOptions {
     bool capitals = false;
     bool punctuation = false;
     bool digits = false;
     bool french_spacing = false;  // a space before ; : ! ? (French typography)
 
-    friend bool operator==(const TextOptions&, const TextOptions&) = default;
+    friend bool operator==(const WordOptions&, const WordOptions&) = default;
 };
 
 class WordGenerator {
@@ -51,7 +51,7 @@ public:
 
     // Words joined by spaces until the text reaches `length` characters;
     // `focus` (one of the letters, or 0) in about a third of them.
-    QString generate(char32_t focus, int length, std::mt19937& rng, const TextOptions& options = {});
+    QString generate(char32_t focus, int length, std::mt19937& rng, const WordOptions& options = {});
 
     // The real words made only of the letters.
     std::size_t real_word_count() const { return candidates_.size(); }

@@ -230,7 +230,7 @@ void AdaptivePage::load_course_()
 {
     const LayoutEntry& layout = layout_or_default(app_.settings().keyboard_layout());
     course_ = std::make_unique<AdaptiveCourse>(letter_order(*model_, layout));
-    TextOptions options;
+    WordOptions options;
     options.french_spacing = model_code_ == u"fr";
     course_->set_options(options);
     const int user = app_.db().current_user_id();
@@ -267,7 +267,7 @@ void AdaptivePage::save_course_()
 
 void AdaptivePage::options_changed_()
 {
-    TextOptions options = course_->options();
+    WordOptions options = course_->options();
     options.capitals = capitals_->isChecked();
     options.punctuation = punctuation_->isChecked();
     options.digits = digits_->isChecked();

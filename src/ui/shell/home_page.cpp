@@ -44,11 +44,6 @@ QString card_caption(int index)
     }
 }
 
-QString percent(double value)
-{
-    return format_one_decimal(value) + u'%';
-}
-
 }  // namespace
 
 HomePage::HomePage(QWidget* main_area, ClavoraApp& app) : Page(main_area, app)
@@ -191,7 +186,7 @@ void HomePage::refresh()
     const GlobalStats stats = app_.db().get_global_stats();
     stat_widgets_.value(QStringLiteral("sessions_count"))->setText(QString::number(stats.sessions));
     stat_widgets_.value(QStringLiteral("best_wpm"))->setText(QString::number(stats.best_cpm));
-    stat_widgets_.value(QStringLiteral("avg_accuracy"))->setText(percent(stats.avg_accuracy));
+    stat_widgets_.value(QStringLiteral("avg_accuracy"))->setText(format_percent(stats.avg_accuracy));
     stat_widgets_.value(QStringLiteral("total_time"))->setText(ClavoraApp::format_duration(stats.total_seconds));
 
     clear_table_();
@@ -206,7 +201,7 @@ void HomePage::refresh()
     recent_layout_->addWidget(make_table_row_({_("Date"), _("Leçon"), _("CPM"), _("Précision"), _("Durée")}, true));
     for (const SessionRow& s : sessions) {
         recent_layout_->addSpacing(2);
-        recent_layout_->addWidget(make_table_row_({s.date, s.lesson_name, QString::number(s.cpm), percent(s.accuracy),
+        recent_layout_->addWidget(make_table_row_({s.date, s.lesson_name, QString::number(s.cpm), format_percent(s.accuracy),
                                                    ClavoraApp::format_duration(s.duration_seconds)},
                                                   false));
         recent_layout_->addSpacing(2);

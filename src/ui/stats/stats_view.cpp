@@ -37,11 +37,6 @@ QString opt(const char* key)
     return QString::fromLatin1(key);
 }
 
-QString percent(double value)
-{
-    return format_one_decimal(value) + u'%';
-}
-
 // The first `n` characters (code points) of `text`.
 QString first_chars(const QString& text, int n)
 {
@@ -232,7 +227,7 @@ void StatsView::build_summary_(QVBoxLayout* column, const GlobalStats& stats)
     const Card cards[] = {
         {"sessions", "🎯", QString::number(stats.sessions), _("Sessions totales")},
         {"best_cpm", "⚡", QString::number(stats.best_cpm), _("Meilleur CPM")},
-        {"avg_accuracy", "✅", percent(stats.avg_accuracy), _("Précision moyenne")},
+        {"avg_accuracy", "✅", format_percent(stats.avg_accuracy), _("Précision moyenne")},
         {"total_time", "⏱", fmt_dur(stats.total_seconds), _("Temps total")},
     };
     for (const Card& c : cards) {
@@ -394,7 +389,7 @@ void StatsView::build_table_(QVBoxLayout* column, const std::vector<ChartRow>& s
     std::vector<QStringList> rows;
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)  // newest first
         rows.push_back({it->date, first_chars(it->lesson_name, scaled_chars(LESSON_NAME_CHARS)), QString::number(it->cpm),
-                        percent(it->accuracy), QString::number(it->errors), fmt_dur(it->duration_seconds),
+                        format_percent(it->accuracy), QString::number(it->errors), fmt_dur(it->duration_seconds),
                         error_mode_word(it->error_mode)});
 
     // Each column as wide as its share of characters, or as its widest text

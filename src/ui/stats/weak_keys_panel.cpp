@@ -27,11 +27,6 @@ namespace clavora {
 
 namespace {
 
-QString percent(double rate)
-{
-    return format_one_decimal(rate * 100.0) + u'%';
-}
-
 QString ms(double v)
 {
     return QString::number(int(std::lround(v))) + QStringLiteral(" ms");
@@ -248,7 +243,7 @@ void WeakKeysPanel::fill_lists_()
     for (const WeakKey& w : weak) {
         const KeyFigures& k = w.figures;
         cell(weak_list_, g, shown(k.ch), row, 0, text, true);
-        cell(weak_list_, g, percent(k.error_rate()), row, 1,
+        cell(weak_list_, g, format_percent(k.error_rate() * 100.0), row, 1,
              KeyHeatMap::scale_colour(std::min(1.0, k.error_rate() / KeyHeatMap::ERROR_SCALE_TOP)).name());
         cell(weak_list_, g, k.timed > 0 ? ms(k.mean_ms) : QStringLiteral("—"), row, 2, text);
         cell(weak_list_, g, QString::number(k.presses), row, 3, dim);
@@ -285,7 +280,7 @@ void WeakKeysPanel::show_key_(const QString& label, const KeyFigures& k)
     QString t = _("Touche « {key} » : {presses} frappes · {rate} d'erreurs")
                     .replace(QStringLiteral("{key}"), label)
                     .replace(QStringLiteral("{presses}"), QString::number(k.presses))
-                    .replace(QStringLiteral("{rate}"), percent(k.error_rate()));
+                    .replace(QStringLiteral("{rate}"), format_percent(k.error_rate() * 100.0));
     if (k.timed > 0)
         t += QStringLiteral(" · ")
              + _("{mean} en moyenne, médiane {median}")

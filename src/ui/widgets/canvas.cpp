@@ -1,4 +1,5 @@
 #include "ui/widgets/canvas.h"
+#include "ui/widgets/canvas_error.h"
 
 #include <QImage>
 #include <QMetaMethod>
@@ -14,11 +15,6 @@
 namespace clavora {
 
 namespace {
-
-[[noreturn]] void reject(const QString& what)
-{
-    throw std::invalid_argument(QStringLiteral("Canvas: %1").arg(what).toStdString());
-}
 
 // Offset from the anchor point to the top-left corner of a box of `size`.
 QPointF anchor_offset(Anchor a, QSizeF size)
@@ -93,10 +89,10 @@ void check_coords(ItemKind k, const QList<QPointF>& pts)
     const bool exact = k != ItemKind::Line && k != ItemKind::Polygon;
     const auto n = std::size_t(pts.size());
     if (exact ? n != needed_points(k) : n < needed_points(k))
-        reject(QStringLiteral("wrong number of coordinates (%1 points)").arg(pts.size()));
+        reject_canvas_call(QStringLiteral("wrong number of coordinates (%1 points)").arg(pts.size()));
     for (const QPointF& p : pts)
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-            reject(QStringLiteral("a coordinate is not a finite number"));
+            reject_canvas_call(QStringLiteral("a coordinate is not a finite number"));
 }
 
 }  // namespace

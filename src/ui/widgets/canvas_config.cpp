@@ -1,6 +1,7 @@
 // Changing items already on a canvas: moving, tags, stacking order and options.
 
 #include "ui/widgets/canvas.h"
+#include "ui/widgets/canvas_error.h"
 
 #include <QImage>
 
@@ -12,11 +13,6 @@ namespace clavora {
 
 namespace {
 
-[[noreturn]] void reject(const QString& what)
-{
-    throw std::invalid_argument(QStringLiteral("Canvas: %1").arg(what).toStdString());
-}
-
 QColor read_colour(const QString& key, const QVariant& v)
 {
     if (v.metaType().id() == QMetaType::QColor)
@@ -24,13 +20,13 @@ QColor read_colour(const QString& key, const QVariant& v)
     if (v.metaType().id() == QMetaType::Int)  // Qt::GlobalColor
         return QColor(Qt::GlobalColor(v.toInt()));
     if (!v.canConvert<QString>())
-        reject(QStringLiteral("option \"%1\" is not a colour").arg(key));
+        reject_canvas_call(QStringLiteral("option \"%1\" is not a colour").arg(key));
     const QString s = v.toString().trimmed();
     if (s.isEmpty())
         return {};  // none
     QColor c = QColor::fromString(s);
     if (!c.isValid())
-        reject(QStringLiteral("option \"%1\": unknown colour \"%2\"").arg(key, s));
+        reject_canvas_call(QStringLiteral("option \"%1\": unknown colour \"%2\"").arg(key, s));
     return c;
 }
 
@@ -39,7 +35,7 @@ qreal read_number(const QString& key, const QVariant& v)
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok || !std::isfinite(d))
-        reject(QStringLiteral("option \"%1\" is not a number: \"%2\"").arg(key, v.toString()));
+        reject_canvas_call(QStringLiteral("option \"%1\" is not a number: \"%2\"").arg(key, v.toString()));
     return d;
 }
 
@@ -56,7 +52,7 @@ QList<qreal> read_dash(const QVariant& v)
             dash.append(read_number(QStringLiteral("dash"), w));
     for (qreal d : dash)
         if (d <= 0)
-            reject(QStringLiteral("option \"dash\": lengths must be positive"));
+            reject_canvas_call(QStringLiteral("option \"dash\": lengths must be positive"));
     return dash;
 }
 
@@ -92,7 +88,7 @@ Setter read_option(const QString& key, const QVariant& v)
     if (key == u"width") {
         const qreal w = read_number(key, v);
         if (w < 0)
-            reject(QStringLiteral("option \"width\" is negative"));
+            reject_canvas_call(QStringLiteral("option \"width\" is negative"));
         return [w](CanvasItem& it) {
             if (it.kind == ItemKind::Text)
                 it.text_width = w;  // a text's width is where it wraps
@@ -126,7 +122,7 @@ Setter read_option(const QString& key, const QVariant& v)
         if (v.metaType() == QMetaType::fromType<Anchor>())
             a = v.value<Anchor>();
         else if (const QString s = v.toString(); (a = anchor_from_string(s, Anchor(-1))) == Anchor(-1))
-            reject(QStringLiteral("option \"anchor\": unknown anchor \"%1\"").arg(s));
+            reject_canvas_call(QStringLiteral("option \"anchor\": unknown anchor \"%1\"").arg(s));
         return [a](CanvasItem& it) {
             if (it.kind == ItemKind::Text || it.kind == ItemKind::Image)
                 it.anchor = a;
@@ -140,7 +136,7 @@ Setter read_option(const QString& key, const QVariant& v)
         else if (s == u"right")
             j = Justify::Right;
         else if (s != u"left")
-            reject(QStringLiteral("option \"justify\": unknown value \"%1\"").arg(s));
+            reject_canvas_call(QStringLiteral("option \"justify\": unknown value \"%1\"").arg(s));
         return [j](CanvasItem& it) {
             if (it.kind == ItemKind::Text)
                 it.justify = j;
@@ -162,7 +158,7 @@ Setter read_option(const QString& key, const QVariant& v)
         else if (s == u"arc")
             st = ArcStyle::Arc;
         else if (s != u"pieslice")
-            reject(QStringLiteral("option \"style\": unknown value \"%1\"").arg(s));
+            reject_canvas_call(QStringLiteral("option \"style\": unknown value \"%1\"").arg(s));
         return [st](CanvasItem& it) {
             if (it.kind == ItemKind::Arc)
                 it.style = st;
@@ -175,7 +171,7 @@ Setter read_option(const QString& key, const QVariant& v)
         else if (v.metaType().id() == QMetaType::QImage)
             pm = QPixmap::fromImage(v.value<QImage>());
         else
-            reject(QStringLiteral("option \"image\" is not a QPixmap or QImage"));
+            reject_canvas_call(QStringLiteral("option \"image\" is not a QPixmap or QImage"));
         return [pm](CanvasItem& it) {
             if (it.kind == ItemKind::Image)
                 it.image = pm;
@@ -184,7 +180,7 @@ Setter read_option(const QString& key, const QVariant& v)
     if (key == u"state") {
         const QString s = v.toString().toLower();
         if (s != u"normal" && s != u"hidden")
-            reject(QStringLiteral("option \"state\": unknown value \"%1\"").arg(s));
+            reject_canvas_call(QStringLiteral("option \"state\": unknown value \"%1\"").arg(s));
         const bool hidden = s == u"hidden";
         return [hidden](CanvasItem& it) { it.hidden = hidden; };
     }
@@ -200,15 +196,15 @@ Setter read_option(const QString& key, const QVariant& v)
         if (key == u"capstyle") {
             Qt::PenCapStyle cap = s == u"round" ? Qt::RoundCap : s == u"projecting" ? Qt::SquareCap : Qt::FlatCap;
             if (s != u"butt" && cap == Qt::FlatCap)
-                reject(QStringLiteral("option \"capstyle\": unknown value \"%1\"").arg(s));
+                reject_canvas_call(QStringLiteral("option \"capstyle\": unknown value \"%1\"").arg(s));
             return [cap](CanvasItem& it) { it.capstyle = cap; };
         }
         Qt::PenJoinStyle join = s == u"bevel" ? Qt::BevelJoin : s == u"miter" ? Qt::MiterJoin : Qt::RoundJoin;
         if (s != u"round" && join == Qt::RoundJoin)
-            reject(QStringLiteral("option \"joinstyle\": unknown value \"%1\"").arg(s));
+            reject_canvas_call(QStringLiteral("option \"joinstyle\": unknown value \"%1\"").arg(s));
         return [join](CanvasItem& it) { it.joinstyle = join; };
     }
-    reject(QStringLiteral("unknown item option \"%1\"").arg(key));
+    reject_canvas_call(QStringLiteral("unknown item option \"%1\"").arg(key));
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST(AdaptiveCourse, OneLetterPerAttemptUntilAllAreUnlocked)
         EXPECT_FALSE(course.record(attempt(ORDER, 30, 0, TARGET_MS * 0.8)).has_value());
         EXPECT_EQ(course.new_option(), step);
     }
-    EXPECT_EQ(course.options(), (TextOptions{.capitals = true, .punctuation = true, .digits = true}));
+    EXPECT_EQ(course.options(), (WordOptions{.capitals = true, .punctuation = true, .digits = true}));
     // A slow attempt turns nothing on.
     AdaptiveCourse full(ORDER);
     full.set_unlocked(ORDER);

@@ -89,7 +89,7 @@ TEST(WordGenerator, TheSameSeedGivesTheSameTextAndAnotherSeedAnother)
     WordGenerator b(model);
     a.set_letters(U"esartilnu");
     b.set_letters(U"esartilnu");
-    const TextOptions all{.capitals = true, .punctuation = true, .digits = true};
+    const WordOptions all{.capitals = true, .punctuation = true, .digits = true};
     std::mt19937 r1(42), r2(42), r3(43);
     const QString first = a.generate(U'u', 300, r1, all);
     EXPECT_EQ(first, b.generate(U'u', 300, r2, all));
@@ -142,7 +142,7 @@ TEST(WordGenerator, CapitalsPunctuationAndDigitsOnlyWhenAsked)
     WordGenerator gen(model);
     gen.set_letters(U"estraiun");
     struct Case {
-        TextOptions options;
+        WordOptions options;
         bool capitals, punctuation, digits;
     };
     const Case cases[] = {
