@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Clavora with its tests and runs every test headless.
-# The test build (preset "test", build/test) is optimised lightly and has no debug
-# information: it compiles about a fifth faster than the program's own build.
+# The test build (preset "test", build/test) is optimised lightly, has no debug
+# information and compiles the two libraries in batches of files (unity build):
+# it compiles much faster than the program's own build.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
