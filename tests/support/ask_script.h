@@ -136,7 +136,8 @@ inline QStringList asked_during(const std::function<void()>& action, std::vector
 {
     AskScript script(std::move(answers));
     action();
-    QTest::qWaitFor([&] { return script.done(); }, 2000);
+    // An answer still unused after the wait fails the test when the script goes.
+    static_cast<void>(QTest::qWaitFor([&] { return script.done(); }, 2000));
     QTest::qWait(settle_ms);
     return script.seen();
 }

@@ -164,8 +164,9 @@ TEST(WordGenerator, CapitalsPunctuationAndDigitsOnlyWhenAsked)
         EXPECT_EQ(upper, c.capitals) << text.left(80).toStdString();
         EXPECT_EQ(punct, c.punctuation) << text.left(80).toStdString();
         EXPECT_EQ(digit, c.digits) << text.left(80).toStdString();
-        if (c.options.french_spacing)
+        if (c.options.french_spacing) {
             EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\S[;:!?]"))));
+        }
         if (c.capitals) {
             // A text starts a sentence: its first letter is a capital.
             const auto letter = std::find_if(text.begin(), text.end(), [](QChar ch) { return ch.isLetter(); });

@@ -459,8 +459,9 @@ TEST_F(CascadeGameTest, LessMotionShowsTheLevelBannerStill)
         QTest::qWait(200);
         const QImage second = banner->grab().toImage();
         EXPECT_EQ(first == second, still);
-        if (still)  // it goes after its 80 frames all the same
+        if (still) {  // it goes after its 80 frames all the same
             EXPECT_TRUE(QTest::qWaitFor([&] { return banner.isNull(); }, 5000));
+        }
         stop_and_replay();
     }
 }
