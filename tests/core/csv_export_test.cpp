@@ -23,7 +23,7 @@ using namespace clavora;
 namespace {
 
 // UTF-8 with a leading byte-order mark kept as a character.
-QString u(const char* s)
+QString decoded(const char* s)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return utf8(QByteArrayView(s));
@@ -80,7 +80,7 @@ TEST(CsvExport, FormulasAreDefusedAfterAMarkSpacesOrASeparator)
         {"Rangée", "Rangée"},
     };
     for (const auto& c : cells)
-        EXPECT_EQ(csv_cell(u(c.in)), u(c.out)) << c.in;
+        EXPECT_EQ(csv_cell(decoded(c.in)), decoded(c.out)) << c.in;
 }
 
 TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
@@ -112,7 +112,7 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
         {"Rangée, « guillemets »", "Rangée, « guillemets »"},
     };
     for (const auto& c : cases)
-        db.save_session(SessionValues{u(c.name), QStringLiteral("01.txt"), 100, 20, 95.5, 1, 30.0, 50,
+        db.save_session(SessionValues{decoded(c.name), QStringLiteral("01.txt"), 100, 20, 95.5, 1, 30.0, 50,
                                       QStringLiteral("AZERTY")});
     for (const CsvSeparator separator : {CsvSeparator::Comma, CsvSeparator::Semicolon}) {
         const QString sep(separator_char(separator));
@@ -131,7 +131,7 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
         for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
             const QJsonArray row = rows[i + 1].toArray();
             ASSERT_EQ(row.size(), 13) << cases[i].name;
-            EXPECT_EQ(row[1].toString(), u(cases[i].back)) << cases[i].name;
+            EXPECT_EQ(row[1].toString(), decoded(cases[i].back)) << cases[i].name;
             EXPECT_EQ(row[3].toString(), QStringLiteral("100"));
             EXPECT_EQ(row[6].toString(), QStringLiteral("95.5"));
         }

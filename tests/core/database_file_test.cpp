@@ -49,18 +49,18 @@ TEST_F(DatabaseTest, OldFileWithoutProfilesIsMigratedInPlace)
     ASSERT_EQ(recent.size(), 1u);
     EXPECT_EQ(recent[0].user_id, 1);
     EXPECT_EQ(recent[0].cpm, 120);
-    EXPECT_EQ(recent[0].error_mode, u("continue"));
+    EXPECT_EQ(recent[0].error_mode, q("continue"));
 
     auto all = db.get_all_lesson_progress();
     ASSERT_EQ(all.size(), 2);
-    const LessonProgress one = all.value(u("un.txt"));
+    const LessonProgress one = all.value(q("un.txt"));
     EXPECT_EQ(one.user_id, 1);
     EXPECT_EQ(one.best_cpm, 120);
     EXPECT_DOUBLE_EQ(one.best_accuracy, 91.5);
     EXPECT_EQ(one.attempts, 4);
-    EXPECT_EQ(one.last_played, u("2023-01-01 10:00"));
+    EXPECT_EQ(one.last_played, q("2023-01-01 10:00"));
     EXPECT_EQ(one.completed, 1);
-    const LessonProgress two = all.value(u("deux.txt"));
+    const LessonProgress two = all.value(q("deux.txt"));
     EXPECT_EQ(two.best_cpm, 80);
     EXPECT_DOUBLE_EQ(two.best_accuracy, 70.25);
     EXPECT_EQ(two.completed, 0);
@@ -70,9 +70,9 @@ TEST_F(DatabaseTest, OldFileWithoutProfilesIsMigratedInPlace)
     play(db, "deux.txt", 95, 93.0);
     all = db.get_all_lesson_progress();
     EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress"), 2);
-    EXPECT_EQ(all.value(u("deux.txt")).attempts, 3);
-    EXPECT_EQ(all.value(u("deux.txt")).best_cpm, 95);
-    EXPECT_EQ(all.value(u("deux.txt")).completed, 1);
+    EXPECT_EQ(all.value(q("deux.txt")).attempts, 3);
+    EXPECT_EQ(all.value(q("deux.txt")).best_cpm, 95);
+    EXPECT_EQ(all.value(q("deux.txt")).completed, 1);
 }
 
 // The schema just before sessions kept their error mode: its rows read as
@@ -93,14 +93,14 @@ TEST_F(DatabaseTest, SessionsWithoutErrorModeReadAsContinue)
     }
     Database db = open();
     EXPECT_EQ(columns("sessions").back(), "error_mode");
-    SessionValues v{u("Deux"), u("deux.txt"), 90, 18, 99.0, 1, 30.0, 100, u("QWERTZ")};
-    v.error_mode = u("correct");
+    SessionValues v{q("Deux"), q("deux.txt"), 90, 18, 99.0, 1, 30.0, 100, q("QWERTZ")};
+    v.error_mode = q("correct");
     db.save_session(v);
     const auto rows = db.get_sessions_for_chart();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].lesson_name, u("Un"));
-    EXPECT_EQ(rows[0].error_mode, u("continue"));
-    EXPECT_EQ(rows[1].error_mode, u("correct"));
+    EXPECT_EQ(rows[0].lesson_name, q("Un"));
+    EXPECT_EQ(rows[0].error_mode, q("continue"));
+    EXPECT_EQ(rows[1].error_mode, q("correct"));
 
     // Opening it again finds nothing to add.
     const QByteArray before = bytes_of(db_path);
@@ -129,13 +129,13 @@ TEST_F(DatabaseTest, RebuildMergesDuplicatePairsAndFillsMissingColumns)
     Database db = open();
     auto all = db.get_all_lesson_progress();
     ASSERT_EQ(all.size(), 2);
-    const LessonProgress a = all.value(u("a.txt"));
+    const LessonProgress a = all.value(q("a.txt"));
     EXPECT_EQ(a.best_cpm, 140);
     EXPECT_DOUBLE_EQ(a.best_accuracy, 97.0);
     EXPECT_EQ(a.attempts, 5);
-    EXPECT_EQ(a.last_played, u("2023-03-01 09:00"));
+    EXPECT_EQ(a.last_played, q("2023-03-01 09:00"));
     EXPECT_EQ(a.completed, 0);
-    EXPECT_EQ(all.value(u("b.txt")).user_id, 1);
+    EXPECT_EQ(all.value(q("b.txt")).user_id, 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE user_id = 2"), 1);
 }
 
@@ -153,7 +153,7 @@ TEST_F(DatabaseTest, ConstraintWrittenWithoutSpaceIsNotRebuilt)
     }
     Database db = open();
     EXPECT_NE(table_sql("lesson_progress").find("UNIQUE(user_id,lesson_file)"), std::string::npos);
-    const auto p = db.get_lesson_progress(u("a.txt"));
+    const auto p = db.get_lesson_progress(q("a.txt"));
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->id, 42);
     EXPECT_TRUE(p->last_played.isNull());
@@ -182,7 +182,7 @@ TEST_F(DatabaseTest, DamagedFileGivesAClearErrorAndIsLeftUntouched)
         EXPECT_NE(what.find("not a database"), std::string::npos) << what;
     }
     EXPECT_EQ(bytes_of(db_path), garbage);
-    EXPECT_EQ(QDir(data_dir).entryList(QDir::Files), QStringList{u("progress.db")});
+    EXPECT_EQ(QDir(data_dir).entryList(QDir::Files), QStringList{q("progress.db")});
 }
 
 TEST_F(DatabaseTest, LockedFileFailsTheWriteAndKeepsNothingOfIt)
@@ -199,11 +199,11 @@ TEST_F(DatabaseTest, LockedFileFailsTheWriteAndKeepsNothingOfIt)
             EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
         }
         EXPECT_THROW(db.clear_all(), std::runtime_error);
-        EXPECT_THROW(db.create_user(u("Léa")), std::runtime_error);
+        EXPECT_THROW(db.create_user(q("Léa")), std::runtime_error);
         other.exec("ROLLBACK");
     }
     EXPECT_EQ(db.get_global_stats().sessions, 1);
-    EXPECT_EQ(db.get_lesson_progress(u("a.txt"))->best_cpm, 100);
+    EXPECT_EQ(db.get_lesson_progress(q("a.txt"))->best_cpm, 100);
     EXPECT_EQ(db.get_users().size(), 1u);
 }
 

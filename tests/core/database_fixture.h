@@ -13,13 +13,9 @@
 
 #include <string>
 #include <vector>
+#include "support/utf8.h"
 
 namespace clavora::testing {
-
-inline QString u(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 inline QByteArray bytes_of(const QString& path)
 {
@@ -76,7 +72,7 @@ protected:
 
     void play(Database& db, const char* file, int cpm, double accuracy, double seconds = 30.0)
     {
-        db.save_session(u("Leçon ") + u(file), u(file), cpm, cpm / 5, accuracy, 3, seconds, 150, u("AZERTY"));
+        db.save_session(q("Leçon ") + q(file), q(file), cpm, cpm / 5, accuracy, 3, seconds, 150, q("AZERTY"));
     }
 
     QTemporaryDir home;

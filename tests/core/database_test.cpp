@@ -12,7 +12,7 @@ TEST_F(DatabaseTest, NewFileHasTheSchemaAndTheDefaultProfile)
     EXPECT_TRUE(QFile::exists(db_path));
     EXPECT_EQ(db.path(), db_path);
     EXPECT_EQ(db.current_user_id(), 1);
-    EXPECT_EQ(db.current_user_name(), u("Défaut"));
+    EXPECT_EQ(db.current_user_name(), q("Défaut"));
 
     EXPECT_EQ(columns("users"), (std::vector<std::string>{"id", "name", "created"}));
     EXPECT_EQ(columns("sessions"),
@@ -39,8 +39,8 @@ TEST_F(DatabaseTest, NewFileHasTheSchemaAndTheDefaultProfile)
     const auto users = db.get_users();
     ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users[0].id, 1);
-    EXPECT_EQ(users[0].name, u("Défaut"));
-    EXPECT_EQ(users[0].created, u("2024-03-09"));
+    EXPECT_EQ(users[0].name, q("Défaut"));
+    EXPECT_EQ(users[0].created, q("2024-03-09"));
 
     const GlobalStats stats = db.get_global_stats();
     EXPECT_EQ(stats.sessions, 0);
@@ -50,7 +50,7 @@ TEST_F(DatabaseTest, NewFileHasTheSchemaAndTheDefaultProfile)
     EXPECT_TRUE(db.get_recent_sessions().empty());
     EXPECT_TRUE(db.get_sessions_for_chart().empty());
     EXPECT_TRUE(db.get_all_lesson_progress().isEmpty());
-    EXPECT_FALSE(db.get_lesson_progress(u("01_home_row.txt")).has_value());
+    EXPECT_FALSE(db.get_lesson_progress(q("01_home_row.txt")).has_value());
 }
 
 TEST_F(DatabaseTest, ReopeningAnUpToDateFileChangesNothing)
@@ -58,7 +58,7 @@ TEST_F(DatabaseTest, ReopeningAnUpToDateFileChangesNothing)
     {
         Database db = open();
         play(db, "a.txt", 200, 95);
-        db.create_user(u("Zoé"));
+        db.create_user(q("Zoé"));
     }
     // Profile 1 renamed by the learner is never overwritten by the default.
     raw().exec("UPDATE users SET name = 'Maman', created = '2020-01-01' WHERE id = 1");
@@ -69,11 +69,11 @@ TEST_F(DatabaseTest, ReopeningAnUpToDateFileChangesNothing)
     EXPECT_EQ(bytes_of(db_path), before);
     const auto users = again.get_users();
     ASSERT_EQ(users.size(), 2u);
-    EXPECT_EQ(users[0].name, u("Maman"));
-    EXPECT_EQ(users[0].created, u("2020-01-01"));
+    EXPECT_EQ(users[0].name, q("Maman"));
+    EXPECT_EQ(users[0].created, q("2020-01-01"));
     // The in-memory current profile starts at 1 whatever the file holds.
     EXPECT_EQ(again.current_user_id(), 1);
-    EXPECT_EQ(again.current_user_name(), u("Défaut"));
+    EXPECT_EQ(again.current_user_name(), q("Défaut"));
 }
 
 TEST_F(DatabaseTest, ProfileNamedDefautWithAnotherIdBlocksTheDefaultInsert)
@@ -98,15 +98,15 @@ TEST_F(DatabaseTest, ProfileNamedDefautWithAnotherIdBlocksTheDefaultInsert)
 TEST_F(DatabaseTest, SaveSessionStoresEveryValue)
 {
     Database db = open();
-    SessionValues v{u("Rangée de base"), u("01_home_row.txt"), 187, 37, 96.4285714, 2, 42.75, 140, u("BÉPO")};
-    v.error_mode = u("block");
+    SessionValues v{q("Rangée de base"), q("01_home_row.txt"), 187, 37, 96.4285714, 2, 42.75, 140, q("BÉPO")};
+    v.error_mode = q("block");
     db.save_session(v);
 
     const auto rows = db.get_recent_sessions(1);
     ASSERT_EQ(rows.size(), 1u);
     const SessionRow& r = rows[0];
     EXPECT_EQ(r.user_id, 1);
-    EXPECT_EQ(r.date, u("2024-03-09 14:05"));
+    EXPECT_EQ(r.date, q("2024-03-09 14:05"));
     EXPECT_EQ(r.lesson_name, v.lesson_name);
     EXPECT_EQ(r.lesson_file, v.lesson_file);
     EXPECT_EQ(r.cpm, 187);
@@ -115,8 +115,8 @@ TEST_F(DatabaseTest, SaveSessionStoresEveryValue)
     EXPECT_EQ(r.errors, 2);
     EXPECT_DOUBLE_EQ(r.duration_seconds, 42.75);
     EXPECT_EQ(r.chars_typed, 140);
-    EXPECT_EQ(r.keyboard_layout, u("BÉPO"));
-    EXPECT_EQ(r.error_mode, u("block"));
+    EXPECT_EQ(r.keyboard_layout, q("BÉPO"));
+    EXPECT_EQ(r.error_mode, q("block"));
 
     const auto p = db.get_lesson_progress(v.lesson_file);
     ASSERT_TRUE(p.has_value());
@@ -151,18 +151,18 @@ TEST_F(DatabaseTest, ProgressKeepsBestValuesAndCompletionNeverReturnsToZero)
     Database db = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = QString::fromUtf8(c.name) + u(".txt");
+        const QString file = QString::fromUtf8(c.name) + q(".txt");
         for (size_t i = 0; i < c.attempts.size(); ++i) {
             const Attempt& a = c.attempts[i];
             now = now.addSecs(60);
-            db.save_session(u("L"), file, a.cpm, a.cpm / 5, a.accuracy, 1, 12.0, 60, u("QWERTY"));
+            db.save_session(q("L"), file, a.cpm, a.cpm / 5, a.accuracy, 1, 12.0, 60, q("QWERTY"));
             const auto p = db.get_lesson_progress(file);
             ASSERT_TRUE(p.has_value());
             EXPECT_EQ(p->attempts, static_cast<int>(i + 1));
             EXPECT_EQ(p->best_cpm, a.best_cpm);
             EXPECT_DOUBLE_EQ(p->best_accuracy, a.best_accuracy);
             EXPECT_EQ(p->completed, a.completed);
-            EXPECT_EQ(p->last_played, now.toString(u("yyyy-MM-dd HH:mm")));
+            EXPECT_EQ(p->last_played, now.toString(q("yyyy-MM-dd HH:mm")));
         }
     }
     // One progress row per lesson file, whatever the number of attempts.
@@ -181,7 +181,7 @@ TEST_F(DatabaseTest, NewestSessionsFollowInsertionOrderNotDates)
     };
     for (const auto& [name, when] : sessions) {
         now = when;
-        db.save_session(u(name), u("x.txt"), 100, 20, 90, 0, 10, 50, u("AZERTY"));
+        db.save_session(q(name), q("x.txt"), 100, 20, 90, 0, 10, 50, q("AZERTY"));
     }
     auto names = [](const std::vector<SessionRow>& rows) {
         std::string s;
@@ -197,12 +197,12 @@ TEST_F(DatabaseTest, NewestSessionsFollowInsertionOrderNotDates)
     EXPECT_EQ(names(db.get_recent_sessions(-1)), "");
 
     // Another profile's sessions are not among the current one's.
-    const int other = db.create_user(u("Autre"));
-    db.set_current_user(other, u("Autre"));
+    const int other = db.create_user(q("Autre"));
+    db.set_current_user(other, q("Autre"));
     EXPECT_TRUE(db.get_recent_sessions().empty());
-    db.save_session(u("D"), u("x.txt"), 100, 20, 90, 0, 10, 50, u("AZERTY"));
+    db.save_session(q("D"), q("x.txt"), 100, 20, 90, 0, 10, 50, q("AZERTY"));
     EXPECT_EQ(names(db.get_sessions_for_chart()), "D");
-    db.set_current_user(1, u("Défaut"));
+    db.set_current_user(1, q("Défaut"));
     EXPECT_EQ(names(db.get_recent_sessions(10)), "CBA");
 }
 
@@ -210,7 +210,7 @@ TEST_F(DatabaseTest, ChartAndRecentDefaultsLimitTheCount)
 {
     Database db = open();
     for (int i = 0; i < 35; ++i)
-        db.save_session(u("L%1").arg(i), u("x.txt"), 100 + i, 20, 90, 0, 10, 50, u("AZERTY"));
+        db.save_session(q("L%1").arg(i), q("x.txt"), 100 + i, 20, 90, 0, 10, 50, q("AZERTY"));
     const auto chart = db.get_sessions_for_chart();
     ASSERT_EQ(chart.size(), 30u);
     EXPECT_EQ(chart.front().cpm, 105);
@@ -226,10 +226,10 @@ TEST_F(DatabaseTest, GlobalStatsAggregateOneProfile)
     play(db, "a.txt", 200, 90.0, 10.0);
     play(db, "b.txt", 320, 60.0, 600.0);  // a long session weighs like a short one
     play(db, "a.txt", 150, 99.0, 5.5);
-    const int other = db.create_user(u("Autre"));
-    db.set_current_user(other, u("Autre"));
+    const int other = db.create_user(q("Autre"));
+    db.set_current_user(other, q("Autre"));
     play(db, "a.txt", 500, 10.0, 1.0);
-    db.set_current_user(1, u("Défaut"));
+    db.set_current_user(1, q("Défaut"));
 
     const GlobalStats s = db.get_global_stats();
     EXPECT_EQ(s.sessions, 3);
@@ -241,7 +241,7 @@ TEST_F(DatabaseTest, GlobalStatsAggregateOneProfile)
     EXPECT_EQ(o.sessions, 1);
     EXPECT_EQ(o.best_cpm, 500);
 
-    const GlobalStats none = db.get_global_stats_for(db.create_user(u("Vide")));
+    const GlobalStats none = db.get_global_stats_for(db.create_user(q("Vide")));
     EXPECT_EQ(none.sessions, 0);
     EXPECT_EQ(none.best_cpm, 0);
     EXPECT_EQ(none.avg_accuracy, 0.0);
@@ -255,7 +255,7 @@ TEST_F(DatabaseTest, ProfilesAreOrderedByteWise)
 {
     Database db = open();
     for (const char* name : {"bob", "Alice", "\xc3\x89mile", "zo\xc3\xa9"})
-        db.create_user(u(name));
+        db.create_user(q(name));
     std::vector<std::string> names;
     for (const auto& user : db.get_users())
         names.push_back(user.name.toStdString());
@@ -269,34 +269,34 @@ TEST_F(DatabaseTest, CreateUserTrimsAndRejectsExactDuplicates)
 {
     Database db = open();
     now = QDateTime(QDate(2025, 12, 31), QTime(23, 59));
-    const int id = db.create_user(u("  Léa \t"));
+    const int id = db.create_user(q("  Léa \t"));
     EXPECT_EQ(id, 2);
     const auto users = db.get_users();
     ASSERT_EQ(users.size(), 2u);
     EXPECT_EQ(users[1].id, id);
-    EXPECT_EQ(users[1].name, u("Léa"));
-    EXPECT_EQ(users[1].created, u("2025-12-31"));
+    EXPECT_EQ(users[1].name, q("Léa"));
+    EXPECT_EQ(users[1].created, q("2025-12-31"));
 
     // Uniqueness is exact and case-sensitive.
-    EXPECT_EQ(db.create_user(u("léa")), 3);
+    EXPECT_EQ(db.create_user(q("léa")), 3);
     try {
-        db.create_user(u(" Léa"));
+        db.create_user(q(" Léa"));
         FAIL() << "duplicate name accepted";
     } catch (const std::runtime_error& e) {
         const std::string what = e.what();
         EXPECT_NE(what.find(db_path.toStdString()), std::string::npos) << what;
         EXPECT_NE(what.find("UNIQUE"), std::string::npos) << what;
     }
-    EXPECT_THROW(db.create_user(u(" \t ")), std::runtime_error);
+    EXPECT_THROW(db.create_user(q(" \t ")), std::runtime_error);
     EXPECT_EQ(db.get_users().size(), 3u);
 }
 
 TEST_F(DatabaseTest, ClearAllTouchesOnlyTheCurrentProfile)
 {
     Database db = open();
-    const int lea = db.create_user(u("Léa"));
+    const int lea = db.create_user(q("Léa"));
     play(db, "a.txt", 200, 95);
-    db.set_current_user(lea, u("Léa"));
+    db.set_current_user(lea, q("Léa"));
     play(db, "a.txt", 100, 50);
     play(db, "b.txt", 110, 55);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE lesson_file = 'a.txt'"), 2);
@@ -307,10 +307,10 @@ TEST_F(DatabaseTest, ClearAllTouchesOnlyTheCurrentProfile)
     EXPECT_EQ(db.get_users().size(), 2u);
     EXPECT_EQ(db.current_user_id(), lea);
 
-    db.set_current_user(1, u("Défaut"));
+    db.set_current_user(1, q("Défaut"));
     const auto mine = db.get_all_lesson_progress();
     ASSERT_EQ(mine.size(), 1);
-    EXPECT_EQ(mine.value(u("a.txt")).best_cpm, 200);
+    EXPECT_EQ(mine.value(q("a.txt")).best_cpm, 200);
     EXPECT_EQ(db.get_global_stats().sessions, 1);
 }
 
@@ -323,17 +323,17 @@ TEST_F(DatabaseTest, DeleteUserRemovesItsDataButNeverTheDefaultProfile)
     EXPECT_EQ(bytes_of(db_path), before);
     EXPECT_EQ(db.get_users().size(), 1u);
 
-    const int lea = db.create_user(u("Léa"));
-    const int tom = db.create_user(u("Tom"));
+    const int lea = db.create_user(q("Léa"));
+    const int tom = db.create_user(q("Tom"));
     for (int uid : {lea, tom}) {
-        db.set_current_user(uid, u("x"));
+        db.set_current_user(uid, q("x"));
         play(db, "a.txt", 100, 95);
     }
-    db.set_current_user(lea, u("Léa"));
+    db.set_current_user(lea, q("Léa"));
     db.delete_user(lea);
     // The current profile fields are left for the caller to change.
     EXPECT_EQ(db.current_user_id(), lea);
-    EXPECT_EQ(db.current_user_name(), u("Léa"));
+    EXPECT_EQ(db.current_user_name(), q("Léa"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM sessions WHERE user_id = " + std::to_string(lea)), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lesson_progress WHERE user_id = " + std::to_string(lea)), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM sessions"), 2);

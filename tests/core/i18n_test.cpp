@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include "support/read_file.h"
 
 using namespace clavora;
+using clavora::testing::read_file;
 
 namespace {
 
@@ -38,12 +40,6 @@ void put_catalogue(const QString& locale_dir, const char* code, const QByteArray
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray read_file(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Saves the four language variables, clears them for the test, and restores

@@ -11,8 +11,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "support/read_file.h"
 
 using clavora::MoCatalog;
+
+using clavora::testing::read_file;
 
 namespace {
 
@@ -74,14 +77,6 @@ void poke(QByteArray& data, qsizetype offset, std::uint32_t w)
 {
     for (int i = 0; i < 4; ++i)
         data[offset + i] = char((w >> (8 * i)) & 0xff);
-}
-
-QByteArray read_file(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 QString built_catalogue(const char* code)

@@ -5,17 +5,10 @@
 #include "core/database.h"
 
 #include <gtest/gtest.h>
+#include "support/utf8.h"
 
 using namespace clavora;
-
-namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-}  // namespace
+using clavora::testing::q;
 
 TEST(ProfileName, ARefusedNameSaysWhy)
 {
@@ -23,28 +16,28 @@ TEST(ProfileName, ARefusedNameSaysWhy)
         QString name;
         const char* title;  // empty: accepted
     } cases[] = {
-        {u(""), "Nom requis"},
-        {u("Bob"), ""},
+        {q(""), "Nom requis"},
+        {q("Bob"), ""},
         {QString(PROFILE_NAME_MAX, u'x'), ""},
         {QString(PROFILE_NAME_MAX + 1, u'x'), "Nom trop long"},
         // Characters are counted, not UTF-16 units: 500 emoji fit.
-        {QString(PROFILE_NAME_MAX, u'x').replace(u'x', u("🙂")), ""},
-        {u("Bo") + QChar(u'\0') + u("b"), "Nom invalide"},
-        {u("Bo\nb"), "Nom invalide"},
-        {u("Bo\tb"), "Nom invalide"},
-        {u("Bo\x7f" "b"), "Nom invalide"},
-        {u("Bo\xE2\x80\xA8" "b"), "Nom invalide"},  // the line separator U+2028
-        {u("Élève n°2 🙂"), ""},
+        {QString(PROFILE_NAME_MAX, u'x').replace(u'x', q("🙂")), ""},
+        {q("Bo") + QChar(u'\0') + q("b"), "Nom invalide"},
+        {q("Bo\nb"), "Nom invalide"},
+        {q("Bo\tb"), "Nom invalide"},
+        {q("Bo\x7f" "b"), "Nom invalide"},
+        {q("Bo\xE2\x80\xA8" "b"), "Nom invalide"},  // the line separator U+2028
+        {q("Élève n°2 🙂"), ""},
     };
     for (const auto& c : cases) {
         const auto problem = profile_name_problem(c.name);
-        EXPECT_EQ(problem ? problem->title : QString(), u(c.title)) << c.name.left(20).toStdString();
+        EXPECT_EQ(problem ? problem->title : QString(), q(c.title)) << c.name.left(20).toStdString();
     }
 }
 
 TEST(ProfileName, NamesDifferingInSpacesCaseOrCompositionAreOneProfile)
 {
-    const std::vector<UserRow> existing = {{1, u("Défaut"), {}}, {2, u("Bob"), {}}, {3, u("Zoé"), {}}};
+    const std::vector<UserRow> existing = {{1, q("Défaut"), {}}, {2, q("Bob"), {}}, {3, q("Zoé"), {}}};
     const struct {
         const char* typed;
         int id;  // 0: a new profile
@@ -52,13 +45,13 @@ TEST(ProfileName, NamesDifferingInSpacesCaseOrCompositionAreOneProfile)
         {"Bob", 2}, {" bob ", 2}, {"BOB", 2}, {"Zoe\xCC\x81", 3}, {"ZOÉ", 3}, {"défaut", 1}, {"Bobby", 0}, {"Zoe", 0},
     };
     for (const auto& c : cases) {
-        const UserRow* found = find_profile_name(u(c.typed), existing);
+        const UserRow* found = find_profile_name(q(c.typed), existing);
         EXPECT_EQ(found ? found->id : 0, c.id) << c.typed;
-        const auto problem = check_new_profile_name(profile_name_trimmed(u(c.typed)), existing, u("pris"));
+        const auto problem = check_new_profile_name(profile_name_trimmed(q(c.typed)), existing, q("pris"));
         EXPECT_EQ(problem.has_value(), c.id != 0) << c.typed;
         if (problem) {
-            EXPECT_EQ(problem->text, u("pris"));
+            EXPECT_EQ(problem->text, q("pris"));
         }
     }
-    EXPECT_EQ(profile_name_trimmed(u("  Anne \t")), u("Anne"));
+    EXPECT_EQ(profile_name_trimmed(q("  Anne \t")), q("Anne"));
 }

@@ -15,15 +15,12 @@
 
 #include <string>
 #include <vector>
+#include "support/utf8.h"
 
 using namespace clavora;
+using clavora::testing::q;
 
 namespace {
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void write(const QString& path, const QByteArray& bytes)
 {
@@ -88,16 +85,16 @@ struct Transfer : ::testing::Test {
     void fill(Database& db)
     {
         const SessionKeyStats keys = test::sample_key_stats(0.3141592653589793);
-        db.save_session(u("Accents, « guillemets »"), u("02.txt"), 180, 36, 97.12345678901234, 3, 42.123456789, 200,
-                        u("BÉPO"));
+        db.save_session(q("Accents, « guillemets »"), q("02.txt"), 180, 36, 97.12345678901234, 3, 42.123456789, 200,
+                        q("BÉPO"));
         now = now.addSecs(60);
         db.save_session(
-            SessionValues{u("Rangée"), u("01.txt"), 150, 30, 88.8, 5, 31.5, 90, u("AZERTY"), u("block")}, keys);
-        const int zoe = db.create_user(u("Zoé"));
-        db.set_current_user(zoe, u("Zoé"));
-        db.save_session(SessionValues{u("=SUM(A1)"), QString(), 99, 19, 100, 0, 12.25, 40, QString(), u("correct")},
+            SessionValues{q("Rangée"), q("01.txt"), 150, 30, 88.8, 5, 31.5, 90, q("AZERTY"), q("block")}, keys);
+        const int zoe = db.create_user(q("Zoé"));
+        db.set_current_user(zoe, q("Zoé"));
+        db.save_session(SessionValues{q("=SUM(A1)"), QString(), 99, 19, 100, 0, 12.25, 40, QString(), q("correct")},
                         keys);
-        db.set_current_user(1, u("Défaut"));
+        db.set_current_user(1, q("Défaut"));
     }
 };
 
@@ -134,17 +131,17 @@ TEST_F(Transfer, ImportMergesWithWhatIsThere)
     // The target already has one of the sessions and a better result on 01.txt.
     Database target(data("b"), clock());
     now = QDateTime(QDate(2024, 5, 1), QTime(9, 30));
-    target.save_session(u("Accents, « guillemets »"), u("02.txt"), 180, 36, 97.12345678901234, 3, 42.123456789, 200,
-                        u("BÉPO"));
-    target.save_session(u("Rangée"), u("01.txt"), 400, 80, 99, 0, 20, 140, u("AZERTY"));
+    target.save_session(q("Accents, « guillemets »"), q("02.txt"), 180, 36, 97.12345678901234, 3, 42.123456789, 200,
+                        q("BÉPO"));
+    target.save_session(q("Rangée"), q("01.txt"), 400, 80, 99, 0, 20, 140, q("AZERTY"));
     const ImportReport r = import_progress_json(target, json);
     EXPECT_EQ(r.sessions_added, 2);
     EXPECT_EQ(r.sessions_skipped, 1);
-    const std::optional<LessonProgress> p = target.get_lesson_progress(u("01.txt"));
+    const std::optional<LessonProgress> p = target.get_lesson_progress(q("01.txt"));
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->best_cpm, 400);                                      // the better one stays
     EXPECT_EQ(p->attempts, 2);                                        // its own and the imported session
-    EXPECT_EQ(target.get_lesson_progress(u("02.txt"))->attempts, 1);  // the skipped one is not counted again
+    EXPECT_EQ(target.get_lesson_progress(q("02.txt"))->attempts, 1);  // the skipped one is not counted again
     EXPECT_EQ(target.get_global_stats().sessions, 3);
 }
 
@@ -195,7 +192,7 @@ TEST_F(Transfer, DamagedOrForeignFilesAreRefusedAndChangeNothing)
     // A profile new to the database with a damaged session after a good one:
     // nothing of the file may be written, not even the good part.
     QByteArray damaged_late = text;
-    damaged_late.replace(u("Zoé").toUtf8(), u("Yann").toUtf8());
+    damaged_late.replace(q("Zoé").toUtf8(), q("Yann").toUtf8());
     damaged_late.replace("\"accuracy\": 100.0", "\"accuracy\": 250.0");
     const Case cases[] = {
         {"truncated", truncated, "JSON"},
@@ -229,15 +226,15 @@ TEST_F(Transfer, CsvOfOneProfileWithQuotedAndDefusedCells)
     export_sessions_csv(db, 1, csv);
     const QStringList lines = QString::fromUtf8(read(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);  // header and profile 1's two sessions
-    EXPECT_TRUE(lines[0].startsWith(u("\uFEFFdate,lesson_name,lesson_file,cpm,raw_cpm,")));
-    EXPECT_EQ(lines[1], u("2024-05-01 09:30,\"Accents, « guillemets »\",02.txt,180,284,36,97.12345679,3,"
+    EXPECT_TRUE(lines[0].startsWith(q("\uFEFFdate,lesson_name,lesson_file,cpm,raw_cpm,")));
+    EXPECT_EQ(lines[1], q("2024-05-01 09:30,\"Accents, « guillemets »\",02.txt,180,284,36,97.12345679,3,"
                           "42.12345679,200,BÉPO,,continue"));
-    EXPECT_EQ(lines[2], u("2024-05-01 09:31,Rangée,01.txt,150,171,30,88.8,5,31.5,90,AZERTY,0.3141592654,block"));
+    EXPECT_EQ(lines[2], q("2024-05-01 09:31,Rangée,01.txt,150,171,30,88.8,5,31.5,90,AZERTY,0.3141592654,block"));
 
     // Zoé's lesson name would run as a formula in a spreadsheet.
     const int zoe = db.get_users().back().id;
     export_sessions_csv(db, zoe, csv);
-    EXPECT_TRUE(QString::fromUtf8(read(csv)).contains(u("\r\n2024-05-01 09:31,'=SUM(A1),,99,")));
+    EXPECT_TRUE(QString::fromUtf8(read(csv)).contains(q("\r\n2024-05-01 09:31,'=SUM(A1),,99,")));
 
     const struct {
         const char* in;
@@ -245,8 +242,8 @@ TEST_F(Transfer, CsvOfOneProfileWithQuotedAndDefusedCells)
     } cells[] = {{"plain", "plain"}, {"a,b", "\"a,b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
                  {"-2+3", "'-2+3"},  {"@cmd", "'@cmd"},  {"two\nlines", "\"two\nlines\""}};
     for (const auto& c : cells)
-        EXPECT_EQ(csv_cell(u(c.in)), u(c.out)) << c.in;
-    EXPECT_EQ(csv_cell(u("-5"), false), u("-5"));  // numbers are numbers
+        EXPECT_EQ(csv_cell(q(c.in)), q(c.out)) << c.in;
+    EXPECT_EQ(csv_cell(q("-5"), false), q("-5"));  // numbers are numbers
 
     EXPECT_THROW(export_sessions_csv(db, 1, dir.filePath(QStringLiteral("no/such/folder/x.csv"))), TransferError);
 }

@@ -66,4 +66,12 @@ inline std::string captured_stdout()
     return text;
 }
 
+// Keeps what the code prints while it lives off the test's output.
+struct QuietStdout {
+    QuietStdout() { capture_stdout(); }
+    ~QuietStdout() { captured_stdout(); }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+};
+
 }  // namespace clavora::testing

@@ -14,11 +14,11 @@ using namespace clavora;
 
 namespace {
 
-const std::u32string ORDER = U"esartilnuo";
+const std::u32string LETTERS = U"esartilnuo";
 
 AdaptiveCourse trained_course()
 {
-    AdaptiveCourse course(ORDER);
+    AdaptiveCourse course(LETTERS);
     course.set_unlocked(U"esartiln");
     course.set_target_cpm(200);
     course.set_options({.capitals = true, .punctuation = false, .digits = true});
@@ -52,7 +52,7 @@ TEST_F(AdaptiveStoreTest, TheCourseSurvivesAReopenedDatabase)
         AdaptiveStore(db).save(Database::DEFAULT_USER_ID, trained_course());
     }
     Database db(dir_.path());
-    AdaptiveCourse back(ORDER);
+    AdaptiveCourse back(LETTERS);
     ASSERT_TRUE(AdaptiveStore(db).load(Database::DEFAULT_USER_ID, back));
     const AdaptiveCourse expected = trained_course();
     EXPECT_EQ(back.unlocked(), expected.unlocked());
@@ -61,10 +61,10 @@ TEST_F(AdaptiveStoreTest, TheCourseSurvivesAReopenedDatabase)
     EXPECT_EQ(back.tracks(), expected.tracks());
 
     // Saving again replaces, it does not add.
-    AdaptiveCourse fewer(ORDER);
+    AdaptiveCourse fewer(LETTERS);
     fewer.set_track(U's', {1, 0, 1, 300});
     AdaptiveStore(db).save(Database::DEFAULT_USER_ID, fewer);
-    AdaptiveCourse again(ORDER);
+    AdaptiveCourse again(LETTERS);
     ASSERT_TRUE(AdaptiveStore(db).load(Database::DEFAULT_USER_ID, again));
     EXPECT_EQ(again.unlocked(), U"esarti");
     EXPECT_EQ(again.tracks().size(), 1u);
@@ -76,21 +76,21 @@ TEST_F(AdaptiveStoreTest, EachProfileHasItsOwnCourseAndLosesItWithItsData)
     const int other = db.create_user(QStringLiteral("Léa"));
     const int third = db.create_user(QStringLiteral("Noé"));
     AdaptiveStore store(db);
-    AdaptiveCourse untouched(ORDER);
+    AdaptiveCourse untouched(LETTERS);
     EXPECT_FALSE(store.load(other, untouched));
     EXPECT_EQ(untouched.unlocked(), U"esarti");
 
     for (const int user : {Database::DEFAULT_USER_ID, other, third})
         store.save(user, trained_course());
-    AdaptiveCourse small(ORDER);
+    AdaptiveCourse small(LETTERS);
     store.save(other, small);
-    AdaptiveCourse read(ORDER);
+    AdaptiveCourse read(LETTERS);
     ASSERT_TRUE(store.load(Database::DEFAULT_USER_ID, read));
     EXPECT_EQ(read.unlocked(), U"esartiln");
 
     db.clear_all_of(Database::DEFAULT_USER_ID);
     EXPECT_EQ(adaptive_rows(db, Database::DEFAULT_USER_ID), 0);
-    AdaptiveCourse cleared(ORDER);
+    AdaptiveCourse cleared(LETTERS);
     EXPECT_FALSE(store.load(Database::DEFAULT_USER_ID, cleared));
     EXPECT_EQ(adaptive_rows(db, other), 1);  // its progress row, no key
 

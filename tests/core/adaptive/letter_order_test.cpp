@@ -8,12 +8,13 @@
 #include <QFileInfo>
 #include <QString>
 #include <gtest/gtest.h>
+#include "support/build_data.h"
 
 using namespace clavora;
+using clavora::testing::BUILD_DATA;
 
 namespace {
 
-const QString BUILD_DATA = QStringLiteral(CLAVORA_BUILD_DIR "/data");
 
 std::u32string order_of(const LanguageModel& model, const char* layout)
 {

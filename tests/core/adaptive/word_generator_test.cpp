@@ -15,12 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include "support/build_data.h"
 
 using namespace clavora;
+using clavora::testing::BUILD_DATA;
 
 namespace {
 
-const QString BUILD_DATA = QStringLiteral(CLAVORA_BUILD_DIR "/data");
 
 QStringList words_of(const QString& text)
 {

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "support/utf8.h"
 
 using namespace clavora;
+using clavora::testing::q;
 
 namespace {
-
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // A game on a hand-driven clock and a seeded engine, words measured at 8 px a
 // character, on an 800 x 600 canvas.

@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "support/utf8.h"
 
 using namespace clavora;
+using clavora::testing::q;
 
 namespace {
-
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList ql(std::initializer_list<const char*> items)
 {

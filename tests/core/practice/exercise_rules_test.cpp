@@ -8,23 +8,13 @@
 
 #include <string>
 #include <vector>
+#include "support/utf8.h"
 
 using namespace clavora;
+using clavora::testing::q;
+using clavora::testing::QuietStdout;
 
 namespace {
-
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-// Swallows the diagnostics of wrong keys for the life of the object.
-struct QuietStdout {
-    QuietStdout() { clavora::testing::capture_stdout(); }
-    ~QuietStdout() { clavora::testing::captured_stdout(); }
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-};
 
 struct Rules : ::testing::Test {
     double now = 50.0;

@@ -11,27 +11,20 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "support/utf8.h"
 
 using namespace clavora;
+using clavora::testing::q;
+using clavora::testing::QuietStdout;
 
 namespace {
 
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+// Beside the UTF-8 one: texts given by code point.
+using clavora::testing::q;
 QString q(const std::u32string& s)
 {
     return QString::fromUcs4(s.data(), qsizetype(s.size()));
 }
-
-// Swallows the diagnostics of wrong keys for the life of the object.
-struct QuietStdout {
-    QuietStdout() { clavora::testing::capture_stdout(); }
-    ~QuietStdout() { clavora::testing::captured_stdout(); }
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-};
 
 // An exercise on a hand-driven clock.
 struct Typing : ::testing::Test {

@@ -5,15 +5,12 @@
 #include "support/console_capture.h"
 
 #include <gtest/gtest.h>
+#include "support/utf8.h"
 
 using namespace clavora;
+using clavora::testing::q;
 
 namespace {
-
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const KeyRecord* key(const SessionKeyStats& s, char32_t ch)
 {

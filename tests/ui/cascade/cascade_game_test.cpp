@@ -21,15 +21,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include "support/utf8.h"
 
 using namespace clavora;
+using clavora::testing::q;
 
 namespace {
-
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 class CascadeGameTest : public clavora::testing::ShellTest {
 protected:

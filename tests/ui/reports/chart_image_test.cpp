@@ -1,6 +1,6 @@
 // The report's chart images: the drawn chart's geometry read from its pixels,
 // the painters' order and failures, and the temporary files left behind.
-#include "support/private_temp_dir.h"
+#include "chart_files.h"
 #include "ui/reports/chart_image.h"
 
 #include "support/console_capture.h"
@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace clavora {
+using clavora::testing::chart_files;
+
 namespace {
 
 std::vector<ChartRow> rows_with(const std::vector<double>& values)
@@ -24,14 +26,6 @@ std::vector<ChartRow> rows_with(const std::vector<double>& values)
         rows.push_back(row);
     }
     return rows;
-}
-
-// Other test programs write charts into the shared temporary folder too.
-const testing::PrivateTempDir private_temp;
-
-QStringList chart_files()
-{
-    return QDir::temp().entryList({QStringLiteral("clavora_chart_*.png")}, QDir::Files);
 }
 
 const QColor BLUE = QColor::fromString(QStringLiteral("#53d8fb"));

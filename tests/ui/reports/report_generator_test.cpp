@@ -1,6 +1,6 @@
 // The report generator on a real progress database: both writers' files are
 // checked with qpdf and read back with pdftotext; failures leave nothing behind.
-#include "support/private_temp_dir.h"
+#include "chart_files.h"
 #include "ui/reports/report_generator.h"
 
 #include "core/database.h"
@@ -21,15 +21,9 @@
 #include <optional>
 
 namespace clavora {
+using clavora::testing::chart_files;
+
 namespace {
-
-// Other test programs write charts into the shared temporary folder too.
-const testing::PrivateTempDir private_temp;
-
-QStringList chart_files()
-{
-    return QDir::temp().entryList({QStringLiteral("clavora_chart_*.png")}, QDir::Files);
-}
 
 QDateTime report_time()
 {

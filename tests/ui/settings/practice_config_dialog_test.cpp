@@ -16,16 +16,13 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include "support/click.h"
 
 using namespace clavora;
+using clavora::testing::click;
 using clavora::testing::ShellTest;
 
 namespace {
-
-void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 // Replaces the text of a field as typed by the learner.
 void retype(QWidget* field, const QString& text)

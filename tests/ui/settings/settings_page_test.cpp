@@ -37,8 +37,10 @@
 
 #include <cmath>
 #include <sys/stat.h>
+#include "support/click.h"
 
 using namespace clavora;
+using clavora::testing::click;
 using clavora::test::Json;
 using clavora::testing::AskScript;
 using clavora::testing::ScopedHome;
@@ -75,11 +77,6 @@ void choose(QComboBox* combo, const QString& text)
         if (combo->currentIndex() == before)
             break;
     }
-}
-
-void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 class SettingsPageTest : public ::testing::Test {

@@ -153,9 +153,11 @@ TEST_F(ShellTest, PagesFitTheCommonScreensWithoutClippedText)
             EXPECT_GE(w->width(), w->sizeHint().width() - 1) << name.toStdString();
         }
         // Pages scroll down when they must, never sideways.
-        for (QScrollArea* area : app().findChildren<QScrollArea*>())
-            if (area->isVisibleTo(&app()))
+        for (QScrollArea* area : app().findChildren<QScrollArea*>()) {
+            if (area->isVisibleTo(&app())) {
                 EXPECT_FALSE(area->horizontalScrollBar()->isVisibleTo(&app())) << area->objectName().toStdString();
+            }
+        }
     };
     // Sessions, so that the statistics page shows its charts and table.
     for (int i = 0; i < 12; ++i)

@@ -45,7 +45,7 @@ void idle_for(int ms)
         QTest::qWait(50);
 }
 
-TEST(InputEntryTest, FocusedFieldWakesNothingWhileIdleAndOtherFieldsStillBlink)
+TEST(InputEntryCaret, FocusedFieldWakesNothingWhileIdleAndOtherFieldsStillBlink)
 {
     ASSERT_GT(QGuiApplication::styleHints()->cursorFlashTime(), 0);
     QWidget window;
