@@ -2,6 +2,7 @@
 
 #include "core/adaptive/adaptive_store.h"
 #include "core/app_paths.h"
+#include "core/database_migration.h"
 #include "core/i18n.h"
 #include "core/key_stats_store.h"
 #include "core/sql_errors.h"
@@ -98,7 +99,7 @@ Database::Database(const QString& data_dir, Clock clock)
     make_folder(data_dir);
     guarded(path_, [this] {
         SQLite::Database db = open_connection(path_, true);
-        migrate_(db);
+        migrate_database(db, today_text_());
     });
     current_user_id_ = DEFAULT_USER_ID;
     current_user_name_ = QString::fromUtf8(DEFAULT_USER_NAME);

@@ -145,8 +145,6 @@ private:
     void save_session_(const SessionValues& values, const SessionKeyStats* keys);
     QString now_text_() const;
     QString today_text_() const;
-    // Brings the schema of an open connection up to date (database_migration.cpp).
-    void migrate_(SQLite::Database& db) const;
 
     QString path_;
     Clock clock_;

@@ -2,6 +2,8 @@
 // earlier versions up to date, in place and in one transaction, so that a
 // failure leaves the file exactly as it was.
 
+#include "core/database_migration.h"
+
 #include "core/database.h"
 #include "core/adaptive/adaptive_store.h"
 #include "core/key_stats_store.h"
@@ -130,7 +132,7 @@ void rebuild_lesson_progress(SQLite::Database& db)
 
 }  // namespace
 
-void Database::migrate_(SQLite::Database& db) const
+void migrate_database(SQLite::Database& db, const QString& today)
 {
     SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
     db.exec(CREATE_USERS);
@@ -148,9 +150,9 @@ void Database::migrate_(SQLite::Database& db) const
 
     // An existing profile 1, or a profile already so named, is never overwritten.
     SQLite::Statement insert(db, "INSERT OR IGNORE INTO users (id, name, created) VALUES (?, ?, ?)");
-    insert.bind(1, DEFAULT_USER_ID);
-    insert.bind(2, DEFAULT_USER_NAME);
-    insert.bind(3, today_text_().toStdString());
+    insert.bind(1, Database::DEFAULT_USER_ID);
+    insert.bind(2, Database::DEFAULT_USER_NAME);
+    insert.bind(3, today.toStdString());
     insert.exec();
     tx.commit();
 }
