@@ -18,6 +18,7 @@
 #include "ui/shell/page_table.h"
 #include "ui/shell/reduced_motion.h"
 #include "ui/shell/save_setting.h"
+#include "ui/shell/sidebar.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/settings/font_walk.h"
@@ -199,8 +200,6 @@ void ClavoraApp::build_ui(bool ask_profile)
         central_ = nullptr;
     }
     pages_.clear();
-    nav_buttons_.clear();
-    logo_ = nullptr;
     current_page_.clear();
 
     central_ = new QWidget(this);
@@ -208,7 +207,7 @@ void ClavoraApp::build_ui(bool ask_profile)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    build_sidebar_(central_);
+    sidebar_ = new Sidebar(central_, *this, page_entries_, [this](const QString& key) { show_page(key); });
     row->addWidget(sidebar_);
 
     main_area_ = new QFrame(central_);
@@ -255,12 +254,7 @@ void ClavoraApp::show_page(const QString& key)
         return;
     if (Page* shown = pages_.value(current_page_); shown && shown != target)
         shown->hide();
-    for (auto it = nav_buttons_.cbegin(); it != nav_buttons_.cend(); ++it) {
-        if (it.key() == key)
-            it.value()->set_colors(colors_["surface2"], colors_["accent"]);
-        else
-            it.value()->set_colors(colors_["surface"], colors_["text"]);
-    }
+    sidebar_->mark_current(key);
     const PageEntry* entry = find_page(page_entries_, key);
     if (fullscreen_ && !entry->fullscreen_toggle)
         leave_fullscreen();
@@ -306,7 +300,7 @@ void ClavoraApp::leave_fullscreen()
 void ClavoraApp::set_active_profile(int uid, const QString& uname)
 {
     db_->set_current_user(uid, uname);
-    profile_label_->setText(QStringLiteral("👤 ") + uname);
+    sidebar_->set_profile_name(uname);
     refresh_page_on_show_();
 }
 
@@ -356,7 +350,7 @@ QString ClavoraApp::keyboard_caption(const QString& layout_name)
 void ClavoraApp::on_keyboard_change(const QString& layout_name)
 {
     settings().set_keyboard_layout(layout_name);
-    keyboard_label_->setText(keyboard_caption(layout_name));
+    sidebar_->set_keyboard_caption(keyboard_caption(layout_name));
     for (Page* p : std::as_const(pages_))
         p->update_layout(layout_name);
 }
@@ -477,12 +471,22 @@ QWidget* ClavoraApp::main_area() const
 
 QString ClavoraApp::sidebar_profile_text() const
 {
-    return profile_label_->text();
+    return sidebar_->profile_text();
 }
 
 QString ClavoraApp::sidebar_keyboard_text() const
 {
-    return keyboard_label_->text();
+    return sidebar_->keyboard_text();
+}
+
+FlatButton* ClavoraApp::nav_button(const QString& key) const
+{
+    return sidebar_ ? sidebar_->nav_button(key) : nullptr;
+}
+
+const MakerLogo* ClavoraApp::logo() const
+{
+    return sidebar_ ? sidebar_->logo() : nullptr;
 }
 
 Page* ClavoraApp::page_on_show() const

@@ -17,9 +17,7 @@
 
 class QFrame;
 class QKeySequence;
-class QLabel;
 class QShortcut;
-class QVBoxLayout;
 
 namespace clavora {
 
@@ -31,6 +29,7 @@ class Lesson;
 class MakerLogo;
 class Page;
 class PracticeFrame;
+class Sidebar;
 
 inline constexpr const char* APP_NAME = "Clavora";
 
@@ -151,7 +150,7 @@ public:
     // The keys of the pages built so far, in table order.
     QStringList built_pages() const;
     // The sidebar button that shows the page of `key`; null for a page without one.
-    FlatButton* nav_button(const QString& key) const { return nav_buttons_.value(key); }
+    FlatButton* nav_button(const QString& key) const;
     const QWidget* sidebar() const;
     // The area the pages fill, right of the sidebar.
     QWidget* main_area() const;
@@ -161,7 +160,7 @@ public:
     // The keyboard line for a stored layout name.
     static QString keyboard_caption(const QString& layout_name);
     // The maker's logo in the sidebar; null when no logo could be shown.
-    const MakerLogo* logo() const { return logo_; }
+    const MakerLogo* logo() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -172,9 +171,6 @@ private:
     void add_page_shortcuts_();
     // The keyboard focus goes into `page` when it is elsewhere (a page just shown).
     static void focus_into_(QWidget* page);
-    void build_sidebar_(QWidget* parent);
-    void build_logo_block_(QVBoxLayout* column);
-    void fill_logo_block_(QFrame* block, QVBoxLayout* lay);
     // Asked 100 ms after each build of the interface.
     void ask_profile_();
     // Refreshes the page on show when it shows stored data.
@@ -195,12 +191,8 @@ private:
     // The pages built so far, by key (see page()).
     QHash<QString, Page*> pages_;
     QString current_page_;
-    QHash<QString, FlatButton*> nav_buttons_;
-    QFrame* sidebar_ = nullptr;
+    Sidebar* sidebar_ = nullptr;
     QFrame* main_area_ = nullptr;
-    QLabel* keyboard_label_ = nullptr;
-    QLabel* profile_label_ = nullptr;
-    MakerLogo* logo_ = nullptr;
     // A "Réglages non enregistrés" box is waiting or open.
     bool fullscreen_ = false;
     bool profile_question_pending_ = false;

@@ -1,5 +1,5 @@
-// The main window's sidebar: head, navigation, maker's logo, profile and
-// keyboard labels.
+#include "ui/shell/sidebar.h"
+
 #include "core/config.h"
 #include "core/database.h"
 #include "core/i18n.h"
@@ -24,39 +24,44 @@
 
 namespace clavora {
 
-void ClavoraApp::build_sidebar_(QWidget* parent)
+Sidebar::Sidebar(QWidget* parent, ClavoraApp& app, std::span<const PageEntry> entries,
+                 std::function<void(const QString&)> open)
+    : QFrame(parent), app_(app)
 {
-    const QColor surface = colors_["surface"];
-    const QColor line = colors_["surface2"];
-    sidebar_ = make_frame(parent, surface);
+    const Palette& colors = app.colors();
+    const QColor surface = colors["surface"];
+    const QColor line = colors["surface2"];
+    setFrameShape(QFrame::NoFrame);
+    paint_widget(this, surface);
     // The sidebar grows by half as much as the text (its titles take a
     // smaller type when need be), leaving the pages the room they need.
     const int width = int(SIDEBAR_WIDTH * (1 + (interface_text_scale() - 1) / 2) + 0.5);
-    sidebar_->setFixedWidth(width);
-    auto* column = new QVBoxLayout(sidebar_);
+    setFixedWidth(width);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     // Head.
-    auto* head = make_frame(sidebar_, surface);
+    auto* head = make_frame(this, surface);
     auto* head_lay = new QVBoxLayout(head);
     head_lay->setContentsMargins(15, 20, 15, 20);
     head_lay->setSpacing(0);
-    QLabel* glyph = make_label(head, QStringLiteral("⌨"), default_font(36), colors_["accent"], surface);
-    QLabel* name = make_label(head, QString::fromLatin1(APP_NAME), default_font(18, true), colors_["text"], surface);
-    QLabel* version = make_label(head, QStringLiteral("v") + QStringLiteral(CLAVORA_VERSION), default_font(9),
-                                 colors_["text_dim"], surface);
+    QLabel* glyph = make_label(head, QStringLiteral("⌨"), ClavoraApp::default_font(36), colors["accent"], surface);
+    QLabel* name =
+        make_label(head, QString::fromLatin1(APP_NAME), ClavoraApp::default_font(18, true), colors["text"], surface);
+    QLabel* version = make_label(head, QStringLiteral("v") + QStringLiteral(CLAVORA_VERSION),
+                                 ClavoraApp::default_font(9), colors["text_dim"], surface);
     for (QLabel* l : {glyph, name, version}) {
         l->setAlignment(Qt::AlignCenter);
         head_lay->addWidget(l);
     }
     column->addWidget(head);
-    column->addWidget(make_separator(sidebar_, line, surface, 10, 5));
+    column->addWidget(make_separator(this, line, surface, 10, 5));
 
     // Navigation: a button for each page with an icon, in table order; Ctrl+1
     // for the first one, and so on (nav_shortcut).
     int number = 0;
-    for (const PageEntry& entry : page_entries_) {
+    for (const PageEntry& entry : entries) {
         if (!entry.icon)
             continue;
         const QString key = QString::fromLatin1(entry.key);
@@ -65,17 +70,18 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
         // A long title takes a smaller type rather than losing its end.
         int size = 12;
         const int smallest = std::max(6, int(9 / interface_text_scale()));  // never below 9 points as shown
-        while (size > smallest && QFontMetrics(default_font(size)).horizontalAdvance(text) > width - 2 * 15)
+        while (size > smallest && QFontMetrics(ClavoraApp::default_font(size)).horizontalAdvance(text) > width - 2 * 15)
             --size;
-        auto* button = new FlatButton(sidebar_, {{QStringLiteral("text"), text},
-                                                {QStringLiteral("font"), QVariant::fromValue(default_font(size))},
-                                                {QStringLiteral("anchor"), QStringLiteral("w")},
-                                                {QStringLiteral("bg"), colour_option(surface)},
-                                                {QStringLiteral("fg"), colour_option(colors_["text"])},
-                                                {QStringLiteral("activebackground"), colour_option(colors_["surface2"])},
-                                                {QStringLiteral("activeforeground"), colour_option(colors_["accent"])},
-                                                {QStringLiteral("padx"), 15},
-                                                {QStringLiteral("pady"), 10}});
+        auto* button =
+            new FlatButton(this, {{QStringLiteral("text"), text},
+                                  {QStringLiteral("font"), QVariant::fromValue(ClavoraApp::default_font(size))},
+                                  {QStringLiteral("anchor"), QStringLiteral("w")},
+                                  {QStringLiteral("bg"), colour_option(surface)},
+                                  {QStringLiteral("fg"), colour_option(colors["text"])},
+                                  {QStringLiteral("activebackground"), colour_option(colors["surface2"])},
+                                  {QStringLiteral("activeforeground"), colour_option(colors["accent"])},
+                                  {QStringLiteral("padx"), 15},
+                                  {QStringLiteral("pady"), 10}});
         button->setObjectName(QStringLiteral("nav_") + key);
         button->setAccessibleName(entry.title());
         const QString shortcut = nav_shortcut(number++).toString(QKeySequence::NativeText);
@@ -83,7 +89,7 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
             button->setToolTip(_("Ouvrir « {page} » ({shortcut})")
                                    .replace(QStringLiteral("{page}"), entry.title())
                                    .replace(QStringLiteral("{shortcut}"), shortcut));
-        button->set_command([this, key] { show_page(key); });
+        button->set_command([open, key] { open(key); });
         nav_buttons_.insert(key, button);
         column->addWidget(button);
     }
@@ -91,24 +97,55 @@ void ClavoraApp::build_sidebar_(QWidget* parent)
 
     // Bottom, top to bottom: logo, separator, profile, keyboard layout, separator.
     build_logo_block_(column);
-    column->addWidget(make_separator(sidebar_, line, surface, 10, 4));
-    profile_label_ = make_label(sidebar_, QStringLiteral("👤 ") + db_->current_user_name(), default_font(10),
-                               colors_["accent2"], surface, 0, 2);
+    column->addWidget(make_separator(this, line, surface, 10, 4));
+    profile_label_ = make_label(this, QStringLiteral("👤 ") + app.db().current_user_name(), ClavoraApp::default_font(10),
+                                colors["accent2"], surface, 0, 2);
     // The name of the layout the keyboard draws: an unknown name draws AZERTY.
-    keyboard_label_ = make_label(sidebar_, keyboard_caption(settings().keyboard_layout()), default_font(10),
-                                 colors_["text_dim"], surface, 0, 8);
+    keyboard_label_ = make_label(this, ClavoraApp::keyboard_caption(app.settings().keyboard_layout()),
+                                 ClavoraApp::default_font(10), colors["text_dim"], surface, 0, 8);
     keyboard_label_->setWordWrap(true);  // "QWERTZ suisse romand et luxembourgeois"
     for (QLabel* l : {profile_label_, keyboard_label_}) {
         l->setAlignment(Qt::AlignCenter);
         column->addWidget(l);
     }
-    column->addWidget(make_separator(sidebar_, line, surface, 10, 5));
+    column->addWidget(make_separator(this, line, surface, 10, 5));
 }
 
-void ClavoraApp::build_logo_block_(QVBoxLayout* column)
+void Sidebar::mark_current(const QString& key)
 {
-    const QColor surface = colors_["surface"];
-    auto* block = make_frame(sidebar_, surface);
+    const Palette& colors = app_.colors();
+    for (auto it = nav_buttons_.cbegin(); it != nav_buttons_.cend(); ++it) {
+        if (it.key() == key)
+            it.value()->set_colors(colors["surface2"], colors["accent"]);
+        else
+            it.value()->set_colors(colors["surface"], colors["text"]);
+    }
+}
+
+void Sidebar::set_profile_name(const QString& name)
+{
+    profile_label_->setText(QStringLiteral("👤 ") + name);
+}
+
+void Sidebar::set_keyboard_caption(const QString& caption)
+{
+    keyboard_label_->setText(caption);
+}
+
+QString Sidebar::profile_text() const
+{
+    return profile_label_->text();
+}
+
+QString Sidebar::keyboard_text() const
+{
+    return keyboard_label_->text();
+}
+
+void Sidebar::build_logo_block_(QVBoxLayout* column)
+{
+    const QColor surface = app_.colors()["surface"];
+    auto* block = make_frame(this, surface);
     block->setObjectName(QStringLiteral("logo_block"));
     auto* lay = new QVBoxLayout(block);
     lay->setContentsMargins(8, 0, 8, 4);
@@ -119,9 +156,9 @@ void ClavoraApp::build_logo_block_(QVBoxLayout* column)
     QTimer::singleShot(0, block, [this, block, lay] { fill_logo_block_(block, lay); });
 }
 
-void ClavoraApp::fill_logo_block_(QFrame* block, QVBoxLayout* lay)
+void Sidebar::fill_logo_block_(QFrame* block, QVBoxLayout* lay)
 {
-    const QColor surface = colors_["surface"];
+    const QColor surface = app_.colors()["surface"];
     const QString path = find_logo_file(logo_search_dirs(QCoreApplication::applicationDirPath(), QDir::currentPath()));
     QString error;
     const QImage image = path.isEmpty() ? QImage() : compose_logo(path, surface, &error);
@@ -132,7 +169,7 @@ void ClavoraApp::fill_logo_block_(QFrame* block, QVBoxLayout* lay)
         std::fflush(stdout);
         return;
     }
-    auto* logo = new MakerLogo(image, surface, colors_["surface2"], block);
+    auto* logo = new MakerLogo(image, surface, app_.colors()["surface2"], block);
     logo->setContentsMargins(0, 4, 0, 0);
     lay->addWidget(logo, 0, Qt::AlignHCenter);
     logo_ = logo;
