@@ -6,11 +6,9 @@
 #include "core/database.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 
 #include "support/comma_locale.h"
@@ -123,20 +121,20 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
         reader.start(python, {QStringLiteral("-c"), QString::fromLatin1(READER), path, sep});
         ASSERT_TRUE(reader.waitForFinished(30000));
         ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-        const QJsonObject out = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-        const QJsonArray rows = out.value(QStringLiteral("rows")).toArray();
-        ASSERT_EQ(rows.size(), qsizetype(std::size(cases)) + 1);
-        EXPECT_EQ(rows[0].toArray().size(), 13);
-        EXPECT_EQ(rows[0].toArray()[1].toString(), QStringLiteral("lesson_name"));
-        for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
-            const QJsonArray row = rows[i + 1].toArray();
-            ASSERT_EQ(row.size(), 13) << cases[i].name;
-            EXPECT_EQ(row[1].toString(), decoded(cases[i].back)) << cases[i].name;
-            EXPECT_EQ(row[3].toString(), QStringLiteral("100"));
-            EXPECT_EQ(row[6].toString(), QStringLiteral("95.5"));
+        const nlohmann::json out = nlohmann::json::parse(reader.readAllStandardOutput().toStdString());
+        const nlohmann::json& rows = out.at("rows");
+        ASSERT_EQ(rows.size(), std::size(cases) + 1);
+        EXPECT_EQ(rows[0].size(), 13u);
+        EXPECT_EQ(rows[0][1], "lesson_name");
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const nlohmann::json& row = rows[i + 1];
+            ASSERT_EQ(row.size(), 13u) << cases[i].name;
+            EXPECT_EQ(QString::fromStdString(row[1].get<std::string>()), decoded(cases[i].back)) << cases[i].name;
+            EXPECT_EQ(row[3], "100");
+            EXPECT_EQ(row[6], "95.5");
         }
         // Read with the other separator too, no cell starts a formula.
-        EXPECT_EQ(out.value(QStringLiteral("risky")).toArray(), QJsonArray());
+        EXPECT_TRUE(out.at("risky").empty()) << out.at("risky").dump();
     }
     QLocale::setDefault(before);
 }
