@@ -193,7 +193,6 @@ private:
     QString current_page_;
     Sidebar* sidebar_ = nullptr;
     QFrame* main_area_ = nullptr;
-    // A "Réglages non enregistrés" box is waiting or open.
     bool fullscreen_ = false;
     bool profile_question_pending_ = false;
     QWidget* central_ = nullptr;

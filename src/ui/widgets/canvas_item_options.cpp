@@ -1,13 +1,12 @@
-// Changing items already on a canvas: moving, tags, stacking order and options.
+// Reading the options of items: anchors, fonts and the generic "key = value"
+// form of itemconfig.
 
-#include "ui/widgets/canvas.h"
+#include "ui/widgets/canvas_item_options.h"
 #include "ui/widgets/canvas_error.h"
 
 #include <QImage>
 
 #include <cmath>
-#include <functional>
-#include <stdexcept>
 
 namespace clavora {
 
@@ -56,20 +55,54 @@ QList<qreal> read_dash(const QVariant& v)
     return dash;
 }
 
-bool has_outline(ItemKind k)
+}  // namespace
+
+Anchor anchor_from_string(QStringView name, Anchor fallback)
 {
-    return k == ItemKind::Rectangle || k == ItemKind::Oval || k == ItemKind::Arc || k == ItemKind::Polygon;
+    static const std::pair<const char16_t*, Anchor> names[] = {
+        {u"n", Anchor::N},   {u"ne", Anchor::NE}, {u"e", Anchor::E},   {u"se", Anchor::SE},        {u"s", Anchor::S},
+        {u"sw", Anchor::SW}, {u"w", Anchor::W},   {u"nw", Anchor::NW}, {u"center", Anchor::Center}};
+    for (const auto& [n, a] : names)
+        if (name.compare(QStringView(n), Qt::CaseInsensitive) == 0)
+            return a;
+    return fallback;
 }
 
-bool is_shape(ItemKind k)
+QFont parse_font(QStringView text)
 {
-    return k != ItemKind::Text && k != ItemKind::Image;
+    QStringList words = text.toString().simplified().split(u' ', Qt::SkipEmptyParts);
+    QFont font;
+    bool bold = false;
+    bool italic = false;
+    while (!words.isEmpty()) {
+        const QString last = words.last().toLower();
+        if (last == u"bold")
+            bold = true;
+        else if (last == u"italic")
+            italic = true;
+        else if (last != u"normal" && last != u"roman")
+            break;
+        words.removeLast();
+    }
+    if (!words.isEmpty()) {
+        bool ok = false;
+        const int size = words.last().toInt(&ok);
+        if (ok) {
+            if (size > 0)
+                font.setPointSize(size);
+            else if (size < 0)
+                font.setPixelSize(-size);
+            words.removeLast();
+        }
+    }
+    if (!words.isEmpty())
+        font.setFamily(words.join(u' '));
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
 }
 
-using Setter = std::function<void(CanvasItem&)>;
-
-// One option read into a setter; reading throws before anything is changed.
-Setter read_option(const QString& key, const QVariant& v)
+ItemSetter read_item_option(const QString& key, const QVariant& v)
 {
     if (key == u"fill") {
         const QColor c = read_colour(key, v);
@@ -205,195 +238,6 @@ Setter read_option(const QString& key, const QVariant& v)
         return [join](CanvasItem& it) { it.joinstyle = join; };
     }
     reject_canvas_call(QStringLiteral("unknown item option \"%1\"").arg(key));
-}
-
-}  // namespace
-
-// Applies `fn` to every item of `target`, then lays each out again and marks
-// its old and new area for repainting.
-template <class Fn>
-void Canvas::change_(const TagOrId& target, Fn&& fn)
-{
-    for (ItemId id : ids_of_(target)) {
-        Slot& s = *slot_(id);
-        const QRectF before = s.paint_box;
-        const bool was_hidden = s.item.hidden;
-        fn(s.item);
-        layout_(s);
-        if (!was_hidden)
-            mark_dirty_(before);
-        if (!s.item.hidden)
-            mark_dirty_(s.paint_box);
-    }
-}
-
-void Canvas::move(const TagOrId& target, qreal dx, qreal dy)
-{
-    if (dx == 0 && dy == 0)
-        return;
-    for (ItemId id : ids_of_(target)) {
-        Slot& s = *slot_(id);
-        if (!s.item.hidden)
-            mark_dirty_(s.paint_box);
-        for (QPointF& p : s.item.coords)
-            p += QPointF(dx, dy);
-        s.box.translate(dx, dy);  // a move changes no size: no new layout
-        s.paint_box.translate(dx, dy);
-        if (!s.item.hidden)
-            mark_dirty_(s.paint_box);
-    }
-}
-
-void Canvas::addtag(const TagOrId& target, const QString& tag)
-{
-    for (ItemId id : ids_of_(target)) {
-        CanvasItem& it = slot_(id)->item;
-        if (!it.tags.contains(tag)) {
-            it.tags.append(tag);
-            tag_index_[tag].insert(id);
-        }
-    }
-}
-
-void Canvas::dtag(const TagOrId& target, const QString& tag)
-{
-    for (ItemId id : ids_of_(target)) {
-        if (slot_(id)->item.tags.removeAll(tag) == 0)
-            continue;
-        auto tagged = tag_index_.find(tag);
-        if (tagged != tag_index_.end()) {
-            tagged->remove(id);
-            if (tagged->isEmpty())
-                tag_index_.erase(tagged);
-        }
-    }
-}
-
-void Canvas::tag_raise(const TagOrId& target)
-{
-    const auto ids = ids_of_(target);
-    for (ItemId id : ids) {
-        const std::size_t from = index_.at(id);
-        Slot moved = std::move(slots_[from]);
-        slots_[from] = Slot{};
-        slots_.push_back(std::move(moved));
-        index_[id] = slots_.size() - 1;
-        mark_dirty_(slots_.back().paint_box);
-    }
-    const std::size_t holes = slots_.size() - std::size_t(live_count_);
-    if (holes > 64 && holes > std::size_t(live_count_))
-        compact_();
-}
-
-void Canvas::tag_lower(const TagOrId& target)
-{
-    const auto ids = ids_of_(target);
-    if (ids.empty())
-        return;
-    std::vector<Slot> reordered;
-    reordered.reserve(std::size_t(live_count_));
-    for (ItemId id : ids) {
-        Slot& s = slots_[index_.at(id)];
-        mark_dirty_(s.paint_box);
-        reordered.push_back(std::move(s));
-        s = Slot{};
-    }
-    for (Slot& s : slots_)
-        if (s.item.id)
-            reordered.push_back(std::move(s));
-    slots_ = std::move(reordered);
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        index_[slots_[i].item.id] = i;
-}
-
-void Canvas::set_fill(const TagOrId& target, const QColor& colour)
-{
-    change_(target, [&](CanvasItem& it) {
-        if (it.kind != ItemKind::Image)
-            it.fill = colour;
-    });
-}
-
-void Canvas::set_outline(const TagOrId& target, const QColor& colour)
-{
-    change_(target, [&](CanvasItem& it) {
-        if (has_outline(it.kind))
-            it.outline = colour;
-    });
-}
-
-void Canvas::set_width(const TagOrId& target, qreal width)
-{
-    itemconfig(target, {{QStringLiteral("width"), width}});
-}
-
-void Canvas::set_dash(const TagOrId& target, const QList<qreal>& dash)
-{
-    itemconfig(target, {{QStringLiteral("dash"), QVariant::fromValue(dash)}});
-}
-
-void Canvas::set_text(const TagOrId& target, const QString& text)
-{
-    change_(target, [&](CanvasItem& it) {
-        if (it.kind == ItemKind::Text)
-            it.text = text;
-    });
-}
-
-void Canvas::set_font(const TagOrId& target, const QFont& font)
-{
-    change_(target, [&](CanvasItem& it) {
-        if (it.kind == ItemKind::Text)
-            it.font = font;
-    });
-}
-
-void Canvas::set_anchor(const TagOrId& target, Anchor anchor)
-{
-    change_(target, [&](CanvasItem& it) {
-        if (it.kind == ItemKind::Text || it.kind == ItemKind::Image)
-            it.anchor = anchor;
-    });
-}
-
-void Canvas::set_image(const TagOrId& target, const QPixmap& image)
-{
-    change_(target, [&](CanvasItem& it) {
-        if (it.kind == ItemKind::Image)
-            it.image = image;
-    });
-}
-
-void Canvas::set_arc(const TagOrId& target, qreal start, qreal extent)
-{
-    change_(target, [&](CanvasItem& it) {
-        if (it.kind == ItemKind::Arc) {
-            it.start = start;
-            it.extent = extent;
-        }
-    });
-}
-
-void Canvas::set_hidden(const TagOrId& target, bool hidden)
-{
-    change_(target, [&](CanvasItem& it) { it.hidden = hidden; });
-}
-
-void Canvas::itemconfig(const TagOrId& target, std::initializer_list<Option> options)
-{
-    itemconfig(target, std::vector<Option>(options));
-}
-
-void Canvas::itemconfig(const TagOrId& target, const std::vector<Option>& options)
-{
-    std::vector<Setter> setters;
-    setters.reserve(options.size());
-    for (const auto& [key, value] : options)
-        setters.push_back(read_option(key, value));
-    change_(target, [&](CanvasItem& it) {
-        for (const Setter& set : setters)
-            set(it);
-    });
 }
 
 }  // namespace clavora
