@@ -9,6 +9,7 @@
 #include "ui/animation/animation_window.h"
 #include "core/practice/exercise.h"
 #include "ui/cascade/cascade_game.h"
+#include "ui/cascade/level_banner.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/input_entry.h"
@@ -184,6 +185,9 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("HOME", home.path().toLocal8Bit());
+    // The adaptive texts of a known seed: two runs draw the same pictures.
+    if (qEnvironmentVariableIsEmpty("CLAVORA_ADAPTIVE_SEED"))
+        qputenv("CLAVORA_ADAPTIVE_SEED", "7");
 
     QApplication qapp(argc, argv);
     const QString out_path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
@@ -329,9 +333,14 @@ int main(int argc, char** argv)
         // The adaptive training after a text typed to its end.
         app.show_page(QStringLiteral("adaptive"));
         if (auto* adaptive = app.page<clavora::AdaptivePage>(QStringLiteral("adaptive"))) {
+            // Typed by the same steady typist: a key every quarter of a second.
+            auto now = std::make_shared<double>(0.0);
+            adaptive->set_clock([now] { return *now; });
             const std::u32string text = adaptive->exercise().text();
-            for (std::size_t i = adaptive->exercise().current_pos(); i < text.size(); ++i)
+            for (std::size_t i = adaptive->exercise().current_pos(); i < text.size(); ++i) {
+                *now += 0.25;
                 type_key(adaptive->input_entry(), QString::fromUcs4(&text[i], 1));
+            }
             shot(index++, QStringLiteral("adaptive_result"));
             adaptive->next_text();
         }
@@ -414,7 +423,10 @@ int main(int argc, char** argv)
                 }
             }
             game->advance(33 * 6);
-            QTest::qWait(700);  // the banner rises into place on its own timer
+            // The banner rises into place on its own timer: taken at a known
+            // frame, two runs draw the same picture.
+            if (auto* banner = game->findChild<clavora::LevelBanner*>())
+                (void)QTest::qWaitFor([banner] { return banner->frame() >= 21; }, 2000);
             shot(index++, QStringLiteral("cascade_level_banner"));
             *now += 95;
             while (game->state().running())
