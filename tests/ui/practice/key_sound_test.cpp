@@ -366,9 +366,15 @@ TEST_F(KeySoundHeard, MissingFileSilencesTheSoundWithOneLine)
     capture_stdout();
     const std::size_t from = recorder_->recorded();
     type("ab");
-    const bool recorded = recorder_->run_until([&] { return recorder_->recorded() >= from + RATE / 2; });
+    // The sound finds its file missing at the first key; then half a second of
+    // the sink's output. The recording alone is no clock: a loaded machine
+    // hands it over in large pieces, possibly before the first key is played.
+    const bool found_out = recorder_->run_until([&] { return key_sound() && key_sound()->silent(); });
+    const std::size_t after = recorder_->recorded();
+    const bool recorded = recorder_->run_until([&] { return recorder_->recorded() >= after + RATE / 2; });
     const QStringList sound_lines =
         QString::fromStdString(captured_stdout()).split(u'\n').filter(QStringLiteral("[son]"));
+    ASSERT_TRUE(found_out);
     ASSERT_TRUE(recorded);
     EXPECT_EQ(sound_lines, QStringList{QStringLiteral("[son] clic.wav introuvable : les sons des touches sont coupés")});
     EXPECT_TRUE(key_sound()->silent());
