@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace clavora {
 
@@ -13,37 +14,13 @@ namespace {
 // Offset from the anchor point to the top-left corner of a box of `size`.
 QPointF anchor_offset(Anchor a, QSizeF size)
 {
-    qreal dx = -size.width() / 2;
-    qreal dy = -size.height() / 2;
-    switch (a) {
-        case Anchor::NW:
-        case Anchor::W:
-        case Anchor::SW:
-            dx = 0;
-            break;
-        case Anchor::NE:
-        case Anchor::E:
-        case Anchor::SE:
-            dx = -size.width();
-            break;
-        default:
-            break;
-    }
-    switch (a) {
-        case Anchor::NW:
-        case Anchor::N:
-        case Anchor::NE:
-            dy = 0;
-            break;
-        case Anchor::SW:
-        case Anchor::S:
-        case Anchor::SE:
-            dy = -size.height();
-            break;
-        default:
-            break;
-    }
-    return {dx, dy};
+    // Where the anchor lies across and down the box, in the order of Anchor.
+    static constexpr QPointF FRACTIONS[] = {{0.5, 0}, {1, 0},   {1, 0.5}, {1, 1},    {0.5, 1},
+                                            {0, 1},   {0, 0.5}, {0, 0},   {0.5, 0.5}};
+    static_assert(std::size(FRACTIONS) == std::size_t(Anchor::Center) + 1);
+    const auto i = std::size_t(a);
+    const QPointF f = i < std::size(FRACTIONS) ? FRACTIONS[i] : QPointF(0.5, 0.5);
+    return {-size.width() * f.x(), -size.height() * f.y()};
 }
 
 QRectF two_corners(const QList<QPointF>& c)
@@ -63,19 +40,11 @@ QRectF points_box(const QList<QPointF>& pts)
     return {QPointF(x0, y0), QPointF(x1, y1)};
 }
 
+// Texts and images stand at one point; the other kinds need two (lines and
+// polygons at least two).
 std::size_t needed_points(ItemKind k)
 {
-    switch (k) {
-        case ItemKind::Line:
-            return 2;
-        case ItemKind::Polygon:
-            return 2;
-        case ItemKind::Text:
-        case ItemKind::Image:
-            return 1;
-        default:
-            return 2;
-    }
+    return k == ItemKind::Text || k == ItemKind::Image ? 1 : 2;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ CanvasScene::CanvasScene() = default;
 
 CanvasScene::~CanvasScene() = default;
 
+// --------------------------------------------------------------------------
+// Creating
+
 ItemId CanvasScene::add_(CanvasItem&& item)
 {
     check_item_coords(item.kind, item.coords);
@@ -305,8 +308,11 @@ void CanvasScene::delete_all()
     live_count_ = 0;
 }
 
-// Applies `fn` to every item of `target`, then lays each out again and marks
-// its old and new area for repainting.
+// --------------------------------------------------------------------------
+// Changing
+
+// Applies `fn` to every item of `target`, then lays each out again and reports
+// its old and new area.
 template <class Fn>
 void CanvasScene::change_(const TagOrId& target, Fn&& fn)
 {

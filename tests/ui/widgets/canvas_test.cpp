@@ -178,12 +178,15 @@ TEST(Canvas, TextBoundingBoxFollowsTheAnchor)
         QPointF top_left;
     };
     const Case cases[] = {
-        {Anchor::NW, {100, 50}},
-        {Anchor::Center, {100 - w / 2, 50 - h / 2}},
+        {Anchor::N, {100 - w / 2, 50}},
+        {Anchor::NE, {100 - w, 50}},
         {Anchor::E, {100 - w, 50 - h / 2}},
         {Anchor::SE, {100 - w, 50 - h}},
         {Anchor::S, {100 - w / 2, 50 - h}},
+        {Anchor::SW, {100, 50 - h}},
         {Anchor::W, {100, 50 - h / 2}},
+        {Anchor::NW, {100, 50}},
+        {Anchor::Center, {100 - w / 2, 50 - h / 2}},
     };
     for (const Case& k : cases) {
         const ItemId id = c.create_text(100, 50, QStringLiteral("Bonjour"), {.font = font, .anchor = k.anchor});
