@@ -450,6 +450,16 @@ void ClavoraApp::open_cascade(const Lesson* lesson)
     show_page(QStringLiteral("cascade"));
 }
 
+bool ClavoraApp::open_drill(const QString& drill, const DrillFocus& focus)
+{
+    auto* free = page<PracticeFrame>(QStringLiteral("free"));
+    if (!free)
+        return false;
+    free->start_drill(drill, focus);
+    show_page(QStringLiteral("free"));
+    return true;
+}
+
 QStringList ClavoraApp::built_pages() const
 {
     QStringList keys;

@@ -23,6 +23,7 @@ namespace clavora {
 
 class Config;
 class Database;
+struct DrillFocus;
 class LessonManager;
 class FlatButton;
 class Lesson;
@@ -106,6 +107,9 @@ public:
     // Shows the Cascade page, handing it `lesson` first when there is one
     // (otherwise it keeps the lesson it holds).
     void open_cascade(const Lesson* lesson);
+    // Shows the free practice page with `drill` to type, aimed at `focus`;
+    // false when the page could not be built.
+    bool open_drill(const QString& drill, const DrillFocus& focus);
     // The practice frames built so far: the lessons page's, then the free page.
     QList<PracticeFrame*> practice_frames() const;
     // The page on show; null before the first one is shown.

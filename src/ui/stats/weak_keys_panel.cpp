@@ -7,7 +7,6 @@
 #include "core/number_format.h"
 #include "core/practice/drill.h"
 #include "core/practice/exercise.h"
-#include "ui/practice/practice_frame.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/stats/key_heat_map.h"
@@ -314,12 +313,7 @@ bool WeakKeysPanel::start_drill()
         ask::information(window(), _("Exercice ciblé"), _("Aucune leçon ne fournit de mots pour l'exercice."));
         return false;
     }
-    auto* free = app_.page<PracticeFrame>(QStringLiteral("free"));
-    if (!free)
-        return false;
-    free->start_drill(drill, drill_focus(summary_, targets));
-    app_.show_page(QStringLiteral("free"));
-    return true;
+    return app_.open_drill(drill, drill_focus(summary_, targets));
 }
 
 }  // namespace clavora
