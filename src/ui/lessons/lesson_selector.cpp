@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
+#include "ui/widgets/label_style.h"
 #include "ui/lessons/lesson_row_delegate.h"
 #include "ui/practice/practice_frame.h"
 #include "ui/shell/shell_widgets.h"
@@ -187,17 +188,12 @@ QFrame* LessonSelector::build_left_pane_()
     listbox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listbox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listbox_->setUniformItemSizes(true);
-    listbox_->setStyleSheet(
-        QStringLiteral("QListWidget { background: %1; color: %2; border: none; outline: 0; }"
-                       "QListWidget::item { border: none; padding: 1px 0px; }"
-                       "QListWidget::item:hover:!selected { background: %1; color: %2; }"
-                       "QListWidget::item:selected { background: %3; color: %5; }"
-                       "QScrollBar:vertical { background: %1; width: 12px; margin: 0px; }"
-                       "QScrollBar::handle:vertical { background: %4; min-height: 24px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(app_.colors().hex("surface"), app_.colors().hex("text"), app_.colors().hex("accent"),
-                 app_.colors().hex("surface2"), app_.colors().hex("on_accent")));
+    listbox_->setStyleSheet(list_style({.fg = app_.colors().hex("text"),
+                                        .bg = app_.colors().hex("surface"),
+                                        .selected_fg = app_.colors().hex("on_accent"),
+                                        .selected_bg = app_.colors().hex("accent"),
+                                        .handle = app_.colors().hex("surface2")},
+                                       1));
     listbox_->setItemDelegate(new LessonRowDelegate(
         {QString::fromUtf8(MARK_COMPLETED), QString::fromUtf8(MARK_STARTED), QString::fromUtf8(MARK_NEW)},
         app_.colors()["text"], app_.colors()["on_accent"], listbox_));

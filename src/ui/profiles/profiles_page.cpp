@@ -11,6 +11,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/flat_button.h"
+#include "ui/widgets/label_style.h"
 #include "ui/widgets/flow_layout.h"
 
 #include <QFontMetrics>
@@ -93,17 +94,12 @@ void ProfilesPage::build_left_(QWidget* parent)
     listbox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listbox_->setTextElideMode(Qt::ElideRight);
     listbox_->setUniformItemSizes(true);
-    listbox_->setStyleSheet(
-        QStringLiteral("QListWidget { background: %1; color: %2; border: none; outline: 0; }"
-                       "QListWidget::item { border: none; padding: 2px 0px; }"
-                       "QListWidget::item:hover:!selected { background: %1; color: %2; }"
-                       "QListWidget::item:selected { background: %3; color: %5; }"
-                       "QScrollBar:vertical { background: %1; width: 12px; margin: 0px; }"
-                       "QScrollBar::handle:vertical { background: %4; min-height: 24px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(app_.colors().hex("surface"), app_.colors().hex("text"), app_.colors().hex("accent"),
-                 app_.colors().hex("surface2"), app_.colors().hex("on_accent")));
+    listbox_->setStyleSheet(list_style({.fg = app_.colors().hex("text"),
+                                        .bg = app_.colors().hex("surface"),
+                                        .selected_fg = app_.colors().hex("on_accent"),
+                                        .selected_bg = app_.colors().hex("accent"),
+                                        .handle = app_.colors().hex("surface2")},
+                                       2));
     connect(listbox_, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
     // Queued: activating rebuilds the list, which must not happen inside its own signal.
     connect(

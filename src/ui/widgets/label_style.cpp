@@ -24,4 +24,19 @@ QFrame* plain_frame(QWidget* parent, const QString& bg)
     return f;
 }
 
+QString list_style(const ListColours& c, int item_padding_px)
+{
+    return QStringLiteral(
+               "QListWidget { background: %1; color: %2; border: none; outline: 0; }"
+               "QListWidget::item { border: none; padding: %6px 0px; }"
+               "QListWidget::item:hover:!selected { background: %1; color: %2; }"
+               "QListWidget::item:selected { background: %3; color: %5; }"
+               "QScrollBar:vertical { background: %1; width: 12px; margin: 0px; }"
+               "QScrollBar::handle:vertical { background: %4; min-height: 24px; }"
+               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(c.bg, c.fg, c.selected_bg, c.handle, c.selected_fg)
+        .arg(item_padding_px);
+}
+
 }  // namespace clavora

@@ -1,7 +1,7 @@
 #pragma once
 // The style sheet of a plain coloured label: text colour, background and an
 // optional padding, the same rule everywhere a label is coloured by style sheet;
-// and the one of a flat frame.
+// the one of a flat frame, and the one of a flat list.
 
 #include <QString>
 
@@ -19,5 +19,19 @@ QString frame_style(const QString& bg);
 
 // A new flat frame of colour `bg` in `parent`, named "plain".
 QFrame* plain_frame(QWidget* parent, const QString& bg);
+
+// The colours of a flat list (colour texts, "#rrggbb").
+struct ListColours {
+    QString fg;
+    QString bg;
+    QString selected_fg;
+    QString selected_bg;
+    QString handle;  // of the scroll bar, on a trough of `bg`
+};
+
+// A borderless QListWidget: items with `item_padding_px` above and below, no
+// change under the pointer, the selected item in its own colours, and a plain
+// 12 px vertical scroll bar without arrows.
+QString list_style(const ListColours& colours, int item_padding_px);
 
 }  // namespace clavora
