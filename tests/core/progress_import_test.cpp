@@ -6,12 +6,15 @@
 #include "core/progress_transfer.h"
 
 #include "core/database.h"
+#include "core/import_rules.h"
+#include "support/comma_locale.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <string>
@@ -178,6 +181,31 @@ TEST_F(Import, EntriesOutOfHumanReachAreRefusedWholeWithTheFieldAndTheDatabaseUn
         }
         EXPECT_EQ(rows(), before) << c.name;
     }
+}
+
+// On a French or German desktop (a comma as the C locale's decimal point, a
+// German default QLocale) the limits a refusal names stay plain whole numbers.
+TEST(ImportRefusal, TheLimitsItNamesAreWholeNumbersWhateverTheLocale)
+{
+    const test::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "neither fr_FR.UTF-8 nor de_DE.UTF-8 is installed";
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        Damaged damaged;
+        const char* limits;
+    } cases[] = {
+        {Damaged("keys.presses", Damaged::Kind::OutOfRange, 0, 1e7), "(0 à 10000000)"},
+        {Damaged("duration_seconds", Damaged::Kind::OutOfRange, 1, 86400), "(1 à 86400)"},
+        {Damaged("accuracy", Damaged::Kind::OutOfRange, 0, 100), "(0 à 100)"},
+        {Damaged("name", Damaged::Kind::TooLong, 0, 500), "dépasse 500 caractères"},
+    };
+    for (const auto& c : cases) {
+        const QString reason = damaged_reason(c.damaged);
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.limits))) << reason.toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(Import, FiguresAtTheEdgeOfTheLimitsAreAccepted)
