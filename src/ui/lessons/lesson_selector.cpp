@@ -188,12 +188,7 @@ QFrame* LessonSelector::build_left_pane_()
     listbox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listbox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listbox_->setUniformItemSizes(true);
-    listbox_->setStyleSheet(list_style({.fg = app_.colors().hex("text"),
-                                        .bg = app_.colors().hex("surface"),
-                                        .selected_fg = app_.colors().hex("on_accent"),
-                                        .selected_bg = app_.colors().hex("accent"),
-                                        .handle = app_.colors().hex("surface2")},
-                                       1));
+    listbox_->setStyleSheet(list_style(page_list_colours(app_.colors()), 1));
     listbox_->setItemDelegate(new LessonRowDelegate(
         {QString::fromUtf8(MARK_COMPLETED), QString::fromUtf8(MARK_STARTED), QString::fromUtf8(MARK_NEW)},
         app_.colors()["text"], app_.colors()["on_accent"], listbox_));

@@ -94,12 +94,7 @@ void ProfilesPage::build_left_(QWidget* parent)
     listbox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listbox_->setTextElideMode(Qt::ElideRight);
     listbox_->setUniformItemSizes(true);
-    listbox_->setStyleSheet(list_style({.fg = app_.colors().hex("text"),
-                                        .bg = app_.colors().hex("surface"),
-                                        .selected_fg = app_.colors().hex("on_accent"),
-                                        .selected_bg = app_.colors().hex("accent"),
-                                        .handle = app_.colors().hex("surface2")},
-                                       2));
+    listbox_->setStyleSheet(list_style(page_list_colours(app_.colors()), 2));
     connect(listbox_, &QListWidget::itemSelectionChanged, this, [this] { on_select_(); });
     // Queued: activating rebuilds the list, which must not happen inside its own signal.
     connect(

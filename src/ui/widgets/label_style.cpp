@@ -1,4 +1,5 @@
 #include "ui/widgets/label_style.h"
+#include "ui/widgets/palette.h"
 
 #include <QFrame>
 
@@ -22,6 +23,15 @@ QFrame* plain_frame(QWidget* parent, const QString& bg)
     f->setObjectName(QStringLiteral("plain"));
     f->setStyleSheet(frame_style(bg));
     return f;
+}
+
+ListColours page_list_colours(const Palette& colors)
+{
+    return {.fg = colors.hex("text"),
+            .bg = colors.hex("surface"),
+            .selected_fg = colors.hex("on_accent"),
+            .selected_bg = colors.hex("accent"),
+            .handle = colors.hex("surface2")};
 }
 
 QString list_style(const ListColours& c, int item_padding_px)

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace clavora {
 
+class Palette;
+
 // "QLabel { color: <fg>; background: <bg>; }", with "padding: <n>px;" when
 // `padding_px` is above 0. `fg` and `bg` are colour texts ("#rrggbb").
 QString label_style(const QString& fg, const QString& bg, int padding_px = 0);
@@ -28,6 +30,10 @@ struct ListColours {
     QString selected_bg;
     QString handle;  // of the scroll bar, on a trough of `bg`
 };
+
+// The lists of the pages: the text on the surface, the selected item on the
+// accent, the scroll bar handle in surface2.
+ListColours page_list_colours(const Palette& colors);
 
 // A borderless QListWidget: items with `item_padding_px` above and below, no
 // change under the pointer, the selected item in its own colours, and a plain
