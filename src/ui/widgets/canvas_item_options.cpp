@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace clavora {
 
@@ -53,6 +55,17 @@ QList<qreal> read_dash(const QVariant& v)
         if (d <= 0)
             reject_canvas_call(QStringLiteral("option \"dash\": lengths must be positive"));
     return dash;
+}
+
+// One of the words an option takes (any case), read as its value.
+template <class T>
+T read_word(const QString& key, const QVariant& v, std::initializer_list<std::pair<const char16_t*, T>> words)
+{
+    const QString s = v.toString().toLower();
+    for (const auto& [word, value] : words)
+        if (s == QStringView(word))
+            return value;
+    reject_canvas_call(QStringLiteral("option \"%1\": unknown value \"%2\"").arg(key, s));
 }
 
 }  // namespace
@@ -162,14 +175,8 @@ ItemSetter read_item_option(const QString& key, const QVariant& v)
         };
     }
     if (key == u"justify") {
-        const QString s = v.toString().toLower();
-        Justify j = Justify::Left;
-        if (s == u"center")
-            j = Justify::Center;
-        else if (s == u"right")
-            j = Justify::Right;
-        else if (s != u"left")
-            reject_canvas_call(QStringLiteral("option \"justify\": unknown value \"%1\"").arg(s));
+        const Justify j = read_word<Justify>(
+            key, v, {{u"left", Justify::Left}, {u"center", Justify::Center}, {u"right", Justify::Right}});
         return [j](CanvasItem& it) {
             if (it.kind == ItemKind::Text)
                 it.justify = j;
@@ -184,14 +191,8 @@ ItemSetter read_item_option(const QString& key, const QVariant& v)
         };
     }
     if (key == u"style") {
-        const QString s = v.toString().toLower();
-        ArcStyle st = ArcStyle::Pieslice;
-        if (s == u"chord")
-            st = ArcStyle::Chord;
-        else if (s == u"arc")
-            st = ArcStyle::Arc;
-        else if (s != u"pieslice")
-            reject_canvas_call(QStringLiteral("option \"style\": unknown value \"%1\"").arg(s));
+        const ArcStyle st = read_word<ArcStyle>(
+            key, v, {{u"pieslice", ArcStyle::Pieslice}, {u"chord", ArcStyle::Chord}, {u"arc", ArcStyle::Arc}});
         return [st](CanvasItem& it) {
             if (it.kind == ItemKind::Arc)
                 it.style = st;
@@ -211,10 +212,7 @@ ItemSetter read_item_option(const QString& key, const QVariant& v)
         };
     }
     if (key == u"state") {
-        const QString s = v.toString().toLower();
-        if (s != u"normal" && s != u"hidden")
-            reject_canvas_call(QStringLiteral("option \"state\": unknown value \"%1\"").arg(s));
-        const bool hidden = s == u"hidden";
+        const bool hidden = read_word<bool>(key, v, {{u"normal", false}, {u"hidden", true}});
         return [hidden](CanvasItem& it) { it.hidden = hidden; };
     }
     if (key == u"smooth") {
@@ -224,17 +222,14 @@ ItemSetter read_item_option(const QString& key, const QVariant& v)
                 it.smooth = on;
         };
     }
-    if (key == u"capstyle" || key == u"joinstyle") {
-        const QString s = v.toString().toLower();
-        if (key == u"capstyle") {
-            Qt::PenCapStyle cap = s == u"round" ? Qt::RoundCap : s == u"projecting" ? Qt::SquareCap : Qt::FlatCap;
-            if (s != u"butt" && cap == Qt::FlatCap)
-                reject_canvas_call(QStringLiteral("option \"capstyle\": unknown value \"%1\"").arg(s));
-            return [cap](CanvasItem& it) { it.capstyle = cap; };
-        }
-        Qt::PenJoinStyle join = s == u"bevel" ? Qt::BevelJoin : s == u"miter" ? Qt::MiterJoin : Qt::RoundJoin;
-        if (s != u"round" && join == Qt::RoundJoin)
-            reject_canvas_call(QStringLiteral("option \"joinstyle\": unknown value \"%1\"").arg(s));
+    if (key == u"capstyle") {
+        const auto cap = read_word<Qt::PenCapStyle>(
+            key, v, {{u"butt", Qt::FlatCap}, {u"round", Qt::RoundCap}, {u"projecting", Qt::SquareCap}});
+        return [cap](CanvasItem& it) { it.capstyle = cap; };
+    }
+    if (key == u"joinstyle") {
+        const auto join = read_word<Qt::PenJoinStyle>(
+            key, v, {{u"round", Qt::RoundJoin}, {u"bevel", Qt::BevelJoin}, {u"miter", Qt::MiterJoin}});
         return [join](CanvasItem& it) { it.joinstyle = join; };
     }
     reject_canvas_call(QStringLiteral("unknown item option \"%1\"").arg(key));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace clavora;
@@ -146,6 +147,44 @@ TEST(Canvas, ItemconfigByTag)
     EXPECT_EQ(c.item(t)->fill, QColor(Qt::green));
     EXPECT_EQ(c.item(r)->outline, QColor(Qt::blue));
     EXPECT_EQ(c.item(t)->text, QStringLiteral("z"));
+}
+
+// The options that take a word: each word in any case, and an unknown word
+// refused without a change.
+TEST(Canvas, WordOptionsReadEveryWordAndRefuseOthers)
+{
+    Canvas c;
+    const ItemId text = c.create_text(0, 0, QStringLiteral("a"));
+    const ItemId arc = c.create_arc(0, 0, 10, 10);
+    const ItemId line = c.create_line(0, 0, 10, 10);
+    struct Case {
+        ItemId item;
+        const char* key;
+        const char* word;
+        std::function<bool(const CanvasItem&)> holds;
+    };
+    const Case cases[] = {
+        {text, "justify", "CENTER", [](const CanvasItem& i) { return i.justify == Justify::Center; }},
+        {text, "justify", "right", [](const CanvasItem& i) { return i.justify == Justify::Right; }},
+        {text, "justify", "left", [](const CanvasItem& i) { return i.justify == Justify::Left; }},
+        {arc, "style", "chord", [](const CanvasItem& i) { return i.style == ArcStyle::Chord; }},
+        {arc, "style", "Arc", [](const CanvasItem& i) { return i.style == ArcStyle::Arc; }},
+        {arc, "style", "pieslice", [](const CanvasItem& i) { return i.style == ArcStyle::Pieslice; }},
+        {line, "state", "hidden", [](const CanvasItem& i) { return i.hidden; }},
+        {line, "state", "Normal", [](const CanvasItem& i) { return !i.hidden; }},
+        {line, "capstyle", "round", [](const CanvasItem& i) { return i.capstyle == Qt::RoundCap; }},
+        {line, "capstyle", "projecting", [](const CanvasItem& i) { return i.capstyle == Qt::SquareCap; }},
+        {line, "capstyle", "butt", [](const CanvasItem& i) { return i.capstyle == Qt::FlatCap; }},
+        {line, "joinstyle", "bevel", [](const CanvasItem& i) { return i.joinstyle == Qt::BevelJoin; }},
+        {line, "joinstyle", "MITER", [](const CanvasItem& i) { return i.joinstyle == Qt::MiterJoin; }},
+        {line, "joinstyle", "round", [](const CanvasItem& i) { return i.joinstyle == Qt::RoundJoin; }},
+    };
+    for (const Case& k : cases) {
+        c.itemconfig(k.item, {{k.key, k.word}});
+        EXPECT_TRUE(k.holds(*c.item(k.item))) << k.key << " " << k.word;
+        EXPECT_THROW(c.itemconfig(k.item, {{k.key, "sideways"}}), std::invalid_argument) << k.key;
+        EXPECT_TRUE(k.holds(*c.item(k.item))) << k.key << ": an unknown word changes nothing";
+    }
 }
 
 TEST(Canvas, CoordinatesMoveAndBadCoordinates)
