@@ -5,10 +5,15 @@
 //
 // Run: build/default/bench/progress_import_bench [sessions, default 20000]
 //      e.g. 450000 for a file of about 300 MB.
+// Then files of 16,000 and 64,000 tiny profiles (a name and a date each),
+// whose import must cost a name look-up per profile, and a file whose
+// sessions come before their profile's name (refused before they pile up).
 // Modes used by the run above and by scripts/import_kill_test.sh:
 //   progress_import_bench generate <sessions> <file.json>
 //   progress_import_bench import <file.json> <data folder>
 //   progress_import_bench garbage <bytes> <file>
+//   progress_import_bench profiles <count> <file>
+//   progress_import_bench sessions-first <sessions> <file>
 
 #include "core/database.h"
 #include "core/key_stats_store.h"
@@ -114,6 +119,36 @@ void garbage(qint64 bytes, const QString& out)
     }
 }
 
+// `count` profiles with a name and a creation date and nothing else.
+void tiny_profiles(int count, const QString& out)
+{
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write("{\"format\": \"clavora-progress\", \"version\": 1, \"profiles\": [");
+    for (int i = 0; i < count; ++i)
+        f.write(QStringLiteral("%1{\"name\": \"p%2\", \"created\": \"2024-01-01\"}")
+                    .arg(i == 0 ? QString() : QStringLiteral(","), QString::number(i))
+                    .toUtf8());
+    f.write("]}");
+}
+
+// One profile whose `sessions` sessions come before its name.
+void sessions_first(int sessions, const QString& out)
+{
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write("{\"format\": \"clavora-progress\", \"version\": 1, \"profiles\": [{\"sessions\": [");
+    for (int i = 0; i < sessions; ++i)
+        f.write(QStringLiteral("%1{\"date\": \"2025-01-01 10:00\", \"lesson_name\": \"L\", \"lesson_file\": null, "
+                               "\"cpm\": %2, \"wpm\": 20, \"accuracy\": 95, \"errors\": 1, "
+                               "\"duration_seconds\": 30, \"chars_typed\": 100, \"keyboard_layout\": null}")
+                    .arg(i == 0 ? QString() : QStringLiteral(","), QString::number(100 + i % 500))
+                    .toUtf8());
+    f.write("], \"name\": \"Bob\", \"created\": \"2024-01-01\"}]}");
+}
+
 // Imports and prints "seconds peak_mb outcome".
 int import(const QString& file, const QString& data_dir)
 {
@@ -160,6 +195,14 @@ int main(int argc, char** argv)
     }
     if (args.size() == 3 && args[0] == QStringLiteral("import"))
         return import(args[1], args[2]);
+    if (args.size() == 3 && args[0] == QStringLiteral("profiles")) {
+        tiny_profiles(args[1].toInt(), args[2]);
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == QStringLiteral("sessions-first")) {
+        sessions_first(args[1].toInt(), args[2]);
+        return 0;
+    }
     if (args.size() == 3 && args[0] == QStringLiteral("garbage")) {
         garbage(args[1].toLongLong(), args[2]);
         return 0;
@@ -175,5 +218,13 @@ int main(int argc, char** argv)
     garbage(QFileInfo(real).size(), noise);
     measure(QStringLiteral("import, real export"), real);
     measure(QStringLiteral("import, garbage"), noise);
+    for (const int count : {16000, 64000}) {
+        const QString tiny = dir.filePath(QStringLiteral("profiles.json"));
+        tiny_profiles(count, tiny);
+        measure(QStringLiteral("import, %1 tiny profiles").arg(count), tiny);
+    }
+    const QString first = dir.filePath(QStringLiteral("sessions_first.json"));
+    sessions_first(sessions, first);
+    measure(QStringLiteral("import, sessions before name"), first);
     return 0;
 }

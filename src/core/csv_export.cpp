@@ -21,6 +21,13 @@ bool starts_formula(QChar c)
     return c == u'=' || c == u'+' || c == u'-' || c == u'@';
 }
 
+// Where a spreadsheet may end one cell and start the next: either separator,
+// a tab, a line break or a quote.
+bool splits_cell(QChar c)
+{
+    return c == u',' || c == u';' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'"';
+}
+
 // What a spreadsheet skips before it looks for a formula: a byte-order mark
 // and white space.
 bool skipped(QChar c)
@@ -70,11 +77,12 @@ QString csv_cell(const QString& text, bool is_text, QChar separator)
 {
     QString v = text;
     if (is_text && !v.isEmpty()) {
-        // A cell a spreadsheet reads with either separator may be split after
-        // any comma or semicolon: each piece is defused on its own, from the
-        // last so that the positions stay right.
+        // A spreadsheet reading the file with the other separator, or with
+        // quotes and line breaks of its own, may start a cell after any of
+        // them: each piece is defused on its own, from the last so that the
+        // positions stay right.
         for (qsizetype i = v.size() - 1; i >= 0; --i)
-            if ((v[i] == u',' || v[i] == u';') && formula_at(v, i + 1) >= 0)
+            if (splits_cell(v[i]) && formula_at(v, i + 1) >= 0)
                 v.insert(i + 1, u'\'');
         if (formula_at(v, 0) >= 0 || v.front() == u'\t' || v.front() == u'\r')
             v.prepend(u'\'');

@@ -274,6 +274,23 @@ QString damaged_reason(const Damaged& d)
         return _("le nom de l'entrée {entry} est refusé : {reason}")
             .replace(QStringLiteral("{entry}"), entry)
             .replace(QStringLiteral("{reason}"), d.text);
+    case Damaged::Kind::SameName:
+        return _("le profil {entry} porte le nom « {name} », déjà pris par un profil plus haut dans le fichier.")
+            .replace(QStringLiteral("{entry}"), entry)
+            .replace(QStringLiteral("{name}"), d.text);
+    case Damaged::Kind::TooLarge:
+        return _("l'entrée {entry} contient une valeur de plus de {max} Mo.")
+            .replace(QStringLiteral("{entry}"), entry)
+            .replace(QStringLiteral("{max}"), number(d.hi));
+    case Damaged::Kind::BeforeProfile:
+        return _("les sessions du profil {entry} viennent avant son nom et sa date de création ; le nom et la date "
+                 "doivent venir d'abord, comme dans les sauvegardes de Clavora.")
+            .replace(QStringLiteral("{entry}"), entry);
+    case Damaged::Kind::ProgressFirst:
+        return _("le profil {entry} donne plus de {max} lignes de progression avant ses sessions ; les sessions "
+                 "doivent venir d'abord, comme dans les sauvegardes de Clavora.")
+            .replace(QStringLiteral("{entry}"), entry)
+            .replace(QStringLiteral("{max}"), number(d.hi));
     }
     return text;
 }

@@ -19,7 +19,19 @@ namespace clavora {
 
 // A refused entry: `where` is its path in the file ("profiles[0].sessions[3].cpm").
 struct Damaged {
-    enum class Kind { Malformed, OutOfRange, TooLong, Nul, BadDate, Future, BadName };
+    enum class Kind {
+        Malformed,
+        OutOfRange,
+        TooLong,
+        Nul,
+        BadDate,
+        Future,
+        BadName,
+        SameName,       // a second profile of the file with an earlier one's name (`text`)
+        TooLarge,       // a value or gap of more than `hi` megabytes
+        BeforeProfile,  // a session before its profile's name and creation date
+        ProgressFirst,  // more than `hi` lesson rows before the profile's sessions
+    };
     explicit Damaged(std::string at, Kind k = Kind::Malformed, double low = 0, double high = 0, QString t = {})
         : where(std::move(at)), kind(k), lo(low), hi(high), text(std::move(t))
     {
@@ -27,7 +39,7 @@ struct Damaged {
     std::string where;
     Kind kind = Kind::Malformed;
     double lo = 0, hi = 0;  // the range (OutOfRange), the length (TooLong)
-    QString text;           // the date format (BadDate), the name rule's sentence (BadName)
+    QString text;           // the date format (BadDate), the name rule's sentence (BadName), the name (SameName)
 };
 
 // Within [lo, hi]; `integer` when the field must be a whole number.

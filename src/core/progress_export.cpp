@@ -1,6 +1,7 @@
 // Every profile of the database as one progress file, written session by
 // session so that memory stays that of one session.
 #include "core/database.h"
+#include "core/i18n.h"
 #include "core/progress_transfer.h"
 #include "core/transfer_files.h"
 
@@ -119,13 +120,19 @@ struct KeyQueries {
 
 }  // namespace
 
-void export_progress_json(const Database& database, const QString& path)
+void export_progress_json(const Database& database, const QString& path, const TransferProgress& told)
 {
     Writer out(path);
     try {
         SQLite::Database db = open_progress_db(database.path(), SQLite::OPEN_READONLY);
         // One read transaction: the file is one moment of the database.
         db.exec("BEGIN");
+        qint64 total = 0, done = 0;
+        if (told) {
+            total = db.execAndGet("SELECT COUNT(*) FROM sessions").getInt64();
+            if (!told(0, total))
+                throw TransferCancelled(_("Export annulé : aucun fichier n'a été écrit.").toStdString());
+        }
         KeyQueries key_rows(db);
         out.put("{\n\t\"format\": ");
         out.value(PROGRESS_FORMAT, 1);
@@ -167,6 +174,9 @@ void export_progress_json(const Database& database, const QString& path)
                           {"keyboard_layout", opt_text(q.getColumn(10))},
                           {"error_mode", q.getColumn(11).getString()}};
                 key_rows.add_to(s, q.getColumn(0).getInt64());
+                // Now and then, not at every session.
+                if (told && ++done % 1024 == 0 && !told(done, total))
+                    throw TransferCancelled(_("Export annulé : aucun fichier n'a été écrit.").toStdString());
                 out.put(first ? "\n\t\t\t\t" : ",\n\t\t\t\t");
                 first = false;
                 out.value(s, 4);
@@ -192,6 +202,8 @@ void export_progress_json(const Database& database, const QString& path)
         }
         out.put(first_profile ? "]\n}" : "\n\t]\n}");
         db.exec("COMMIT");
+        if (told && !told(total, total))
+            throw TransferCancelled(_("Export annulé : aucun fichier n'a été écrit.").toStdString());
     } catch (const SQLite::Exception& e) {
         engine_failed(database.path(), e);
     }

@@ -49,7 +49,19 @@ struct ProgressImport::Statements {
           pair(db, "INSERT OR REPLACE INTO session_bigrams (session_id, pair, count, sum_ms) VALUES (?, ?, ?, ?)"),
           rhythm(db,
                  "INSERT OR REPLACE INTO session_rhythm (session_id, consistency_cv, interval_mean_ms) "
-                 "VALUES (?, ?, ?)")
+                 "VALUES (?, ?, ?)"),
+          add_user(db, "INSERT INTO users (name, created) VALUES (?, ?)"),
+          find_progress(db, "SELECT 1 FROM lesson_progress WHERE user_id = ? AND lesson_file = ?"),
+          add_progress(db,
+                       "INSERT INTO lesson_progress (user_id, lesson_file, best_cpm, "
+                       "best_accuracy, attempts, last_played, completed) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+          merge_progress(db,
+                         "UPDATE lesson_progress SET best_cpm = MAX(COALESCE(best_cpm, 0), ?1), "
+                         "best_accuracy = MAX(COALESCE(best_accuracy, 0), ?2), "
+                         "attempts = MIN(COALESCE(attempts, 0) + ?3, 2000000000), "
+                         "last_played = CASE WHEN last_played IS NULL OR ?4 > last_played THEN ?4 "
+                         "ELSE last_played END, "
+                         "completed = MAX(COALESCE(completed, 0), ?5) WHERE user_id = ?6 AND lesson_file = ?7")
     {
     }
     // Binds a session's columns in the order shared by the two first statements.
@@ -69,15 +81,17 @@ struct ProgressImport::Statements {
         q.bind(12, s.error_mode);
     }
     SQLite::Statement find_session, insert, key, error, pair, rhythm;
+    SQLite::Statement add_user, find_progress, add_progress, merge_progress;
 };
 
 ProgressImport::ProgressImport(SQLite::Database& db, const QDateTime& now)
     : db_(db), now_(now), q_(std::make_unique<Statements>(db))
 {
-    SQLite::Statement q(db_, "SELECT id, name, created FROM users ORDER BY id");
+    SQLite::Statement q(db_, "SELECT id, name FROM users ORDER BY id DESC");
+    // From the last so that, of two stored names with one key, the first wins
+    // as it does in the chooser.
     while (q.executeStep())
-        users_.push_back(UserRow{q.getColumn(0).getInt(), QString::fromUtf8(q.getColumn(1).getText()),
-                                 QString::fromUtf8(q.getColumn(2).getText())});
+        users_.add(QString::fromUtf8(q.getColumn(1).getText()), q.getColumn(0).getInt());
 }
 
 ProgressImport::~ProgressImport() = default;
@@ -88,7 +102,6 @@ void ProgressImport::profile_begin(const std::string&)
     created_.reset();
     user_id_ = 0;
     sessions_done_ = false;
-    waiting_sessions_.clear();
     waiting_progress_.clear();
     added_per_lesson_.clear();
 }
@@ -98,8 +111,10 @@ void ProgressImport::profile_field(const std::string& key, const nlohmann::json&
     if (key == "name") {
         name_ = read_profile_name(value, where);
         // Two profiles of one file that the chooser could not tell apart.
-        if (!names_seen_.insert(profile_name_key(QString::fromStdString(*name_))).second)
-            throw Damaged(where);
+        const QString key = profile_name_key(QString::fromStdString(*name_));
+        if (!names_seen_.insert(key).second)
+            throw Damaged(where.substr(0, where.rfind('.')), Damaged::Kind::SameName, 0, 0,
+                          QString::fromStdString(*name_));
     } else {
         created_ = read_created(value, where, now_);
     }
@@ -109,11 +124,9 @@ void ProgressImport::profile_field(const std::string& key, const nlohmann::json&
 
 void ProgressImport::session(const nlohmann::json& value, const std::string& where)
 {
-    SessionIn s = read_session(value, where, now_);
-    if (user_id_ != 0)
-        write_session_(s);
-    else
-        waiting_sessions_.push_back(std::move(s));
+    if (user_id_ == 0)
+        throw Damaged(where.substr(0, where.rfind(".sessions[")), Damaged::Kind::BeforeProfile);
+    write_session_(read_session(value, where, now_));
 }
 
 void ProgressImport::sessions_end()
@@ -124,10 +137,14 @@ void ProgressImport::sessions_end()
 void ProgressImport::lesson_progress(const nlohmann::json& value, const std::string& where)
 {
     ProgressIn g = read_lesson_progress(value, where, now_);
-    if (user_id_ != 0 && sessions_done_)
+    if (user_id_ != 0 && sessions_done_) {
         merge_progress_(g);
-    else
-        waiting_progress_.push_back(std::move(g));
+        return;
+    }
+    if (waiting_progress_.size() >= MAX_WAITING_PROGRESS)
+        throw Damaged(where.substr(0, where.rfind(".lesson_progress[")), Damaged::Kind::ProgressFirst, 0,
+                      double(MAX_WAITING_PROGRESS));
+    waiting_progress_.push_back(std::move(g));
 }
 
 void ProgressImport::profile_end(const std::string& where)
@@ -145,21 +162,13 @@ void ProgressImport::profile_end(const std::string& where)
 void ProgressImport::resolve_profile_()
 {
     const QString name = QString::fromStdString(*name_);
-    if (const UserRow* user = find_profile_name(name, users_)) {
-        user_id_ = user->id;
-    } else {
-        SQLite::Statement add(db_, "INSERT INTO users (name, created) VALUES (?, ?)");
-        add.bind(1, *name_);
-        add.bind(2, *created_);
-        add.exec();
-        user_id_ = int(db_.getLastInsertRowid());
-        users_.push_back(UserRow{user_id_, name, QString::fromStdString(*created_)});
-        ++report_.profiles_added;
-    }
-    for (const SessionIn& s : waiting_sessions_)
-        write_session_(s);
-    waiting_sessions_.clear();
-    waiting_sessions_.shrink_to_fit();
+    user_id_ = users_.find(name);
+    if (user_id_ != 0)
+        return;
+    insert_row(q_->add_user, *name_, *created_);
+    user_id_ = int(db_.getLastInsertRowid());
+    users_.add(name, user_id_);
+    ++report_.profiles_added;
 }
 
 void ProgressImport::write_session_(const SessionIn& s)
@@ -193,13 +202,13 @@ void ProgressImport::write_session_(const SessionIn& s)
 // better values and counts the sessions added.
 void ProgressImport::merge_progress_(const ProgressIn& g)
 {
-    SQLite::Statement find(db_, "SELECT 1 FROM lesson_progress WHERE user_id = ? AND lesson_file = ?");
+    SQLite::Statement& find = q_->find_progress;
     find.bind(1, user_id_);
     find.bind(2, g.lesson_file);
-    if (!find.executeStep()) {
-        SQLite::Statement add(db_,
-                              "INSERT INTO lesson_progress (user_id, lesson_file, best_cpm, "
-                              "best_accuracy, attempts, last_played, completed) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const bool known = find.executeStep();
+    find.reset();
+    if (!known) {
+        SQLite::Statement& add = q_->add_progress;
         add.bind(1, user_id_);
         add.bind(2, g.lesson_file);
         add.bind(3, g.best_cpm);
@@ -208,15 +217,10 @@ void ProgressImport::merge_progress_(const ProgressIn& g)
         bind_optional(add, 6, g.last_played);
         add.bind(7, g.completed);
         add.exec();
+        add.reset();
         return;
     }
-    SQLite::Statement merge(db_,
-                            "UPDATE lesson_progress SET best_cpm = MAX(COALESCE(best_cpm, 0), ?1), "
-                            "best_accuracy = MAX(COALESCE(best_accuracy, 0), ?2), "
-                            "attempts = MIN(COALESCE(attempts, 0) + ?3, 2000000000), "
-                            "last_played = CASE WHEN last_played IS NULL OR ?4 > last_played THEN ?4 "
-                            "ELSE last_played END, "
-                            "completed = MAX(COALESCE(completed, 0), ?5) WHERE user_id = ?6 AND lesson_file = ?7");
+    SQLite::Statement& merge = q_->merge_progress;
     merge.bind(1, g.best_cpm);
     merge.bind(2, g.best_accuracy);
     const auto added = added_per_lesson_.find(g.lesson_file);
@@ -226,13 +230,18 @@ void ProgressImport::merge_progress_(const ProgressIn& g)
     merge.bind(6, user_id_);
     merge.bind(7, g.lesson_file);
     merge.exec();
+    merge.reset();
 }
 
 // ---------------------------------------------------------------------------
 
 namespace {
 
-ImportReport import_file(Database& database, const QString& path, const QDateTime& now)
+// Thrown through the reader when the learner stops the import.
+struct Stopped {};
+
+ImportReport import_file(Database& database, const QString& path, const QDateTime& now,
+                         const TransferProgress& progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -250,9 +259,17 @@ ImportReport import_file(Database& database, const QString& path, const QDateTim
         SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
         ProgressImport sink(db, now);
         ProgressReader reader(sink);
-        reader.read(file);
+        reader.read(file, [&](qint64 done, qint64 total) {
+            if (progress && !progress(done, total))
+                throw Stopped{};
+        });
+        // The last moment to stop before the data are in.
+        if (progress && !progress(file.size(), file.size()))
+            throw Stopped{};
         tx.commit();
         return sink.report();
+    } catch (const Stopped&) {
+        throw TransferCancelled(_("Import annulé : rien n'a été ajouté.").toStdString());
     } catch (const Damaged& d) {
         refuse_file(path, damaged_reason(d));
     } catch (const NotProgress& n) {
@@ -272,12 +289,13 @@ ImportReport import_file(Database& database, const QString& path, const QDateTim
 
 }  // namespace
 
-ImportReport import_progress_json(Database& database, const QString& path, const QDateTime& now)
+ImportReport import_progress_json(Database& database, const QString& path, const QDateTime& now,
+                                  const TransferProgress& progress)
 {
     // Memory running out anywhere, reading or writing, is one more refusal:
     // the transaction is gone before the sentence is made.
     try {
-        return import_file(database, path, now);
+        return import_file(database, path, now, progress);
     } catch (const std::bad_alloc&) {
         refuse_file(path, _("la mémoire a manqué pour lire ce fichier."));
     } catch (const std::length_error&) {

@@ -21,6 +21,8 @@ struct GapTooLong {};
 struct Input {
     QIODevice& device;
     const ProgressReader& reader;
+    const ProgressReader::Progress& progress;
+    qint64 total = 0;
     std::vector<char> buffer{};
     std::size_t at = 0;
     std::size_t size = 0;
@@ -33,6 +35,8 @@ struct Input {
             return true;
         if (ended)
             return false;
+        if (progress)
+            progress(qint64(position), total);
         const qint64 n = device.read(buffer.data(), qint64(buffer.size()));
         at = 0;
         size = n > 0 ? std::size_t(n) : 0;
@@ -105,11 +109,11 @@ ProgressReader::~ProgressReader()
     release(entry_);
 }
 
-void ProgressReader::read(QIODevice& file)
+void ProgressReader::read(QIODevice& file, const Progress& progress)
 {
-    Input input{file, *this};
-    // A megabyte at a time, less for a small file.
     const qint64 size = file.size();
+    Input input{file, *this, progress, size};
+    // A megabyte at a time, less for a small file.
     input.buffer.resize(std::size_t(size > 0 && size < (1 << 20) ? size + 1 : 1 << 20));
     position_ = &input.position;
     bool parsed = false;
@@ -117,7 +121,7 @@ void ProgressReader::read(QIODevice& file)
         parsed = json::sax_parse(Bytes(&input), Bytes(), this);
     } catch (const GapTooLong&) {
         position_ = nullptr;
-        throw Damaged(where_());
+        throw Damaged(where_(), Damaged::Kind::TooLarge, 0, double(MAX_GAP >> 20));
     }
     position_ = nullptr;
     if (!parsed)

@@ -10,8 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,13 @@ public:
     ProgressReader(const ProgressReader&) = delete;
     ProgressReader& operator=(const ProgressReader&) = delete;
 
+    // Told the bytes read so far and the file's size before each megabyte is
+    // read; it may throw to stop the reading.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
     // Reads `file` (open for reading) to its end. Throws NotProgress or
-    // Damaged (import_rules.h), and whatever the sink throws.
-    void read(QIODevice& file);
+    // Damaged (import_rules.h), and whatever the sink or `progress` throws.
+    void read(QIODevice& file, const Progress& progress = {});
 
     // nlohmann::json::sax_parse's handler.
     bool null();

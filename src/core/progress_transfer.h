@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 class QLocale;
@@ -29,6 +30,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A transfer stopped by the learner: the import left the database as it was,
+// the export wrote no file.
+class TransferCancelled : public TransferError {
+public:
+    using TransferError::TransferError;
+};
+
+// Told now and then how far a transfer has gone (bytes of the file read, or
+// sessions written, out of `total`), on the thread that runs it; returning
+// false stops the transfer with TransferCancelled.
+using TransferProgress = std::function<bool(qint64 done, qint64 total)>;
+
 struct ImportReport {
     int profiles_added = 0;
     int sessions_added = 0;
@@ -42,12 +55,16 @@ inline constexpr int PROGRESS_FORMAT_VERSION = 1;
 inline constexpr qint64 MAX_IMPORT_BYTES = 512LL * 1024 * 1024;
 
 // Writes every profile's data to `path` (replaced atomically). Throws TransferError.
-void export_progress_json(const Database& db, const QString& path);
+// Reads the database through a connection of its own, so that it may run on
+// another thread than the one that owns `db`.
+void export_progress_json(const Database& db, const QString& path, const TransferProgress& progress = {});
 // Merges the file at `path` into `db`. Throws TransferError and changes nothing
 // when the file cannot be read, is not a progress file or holds a damaged
 // entry, or when memory runs out. Dates more than a day after `now` are refused.
+// Like the export, it may run on another thread.
 ImportReport import_progress_json(Database& db, const QString& path,
-                                  const QDateTime& now = QDateTime::currentDateTime());
+                                  const QDateTime& now = QDateTime::currentDateTime(),
+                                  const TransferProgress& progress = {});
 
 // The cell separator of a CSV file.
 enum class CsvSeparator { Comma, Semicolon };
@@ -66,8 +83,9 @@ void export_sessions_csv(const Database& db, int user_id, const QString& path,
 
 // One CSV cell: quoted when it holds a separator (comma or semicolon), quote or
 // line break. A text that a spreadsheet would run as a formula (=, +, - or @
-// first, also after a byte-order mark or spaces, or after a comma or
-// semicolon where a spreadsheet could split the cell) is defused by a quote mark.
+// first, also after a byte-order mark or spaces, or after a comma, semicolon,
+// tab, line break or quote where a spreadsheet could split the cell) is
+// defused by a quote mark in front of each such piece.
 QString csv_cell(const QString& text, bool is_text = true, QChar separator = u',');
 
 }  // namespace clavora

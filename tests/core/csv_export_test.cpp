@@ -28,8 +28,10 @@ QString decoded(const char* s)
 }
 
 // Reads `path` with csv.reader(delimiter) and prints the rows as JSON; then
-// prints every cell that, read with either separator, would start a formula
-// once a byte-order mark and white space are skipped.
+// prints, as [row, piece], every piece of a cell that a spreadsheet could
+// evaluate: the file read with either separator, each cell cut again after
+// any separator, tab, line break or quote, and a piece starting a formula once
+// a byte-order mark and white space are skipped.
 constexpr const char* READER = R"(
 import csv, json, re, sys
 path, sep = sys.argv[1], sys.argv[2]
@@ -38,12 +40,32 @@ with open(path, newline='', encoding='utf-8-sig') as f:
 risky = []
 for s in (',', ';'):
     with open(path, newline='', encoding='utf-8-sig') as f:
-        for row in csv.reader(f, delimiter=s):
+        for i, row in enumerate(csv.reader(f, delimiter=s)):
             for cell in row:
-                if re.match(r'^[\s\ufeff]*[=+\-@]', cell):
-                    risky.append(cell)
+                for piece in re.split(r'[,;\t\r\n"]', cell):
+                    if re.match(r'^[\s\ufeff]*[=+\-@]', piece):
+                        risky.append([i, piece])
 print(json.dumps({'rows': rows, 'risky': risky}))
 )";
+
+struct ReadBack {
+    nlohmann::json rows;
+    nlohmann::json risky;
+};
+
+// The sessions of the default profile exported with `separator` and read back by Python.
+ReadBack read_back(const Database& db, const QTemporaryDir& dir, CsvSeparator separator)
+{
+    const QString path = dir.filePath(QStringLiteral("sessions.csv"));
+    export_sessions_csv(db, Database::DEFAULT_USER_ID, path, separator);
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(READER), path, QString(separator_char(separator))});
+    EXPECT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const nlohmann::json out = nlohmann::json::parse(reader.readAllStandardOutput().toStdString());
+    return {out.at("rows"), out.at("risky")};
+}
 
 TEST(CsvExport, TheSeparatorFollowsTheLocalesDecimalPoint)
 {
@@ -68,9 +90,11 @@ TEST(CsvExport, FormulasAreDefusedAfterAMarkSpacesOrASeparator)
         const char* out;
     } cells[] = {
         {"\xEF\xBB\xBF=1+1", "'\xEF\xBB\xBF=1+1"},
-        {"\t=1+1", "'\t=1+1"},
+        {"\t=1+1", "'\t'=1+1"},
         {"  +1", "'  +1"},
-        {"\n-1", "\"'\n-1\""},
+        {"\n-1", "\"\n'-1\""},
+        {"a\r\n-1", "\"a\r\n'-1\""},
+        {"a\"=1", "\"a\"\"'=1\""},
         {"a;=1", "\"a;'=1\""},
         {"a, @x", "\"a,' @x\""},
         {"x;y", "\"x;y\""},
@@ -103,7 +127,7 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
         {"say \"hi\"", "say \"hi\""},
         {"two\nlines", "two\nlines"},
         {"\xEF\xBB\xBF=HYPERLINK(\"x\")", "'\xEF\xBB\xBF=HYPERLINK(\"x\")"},
-        {"\t=1+1", "'\t=1+1"},
+        {"\t=1+1", "'\t'=1+1"},
         {"@x", "'@x"},
         {"-1", "'-1"},
         {"x;=2", "x;'=2"},
@@ -113,16 +137,9 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
         db.save_session(SessionValues{decoded(c.name), QStringLiteral("01.txt"), 100, 20, 95.5, 1, 30.0, 50,
                                       QStringLiteral("AZERTY")});
     for (const CsvSeparator separator : {CsvSeparator::Comma, CsvSeparator::Semicolon}) {
-        const QString sep(separator_char(separator));
-        SCOPED_TRACE(sep.toStdString());
-        const QString path = dir.filePath(QStringLiteral("sessions.csv"));
-        export_sessions_csv(db, Database::DEFAULT_USER_ID, path, separator);
-        QProcess reader;
-        reader.start(python, {QStringLiteral("-c"), QString::fromLatin1(READER), path, sep});
-        ASSERT_TRUE(reader.waitForFinished(30000));
-        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-        const nlohmann::json out = nlohmann::json::parse(reader.readAllStandardOutput().toStdString());
-        const nlohmann::json& rows = out.at("rows");
+        SCOPED_TRACE(QString(separator_char(separator)).toStdString());
+        const ReadBack out = read_back(db, dir, separator);
+        const nlohmann::json& rows = out.rows;
         ASSERT_EQ(rows.size(), std::size(cases) + 1);
         EXPECT_EQ(rows[0].size(), 13u);
         EXPECT_EQ(rows[0][1], "lesson_name");
@@ -134,9 +151,61 @@ TEST(CsvExport, PythonsCsvModuleReadsEveryCellBackWithEitherSeparator)
             EXPECT_EQ(row[6], "95.5");
         }
         // Read with the other separator too, no cell starts a formula.
-        EXPECT_TRUE(out.at("risky").empty()) << out.at("risky").dump();
+        EXPECT_TRUE(out.risky.empty()) << out.risky.dump();
     }
     QLocale::setDefault(before);
+}
+
+TEST(CsvExport, HostileTextsComeBackWholeAndNoPieceOfThemStartsAFormula)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
+        GTEST_SKIP() << "python3 is missing";
+    QTemporaryDir dir;
+    Database db(dir.path(), [] { return QDateTime(QDate(2024, 5, 1), QTime(9, 30)); });
+    // Texts built to be run by a spreadsheet however it cuts the line, and how
+    // they come back: a quote mark in front of each piece that could run.
+    const struct {
+        const char* text;
+        const char* back;
+    } hostile[] = {
+        {"=1+1", "'=1+1"},
+        {"+1+1", "'+1+1"},
+        {"-1+1", "'-1+1"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"-", "'-"},
+        {"  +1", "'  +1"},
+        {"\xEF\xBB\xBF=HYPERLINK(\"http://x\",\"y\")", "'\xEF\xBB\xBF=HYPERLINK(\"http://x\",\"y\")"},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"a\n=1+1", "a\n'=1+1"},
+        {"a\r\n-1+1", "a\r\n'-1+1"},
+        {"a\r-1", "a\r'-1"},
+        {"a\n\n@x", "a\n\n'@x"},
+        {"a,\n=1", "a,\n'=1"},
+        {"a,\"=1+1", "a,\"'=1+1"},
+        {"\"=1+1\"", "\"'=1+1\""},
+        {"x\"\"=2", "x\"\"'=2"},
+        {"a;=1+1", "a;'=1+1"},
+        {"a, =1+1", "a,' =1+1"},
+        {"a,\xC2\xA0=1", "a,'\xC2\xA0=1"},
+        {"a;b,=c;+d", "a;b,'=c;'+d"},
+        {"\t=1+1", "'\t'=1+1"},
+        {"a\t-2", "a\t'-2"},
+        {"\r=1+1", "'\r'=1+1"},
+    };
+    for (const auto& c : hostile)
+        db.save_session(SessionValues{decoded(c.text), QStringLiteral("01.txt"), 100, 20, 95.5, 1, 30.0, 50,
+                                      QStringLiteral("AZERTY")});
+    for (const CsvSeparator separator : {CsvSeparator::Comma, CsvSeparator::Semicolon}) {
+        SCOPED_TRACE(QString(separator_char(separator)).toStdString());
+        const ReadBack out = read_back(db, dir, separator);
+        ASSERT_EQ(out.rows.size(), std::size(hostile) + 1);
+        for (std::size_t i = 0; i < std::size(hostile); ++i) {
+            ASSERT_EQ(out.rows[i + 1].size(), 13u) << hostile[i].text;
+            EXPECT_EQ(QString::fromStdString(out.rows[i + 1][1].get<std::string>()), decoded(hostile[i].back))
+                << hostile[i].text;
+        }
+        EXPECT_TRUE(out.risky.empty()) << out.risky.size() << " pieces: " << out.risky.dump();
+    }
 }
 
 }  // namespace

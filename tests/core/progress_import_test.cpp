@@ -147,7 +147,11 @@ TEST_F(Import, EntriesOutOfHumanReachAreRefusedWholeWithTheFieldAndTheDatabaseUn
         {"a name of 501 characters", [](json& f) { f["profiles"][0]["name"] = std::string(501, 'x'); },
          {"name", "500"}},
         {"a name of a megabyte", [](json& f) { f["profiles"][0]["name"] = std::string(1 << 20, 'x'); },
-         {"profiles[0]"}},
+         {"profiles[0]", "1 Mo"}},
+        {"a zero-width space after the name", [](json& f) { f["profiles"][0]["name"] = "Bob\u200B"; },
+         {"profiles[0].name", "invisible"}},
+        {"a right-to-left override in the name", [](json& f) { f["profiles"][0]["name"] = "\u202Eevil"; },
+         {"profiles[0].name", "sens d'écriture"}},
         {"a name of spaces", [](json& f) { f["profiles"][0]["name"] = "   "; }, {"name"}},
         {"a date of 2,000 characters", [](json& f) { session0(f)["date"] = "2024-04-30 18:05" + std::string(1984, '9'); },
          {"sessions[0].date"}},
@@ -167,7 +171,16 @@ TEST_F(Import, EntriesOutOfHumanReachAreRefusedWholeWithTheFieldAndTheDatabaseUn
              f["profiles"][1]["name"] = "ANNE";
              f["profiles"][0]["name"] = "anne";
          },
-         {"profiles[1].name"}},
+         {"profiles[1] ", "« ANNE »", "déjà pris"}},
+        {"lesson rows before the sessions, too many to wait", [](json& f) {
+             json& p = f["profiles"][0];
+             json rows = json::array();
+             for (int i = 0; i < 10001; ++i)
+                 rows.push_back({{"lesson_file", std::to_string(i) + ".txt"}, {"best_cpm", 100}, {"best_accuracy", 90},
+                                 {"attempts", 1}, {"completed", 0}});
+             p = {{"name", p["name"]}, {"created", p["created"]}, {"lesson_progress", rows}, {"sessions", p["sessions"]}};
+         },
+         {"profiles[0] ", "10000"}},
     };
     for (const Case& c : cases) {
         json f = file_of("Anne");
@@ -277,15 +290,15 @@ TEST_F(Import, AFileOverTheLimitIsRefusedWithTheLimitBeforeBeingRead)
     EXPECT_EQ(rows(), before);
 }
 
-TEST_F(Import, SessionsBeforeTheNameAndProgressBeforeTheSessionsAreWrittenAtTheProfilesEnd)
+TEST_F(Import, ProgressBeforeTheSessionsIsMergedAtTheProfilesEndAndSessionsBeforeTheNameAreRefused)
 {
     // Keys in the order a JSON library sorting them writes: created,
-    // lesson_progress, name, sessions; and here the sessions first of all.
+    // lesson_progress, name, sessions.
     const json f = file_of("Bob");
     const json& p = f["profiles"][0];
-    const std::string text = R"({"profiles": [{"sessions": )" + p["sessions"].dump() + R"(, "lesson_progress": )"
-                             + p["lesson_progress"].dump() + R"(, "created": "2024-01-02", "name": "Bob"}], )"
-                             + R"("version": 1, "format": "clavora-progress"})";
+    const std::string text = R"({"profiles": [{"created": "2024-01-02", "lesson_progress": )"
+                             + p["lesson_progress"].dump() + R"(, "name": "Bob", "sessions": )" + p["sessions"].dump()
+                             + R"(}], "version": 1, "format": "clavora-progress"})";
     const ImportReport r = import_progress_json(db, write(text), now);
     EXPECT_EQ(r.sessions_added, 1);
     EXPECT_EQ(sessions_of("Bob"), 1);
@@ -293,4 +306,54 @@ TEST_F(Import, SessionsBeforeTheNameAndProgressBeforeTheSessionsAreWrittenAtTheP
     const std::optional<LessonProgress> g = db.get_lesson_progress(QStringLiteral("01.txt"));
     ASSERT_TRUE(g.has_value());
     EXPECT_EQ(g->best_cpm, 180);
+
+    // Sessions before the name would have to wait for it in memory: refused
+    // with the order to follow.
+    const std::vector<std::string> before = rows();
+    for (const char* order : {R"("sessions": S, "name": "Anne", "created": "2024-01-02")",
+                              R"("name": "Anne", "sessions": S, "created": "2024-01-02")"}) {
+        std::string profile = order;
+        profile.replace(profile.find('S'), 1, p["sessions"].dump());
+        const std::string sessions_first =
+            R"({"format": "clavora-progress", "version": 1, "profiles": [{)" + profile + "}]}";
+        try {
+            import_progress_json(db, write(sessions_first), now);
+            ADD_FAILURE() << order << ": accepted";
+        } catch (const TransferError& e) {
+            EXPECT_NE(std::string(e.what()).find("profiles[0] viennent avant son nom"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(rows(), before) << order;
+    }
+}
+
+TEST_F(Import, ManyProfilesAreMatchedByNameAndAStoppedImportChangesNothing)
+{
+    // 3,000 profiles, one of them an existing one in other case, one written
+    // with a joiner inside that draws nothing: the same profile as "Zoé".
+    json profiles = json::array();
+    for (int i = 0; i < 3000; ++i)
+        profiles.push_back({{"name", "p" + std::to_string(i)}, {"created", "2024-01-01"}});
+    profiles.push_back({{"name", "BOB"}, {"created", "2024-01-01"}});
+    profiles.push_back({{"name", "Zo\u200D\u00E9"}, {"created", "2024-01-01"}});
+    const QString path = write(json{{"format", "clavora-progress"}, {"version", 1}, {"profiles", profiles}}.dump());
+
+    const std::vector<std::string> before = rows();
+    std::vector<qint64> told;
+    try {
+        import_progress_json(db, path, now, [&](qint64 done, qint64 total) {
+            EXPECT_LE(done, total);
+            told.push_back(done);
+            return done < total;  // stopped at the very last moment
+        });
+        ADD_FAILURE() << "not stopped";
+    } catch (const TransferCancelled& e) {
+        EXPECT_NE(std::string(e.what()).find("annulé"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(rows(), before);
+
+    const ImportReport r = import_progress_json(db, path, now, [](qint64, qint64) { return true; });
+    EXPECT_EQ(r.profiles_added, 3000);
+    EXPECT_EQ(db.get_users().size(), 3003u);
+    EXPECT_EQ(import_progress_json(db, path, now).profiles_added, 0);
 }

@@ -121,6 +121,30 @@ TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesTheSameRowsAndTwiceAdds
     EXPECT_EQ(rows(target), rows(source));
 }
 
+TEST_F(Transfer, AStoppedExportWritesNoFileAndLeavesAnEarlierOneWhole)
+{
+    Database source(data("a"), clock());
+    fill(source);
+    const QString json = file("progress.json");
+    write(json, "earlier");
+    std::vector<std::pair<qint64, qint64>> told;
+    for (const qint64 stop_at : {qint64(0), qint64(3)}) {
+        told.clear();
+        try {
+            export_progress_json(source, json, [&](qint64 done, qint64 total) {
+                told.emplace_back(done, total);
+                return done < stop_at;
+            });
+            ADD_FAILURE() << "not stopped at " << stop_at;
+        } catch (const TransferCancelled&) {
+        }
+        EXPECT_EQ(read(json), QByteArray("earlier")) << stop_at;
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), std::make_pair(stop_at, qint64(3)));  // the three sessions of both profiles
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
+}
+
 TEST_F(Transfer, ImportMergesWithWhatIsThere)
 {
     Database source(data("a"), clock());
