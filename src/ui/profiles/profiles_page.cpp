@@ -13,6 +13,7 @@
 #include "ui/widgets/flat_button.h"
 #include "ui/widgets/label_style.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/plain_text.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -253,7 +254,7 @@ void ProfilesPage::refresh()
             current_row = int(i);
         }
         auto* item = new QListWidgetItem(line, listbox_);
-        item->setToolTip(users_[i].name);
+        item->setToolTip(plain_tooltip(users_[i].name));
     }
     if (current_row >= 0)
         listbox_->setCurrentRow(current_row);

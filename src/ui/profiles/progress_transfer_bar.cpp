@@ -12,12 +12,27 @@
 #include "ui/widgets/label_style.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace clavora {
+
+// What the worker hands back: the message to tell, or the import's figures.
+struct ProgressTransferBar::Outcome {
+    enum class Kind { Exported, Imported, Cancelled, Failed };
+    Kind kind = Kind::Failed;
+    QString path;
+    QString error;  // Failed
+    bool import = false;
+    ImportReport report;
+};
 
 ProgressTransferBar::ProgressTransferBar(QWidget* parent, ClavoraApp& app, SelectedProfile selected)
     : QWidget(parent), app_(app), selected_(std::move(selected))
@@ -74,6 +89,26 @@ ProgressTransferBar::ProgressTransferBar(QWidget* parent, ClavoraApp& app, Selec
     row->addWidget(separator_box_);
     connect(separator_box_, &QComboBox::currentIndexChanged, this,
             [this] { app_.settings().set_csv_separator(separator_box_->currentData().toString()); });
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("transfer_progress"));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setFixedSize(160, 8);
+    progress_->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; }"
+                                            "QProgressBar::chunk { background: %2; }")
+                                 .arg(app_.colors().hex("surface2"), app_.colors().hex("accent")));
+    progress_->setAccessibleName(_("Transfert de la progression"));
+    progress_->hide();
+    row->addWidget(progress_);
+    cancel_btn_ = button(QStringLiteral("✖"), _("Annuler"), _("Arrête le transfert ; rien n'est changé."));
+    cancel_btn_->hide();
+    cancel_btn_->set_command([this] {
+        cancel_ = true;
+        cancel_btn_->setEnabled(false);
+    });
+    progress_timer_ = new QTimer(this);
+    progress_timer_->setInterval(100);
+    connect(progress_timer_, &QTimer::timeout, this, &ProgressTransferBar::show_progress_);
     export_json_btn_->set_command([this] { ask_export_json_(); });
     import_json_btn_->set_command([this] { ask_import_json_(); });
     export_csv_btn_->set_command([this] { ask_export_csv_(); });
@@ -117,37 +152,108 @@ void ProgressTransferBar::ask_export_csv_()
         export_csv_to(path, *p);
 }
 
+ProgressTransferBar::~ProgressTransferBar()
+{
+    if (worker_.joinable()) {
+        cancel_ = true;
+        worker_.join();
+    }
+}
+
 bool ProgressTransferBar::export_json_to(const QString& path)
 {
-    try {
-        export_progress_json(app_.db(), path);
-    } catch (const std::exception& e) {
-        ask::error(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
-        return false;
-    }
-    ask::information(
-        window(), _("Export terminé"),
-        _("Progression enregistrée :\n{path}").replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path)));
-    return true;
+    const Database& db = app_.db();
+    return start_([&db, path](Outcome& out, const TransferProgress& progress) {
+        out.path = path;
+        export_progress_json(db, path, progress);
+        out.kind = Outcome::Kind::Exported;
+    });
 }
 
 bool ProgressTransferBar::import_json_from(const QString& path)
 {
-    ImportReport r;
-    try {
-        r = import_progress_json(app_.db(), path);
-    } catch (const std::exception& e) {
-        ask::error(window(), _("Import impossible"), QString::fromUtf8(e.what()));
+    Database& db = app_.db();
+    return start_([&db, path](Outcome& out, const TransferProgress& progress) {
+        out.path = path;
+        out.import = true;
+        out.report = import_progress_json(db, path, QDateTime::currentDateTime(), progress);
+        out.kind = Outcome::Kind::Imported;
+    });
+}
+
+bool ProgressTransferBar::start_(std::function<void(Outcome&, const TransferProgress&)> work)
+{
+    if (worker_.joinable())
         return false;
-    }
-    emit imported();
-    ask::information(window(), _("Import terminé"),
-                     _("{sessions} session(s) ajoutée(s), {skipped} déjà présente(s) ; {profiles} profil(s) "
-                       "créé(s).")
-                         .replace(QStringLiteral("{sessions}"), QString::number(r.sessions_added))
-                         .replace(QStringLiteral("{skipped}"), QString::number(r.sessions_skipped))
-                         .replace(QStringLiteral("{profiles}"), QString::number(r.profiles_added)));
+    cancel_ = false;
+    done_ = 0;
+    total_ = 0;
+    progress_->setValue(0);
+    progress_->show();
+    cancel_btn_->setEnabled(true);
+    cancel_btn_->show();
+    export_json_btn_->setEnabled(false);
+    import_json_btn_->setEnabled(false);
+    progress_timer_->start();
+    // The worker reads and writes only what is its own: the outcome, the
+    // atomics, its connection to the database and the file.
+    worker_ = std::thread([this, work = std::move(work)] {
+        auto out = std::make_shared<Outcome>();
+        const TransferProgress progress = [this](qint64 done, qint64 total) {
+            done_ = done;
+            total_ = total;
+            return !cancel_;
+        };
+        try {
+            work(*out, progress);
+        } catch (const TransferCancelled&) {
+            out->kind = Outcome::Kind::Cancelled;
+        } catch (const std::exception& e) {
+            out->kind = Outcome::Kind::Failed;
+            out->error = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(this, [this, out] { finish_(out); }, Qt::QueuedConnection);
+    });
     return true;
+}
+
+void ProgressTransferBar::show_progress_()
+{
+    const qint64 total = total_;
+    progress_->setValue(total > 0 ? int(1000 * std::min<qint64>(done_, total) / total) : 0);
+}
+
+void ProgressTransferBar::finish_(const std::shared_ptr<Outcome>& outcome)
+{
+    worker_.join();
+    progress_timer_->stop();
+    progress_->hide();
+    cancel_btn_->hide();
+    export_json_btn_->setEnabled(true);
+    import_json_btn_->setEnabled(true);
+    const Outcome& out = *outcome;
+    switch (out.kind) {
+    case Outcome::Kind::Exported:
+        ask::information(window(), _("Export terminé"),
+                         _("Progression enregistrée :\n{path}")
+                             .replace(QStringLiteral("{path}"), QDir::toNativeSeparators(out.path)));
+        break;
+    case Outcome::Kind::Imported:
+        emit imported();
+        ask::information(window(), _("Import terminé"),
+                         _("{sessions} session(s) ajoutée(s), {skipped} déjà présente(s) ; {profiles} profil(s) "
+                           "créé(s).")
+                             .replace(QStringLiteral("{sessions}"), QString::number(out.report.sessions_added))
+                             .replace(QStringLiteral("{skipped}"), QString::number(out.report.sessions_skipped))
+                             .replace(QStringLiteral("{profiles}"), QString::number(out.report.profiles_added)));
+        break;
+    case Outcome::Kind::Cancelled:
+        break;  // asked for: nothing to tell
+    case Outcome::Kind::Failed:
+        ask::error(window(), out.import ? _("Import impossible") : _("Échec de l'export"), out.error);
+        break;
+    }
+    emit transfer_finished(out.kind == Outcome::Kind::Exported || out.kind == Outcome::Kind::Imported);
 }
 
 bool ProgressTransferBar::export_csv_to(const QString& path, const Profile& profile)

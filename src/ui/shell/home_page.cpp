@@ -7,6 +7,7 @@
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/shell_widgets.h"
+#include "ui/widgets/plain_text.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -166,7 +167,7 @@ QFrame* HomePage::make_table_row_(const QStringList& cells, bool header)
         cell->setFixedWidth(text_w + 10);
         cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (shown != cells[i])
-            cell->setToolTip(cells[i]);
+            cell->setToolTip(plain_tooltip(cells[i]));
         lay->addWidget(cell);
     }
     lay->addStretch(1);

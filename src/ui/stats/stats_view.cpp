@@ -15,6 +15,7 @@
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/flat_button.h"
+#include "ui/widgets/plain_text.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -176,7 +177,7 @@ void StatsView::build_action_row_(QVBoxLayout* column)
     name->setObjectName(QStringLiteral("stats_profile_name"));
     // A very long name must not push the buttons out of the page.
     name->setMaximumWidth(360);
-    name->setToolTip(app_.db().current_user_name());
+    name->setToolTip(plain_tooltip(app_.db().current_user_name()));
     lay->addWidget(name);
     lay->addSpacing(12);
 

@@ -4,6 +4,8 @@
 // restored).
 #include "ui/shell/shell_test_support.h"
 
+#include "support/tooltip_text.h"
+
 #include "support/ask_script.h"
 
 #include "core/database.h"
@@ -138,6 +140,17 @@ TEST_F(ProfilesPageTest, TheActiveProfileIsMarkedSelectedAndDetailed)
     EXPECT_EQ(press("profiles_activate", {ok(Kind::Warning)}),
               QStringList{QStringLiteral("Sélection|Sélectionnez d'abord un profil.")});
     EXPECT_EQ(app().db().current_user_id(), 1);
+}
+
+TEST_F(ProfilesPageTest, AMarkupNameIsListedAndTippedAsWritten)
+{
+    const QString name = QStringLiteral("<img src=\"x\" width=3000 height=2000><b>Bob");
+    app().db().create_user(name);
+    page().refresh();
+    select(name);
+    ASSERT_NE(list().currentItem(), nullptr);
+    EXPECT_EQ(clavora::testing::tooltip_as_shown(list().currentItem()->toolTip()), name);
+    EXPECT_EQ(page().detail_name(), name);
 }
 
 TEST_F(ProfilesPageTest, CreatingChecksTheNameAndActivatesTheNewProfile)

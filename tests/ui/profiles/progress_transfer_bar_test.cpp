@@ -1,6 +1,8 @@
 // The profiles page's transfer row: the CSV separator chosen in its combo is
 // kept in the settings and used by the next CSV export; a hostile progress
-// file is refused in a message box and changes nothing.
+// file is refused in a message box and changes nothing; a large import runs
+// while the window goes on, shows its progress and stops on "Annuler" with
+// the database unchanged.
 #include "ui/shell/shell_test_support.h"
 
 #include "support/ask_script.h"
@@ -17,8 +19,11 @@
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace clavora;
 using clavora::testing::AskScript;
@@ -40,6 +45,20 @@ protected:
         app().show_page(QStringLiteral("profiles"));
     }
     ProgressTransferBar& bar() { return *app().findChild<ProgressTransferBar*>(); }
+    // A progress file of `count` profiles with nothing but a name and a date.
+    QString profiles_file(int count)
+    {
+        const QString path = dir.filePath(QStringLiteral("profiles.json"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"format": "clavora-progress", "version": 1, "profiles": [)");
+        for (int i = 0; i < count; ++i)
+            f.write(QStringLiteral("%1{\"name\": \"p%2\", \"created\": \"2024-01-01\"}")
+                        .arg(i ? QStringLiteral(",") : QString(), QString::number(i))
+                        .toUtf8());
+        f.write("]}");
+        return path;
+    }
     QTemporaryDir dir;
 };
 
@@ -92,9 +111,51 @@ TEST_F(TransferBarTest, AHostileFileIsRefusedInAMessageAndChangesNothing)
     }
     const std::size_t users = app().db().get_users().size();
     AskScript script({ok(ask::Kind::Error)});
-    EXPECT_FALSE(bar().import_json_from(path));
+    QSignalSpy finished(&bar(), &ProgressTransferBar::transfer_finished);
+    ASSERT_TRUE(bar().import_json_from(path));
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_FALSE(finished[0][0].toBool());
     ASSERT_EQ(script.seen().size(), 1);
     EXPECT_TRUE(script.seen()[0].contains(QStringLiteral("duration_seconds"))) << script.seen()[0].toStdString();
     EXPECT_EQ(app().db().get_users().size(), users);
     EXPECT_EQ(app().db().get_global_stats().sessions, 0);
+}
+
+TEST_F(TransferBarTest, ALargeImportRunsWhileTheWindowGoesOnAndCancelLeavesTheDatabaseAsItWas)
+{
+    const QString path = profiles_file(50000);
+    const std::size_t users = app().db().get_users().size();
+    QSignalSpy finished(&bar(), &ProgressTransferBar::transfer_finished);
+
+    // Stopped at once: no message, nothing added, the row back as it was.
+    {
+        AskScript script;
+        ASSERT_TRUE(bar().import_json_from(path));
+        EXPECT_TRUE(bar().progress_bar()->isVisible());
+        EXPECT_FALSE(bar().import_json_button()->isEnabled());
+        EXPECT_FALSE(bar().import_json_from(path));  // one transfer at a time
+        QTest::mouseClick(bar().cancel_button(), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_FALSE(finished[0][0].toBool());
+        EXPECT_TRUE(script.seen().isEmpty()) << script.seen().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(app().db().get_users().size(), users);
+    EXPECT_FALSE(bar().progress_bar()->isVisible());
+    EXPECT_FALSE(bar().cancel_button()->isVisible());
+    EXPECT_TRUE(bar().import_json_button()->isEnabled());
+
+    // Let through: the window's own timers fire while the worker reads.
+    AskScript script({ok(ask::Kind::Information)});
+    int ticks_while_busy = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ticks_while_busy += bar().busy() ? 1 : 0; });
+    ticker.start();
+    ASSERT_TRUE(bar().import_json_from(path));
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(finished[1][0].toBool());
+    EXPECT_GT(ticks_while_busy, 0);
+    ASSERT_EQ(script.seen().size(), 1);
+    EXPECT_TRUE(script.seen()[0].contains(QStringLiteral("50000 profil(s)"))) << script.seen()[0].toStdString();
+    EXPECT_EQ(app().db().get_users().size(), users + 50000);
 }

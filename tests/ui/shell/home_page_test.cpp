@@ -2,6 +2,7 @@
 // again from the database at every showing.
 #include "shell_test_support.h"
 #include "support/comma_locale.h"
+#include "support/tooltip_text.h"
 
 #include "core/database.h"
 #include "ui/widgets/flat_button.h"
@@ -169,4 +170,16 @@ TEST_F(HomePageTest, LongLessonNamesAreShortenedInTheirColumn)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_LT(lines[1][1].size(), name.size());
     EXPECT_TRUE(lines[1][1].endsWith(QChar(0x2026)));
+}
+
+TEST_F(HomePageTest, AShortenedCellsTooltipShowsTheWholeNameAsWritten)
+{
+    const QString name = QStringLiteral("<img src=\"x\" width=3000 height=2000><b>") + QString(60, u'x');
+    record(name, 100, 90.0, 5.0, 1);
+    app().show_page(QStringLiteral("home"));
+    QStringList tips;
+    for (const QLabel* l : app().findChildren<QLabel*>())
+        if (!l->toolTip().isEmpty())
+            tips << clavora::testing::tooltip_as_shown(l->toolTip());
+    EXPECT_TRUE(tips.contains(name)) << tips.join(u'\n').toStdString();
 }

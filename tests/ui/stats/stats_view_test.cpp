@@ -2,6 +2,8 @@
 // charts drawn from the chart geometry, the table, changing the profile.
 #include "ui/shell/shell_test_support.h"
 
+#include "support/tooltip_text.h"
+
 #include "support/ask_script.h"
 #include "support/pdf_name_answer.h"
 
@@ -119,6 +121,19 @@ TEST_F(StatsViewTest, OneSessionShowsCardsAOneRowTableAndNoCharts)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], QStringLiteral("Date|Leçon|CPM|Précision|Erreurs|Durée|Mode"));
     EXPECT_EQ(rows[1], QStringLiteral("2026-03-01 08:00|Leçon 0|150|96.2%|3|3m|Continuer"));
+}
+
+TEST_F(StatsViewTest, TheProfileNameIsShownAsWrittenInItsLabelAndTooltip)
+{
+    const QString name = QStringLiteral("<b>Bob</b><img src=\"x\" width=3000 height=2000>");
+    app().set_active_profile(app().db().create_user(name), name);
+    record(0, 120, 90);
+    stats();
+    auto* label = find<QLabel>("stats_profile_name");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), QStringLiteral("👤  ") + name);
+    EXPECT_EQ(clavora::testing::tooltip_as_shown(label->toolTip()), name) << label->toolTip().toStdString();
 }
 
 TEST_F(StatsViewTest, EachSessionShowsTheErrorModeItWasTypedUnder)

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -252,10 +253,13 @@ TEST_F(WeakKeysTest, ImportOfADamagedFileIsToldAndChangesNothing)
     f.write("{\"format\": \"clavora-progress\", \"version\": 1, \"profiles\": [{\"name\": 3}]}");
     f.close();
     using clavora::testing::AskScript;
+    QSignalSpy finished(&bar, &ProgressTransferBar::transfer_finished);
     QStringList boxes;
     {
         AskScript script({clavora::testing::ok(ask::Kind::Error)});
-        EXPECT_FALSE(bar.import_json_from(bad));
+        ASSERT_TRUE(bar.import_json_from(bad));
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_FALSE(finished.takeFirst()[0].toBool());
         boxes = script.seen();
     }
     ASSERT_EQ(boxes.size(), 1);
@@ -265,12 +269,16 @@ TEST_F(WeakKeysTest, ImportOfADamagedFileIsToldAndChangesNothing)
     const QString good = home_.filePath(QStringLiteral("good.json"));
     {
         AskScript script({clavora::testing::ok()});
-        EXPECT_TRUE(bar.export_json_to(good));
+        ASSERT_TRUE(bar.export_json_to(good));
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_TRUE(finished.takeFirst()[0].toBool());
     }
     QStringList again;
     {
         AskScript script({clavora::testing::ok()});
-        EXPECT_TRUE(bar.import_json_from(good));
+        ASSERT_TRUE(bar.import_json_from(good));
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_TRUE(finished.takeFirst()[0].toBool());
         again = script.seen();
     }
     ASSERT_EQ(again.size(), 1);
