@@ -8,6 +8,7 @@
 #include "ui/shell/shell_widgets.h"
 #include "ui/widgets/canvas.h"
 
+#include <QFontMetricsF>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -113,8 +114,10 @@ KeyHeatMap::KeyHeatMap(QWidget* parent, ClavoraApp& app) : QWidget(parent), app_
 void KeyHeatMap::set_summary(const KeySummary& summary, const QString& layout_name)
 {
     summary_ = summary;
-    if (layout_name != vkb_->layout_name())
+    if (layout_name != vkb_->layout_name()) {
         vkb_->update_layout(layout_name);
+        updateGeometry();  // another height of keyboard
+    }
     layout_name_ = layout_name;
     paint_keys_();
 }
@@ -186,8 +189,26 @@ void KeyHeatMap::draw_legend_()
 {
     legend_->delete_all();
     const QFont font = font_of(app_.current_font(), 9);
+    const QFont bold = font_of(app_.current_font(), 9, true);
     const QColor dim = app_.colors()["text_dim"];
-    const qreal x0 = 230, x1 = 490, y0 = 8, y1 = 22;
+    const bool errors = mode_ == HeatMode::Errors;
+    const QString title = errors ? _("Taux d'erreur") : _("Temps de frappe");
+    const QString low = errors ? QStringLiteral("0 %") : _("rapide");
+    const QString high = errors ? QStringLiteral("≥ 15 %") : _("lente");
+    const QString neutral_text = _("non tapée");
+    // Left to right from the texts' own widths, so that no language's words
+    // run past the next part or the end: title, low end, scale, high end, the
+    // swatch of a key never typed.
+    const QFontMetricsF fm(font);
+    const qreal title_w = QFontMetricsF(bold).horizontalAdvance(title);
+    const qreal low_w = fm.horizontalAdvance(low);
+    constexpr qreal GAP = 6, SCALE_W = 260, SWATCH = 14, y0 = 8, y1 = 22, ym = (y0 + y1) / 2;
+    const qreal x0 = std::max<qreal>(230, title_w + 3 * GAP + low_w);
+    const qreal x1 = x0 + SCALE_W;
+    const qreal swatch_x = std::max<qreal>(550, x1 + GAP + fm.horizontalAdvance(high) + 3 * GAP);
+    const qreal end = swatch_x + SWATCH + GAP + fm.horizontalAdvance(neutral_text) + 2;
+    legend_->setFixedSize(std::max(640, int(std::ceil(end))), 34);
+
     constexpr int STEPS = 26;
     for (int i = 0; i < STEPS; ++i) {
         const qreal a = x0 + (x1 - x0) * i / STEPS;
@@ -195,16 +216,14 @@ void KeyHeatMap::draw_legend_()
         const QColor c = scale_colour(double(i) / (STEPS - 1));
         legend_->create_rectangle(a, y0, b, y1, {.fill = c, .outline = c, .tags = {QStringLiteral("scale")}});
     }
-    const bool errors = mode_ == HeatMode::Errors;
-    legend_->create_text(x0 - 6, (y0 + y1) / 2, errors ? QStringLiteral("0 %") : _("rapide"),
-                         {.fill = dim, .font = font, .anchor = Anchor::E, .tags = {QStringLiteral("low")}});
-    legend_->create_text(x1 + 6, (y0 + y1) / 2, errors ? QStringLiteral("≥ 15 %") : _("lente"),
+    legend_->create_text(x0 - GAP, ym, low, {.fill = dim, .font = font, .anchor = Anchor::E, .tags = {QStringLiteral("low")}});
+    legend_->create_text(x1 + GAP, ym, high,
                          {.fill = dim, .font = font, .anchor = Anchor::W, .tags = {QStringLiteral("high")}});
-    const QColor neutral = app_.colors()["key_normal"];
-    legend_->create_rectangle(550, y0, 564, y1, {.fill = neutral, .outline = app_.colors()["border"]});
-    legend_->create_text(570, (y0 + y1) / 2, _("non tapée"), {.fill = dim, .font = font, .anchor = Anchor::W});
-    legend_->create_text(0, (y0 + y1) / 2, errors ? _("Taux d'erreur") : _("Temps de frappe"),
-                         {.fill = dim, .font = font_of(app_.current_font(), 9, true), .anchor = Anchor::W});
+    legend_->create_rectangle(swatch_x, y0, swatch_x + SWATCH, y1,
+                              {.fill = app_.colors()["key_normal"], .outline = app_.colors()["border"]});
+    legend_->create_text(swatch_x + SWATCH + GAP, ym, neutral_text,
+                         {.fill = dim, .font = font, .anchor = Anchor::W, .tags = {QStringLiteral("neutral")}});
+    legend_->create_text(0, ym, title, {.fill = dim, .font = bold, .anchor = Anchor::W, .tags = {QStringLiteral("title")}});
 }
 
 void KeyHeatMap::on_click_(const QString& ch)

@@ -122,7 +122,10 @@ void StatsView::refresh()
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
+    // Never shorter than its parts want: a window short of room scrolls the
+    // page rather than squeezing the heat map's keyboard or the key lists out
+    // of sight; narrower, the parts give up width down to their minimum.
+    content_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     holder_lay->insertWidget(0, content_, 0, Qt::AlignLeft | Qt::AlignTop);
 
     const std::vector<ChartRow> sessions = app_.db().get_sessions_for_chart(CHART_SESSIONS);

@@ -2,17 +2,21 @@
 // charts drawn from the chart geometry, the table, changing the profile.
 #include "ui/shell/shell_test_support.h"
 
-#include "support/tooltip_text.h"
-
 #include "support/ask_script.h"
 #include "support/pdf_name_answer.h"
+#include "support/sample_key_stats.h"
+#include "support/tooltip_text.h"
 
 #include "core/database.h"
 #include "core/durations.h"
 #include "core/stats/chart_geometry.h"
 #include "ui/profiles/profile_dialog.h"
+#include "core/i18n.h"
+#include "ui/keyboard/virtual_keyboard.h"
 #include "ui/shell/clavora_app.h"
+#include "ui/stats/key_heat_map.h"
 #include "ui/stats/stats_view.h"
+#include "ui/stats/weak_keys_panel.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/flat_button.h"
 
@@ -134,6 +138,49 @@ TEST_F(StatsViewTest, TheProfileNameIsShownAsWrittenInItsLabelAndTooltip)
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(label->text(), QStringLiteral("👤  ") + name);
     EXPECT_EQ(clavora::testing::tooltip_as_shown(label->toolTip()), name) << label->toolTip().toStdString();
+}
+
+TEST_F(StatsViewTest, TheHeatMapsKeysAndWholeLegendAreOnThePageAtEveryWindowSize)
+{
+    // é mistyped 2 times in 12: a key at the top of the error scale.
+    app().db().save_session(SessionValues{QStringLiteral("Leçon"), QStringLiteral("01.txt"), 150, 30, 95, 2, 30, 75,
+                                          QStringLiteral("AZERTY")},
+                            test::sample_key_stats(0.3));
+    const QString shots = qEnvironmentVariable("CLAVORA_TEST_SHOTS");  // a folder to look at the pages in
+    for (const QSize size : {QSize(1024, 600), QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        app().setWindowState(Qt::WindowNoState);
+        app().resize(size);
+        app().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&app()));
+        StatsView& view = stats();
+        KeyHeatMap* map = view.key_panel()->heat_map();
+        VirtualKeyboard* vkb = map->keyboard();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return map->isVisible() && vkb->keys_shown(); }, 5000))
+            << "keyboard " << vkb->width() << "x" << vkb->height() << " max " << vkb->maximumHeight() << " map "
+            << map->width() << "x" << map->height() << " max " << map->maximumHeight() << " hint "
+            << map->sizeHint().height() << " panel " << view.key_panel()->height();
+        const QImage page = view.content()->grab().toImage();
+        if (!shots.isEmpty())
+            page.save(QStringLiteral("%1/stats_%2x%3.png").arg(shots).arg(size.width()).arg(size.height()));
+
+        // The key's tile in the picture of the page, in the key's heat colour.
+        const std::optional<VirtualKeyboard::KeyItems> e = vkb->key_items(QStringLiteral("é"));
+        ASSERT_TRUE(e.has_value());
+        const QRectF tile = vkb->canvas()->bbox(e->tile);
+        const QPoint centre =
+            vkb->canvas()->mapTo(view.content(), (tile.center() * vkb->scale()).toPoint());
+        ASSERT_TRUE(page.rect().contains(centre));
+        EXPECT_EQ(QColor(page.pixel(centre)), map->key_colour(QStringLiteral("é")));
+        EXPECT_EQ(map->key_colour(QStringLiteral("é")), KeyHeatMap::scale_colour(1.0));
+        EXPECT_GE(vkb->scale(), VirtualKeyboard::MIN_SCALE);
+
+        // The legend whole, inside the page.
+        Canvas* legend = map->legend();
+        const QRect legend_on_page(legend->mapTo(view.content(), QPoint(0, 0)), legend->size());
+        EXPECT_TRUE(page.rect().contains(legend_on_page));
+        EXPECT_LE(legend->bbox(QStringLiteral("all")).right(), legend->width());
+    }
 }
 
 TEST_F(StatsViewTest, EachSessionShowsTheErrorModeItWasTypedUnder)
