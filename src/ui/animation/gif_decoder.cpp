@@ -2,12 +2,30 @@
 
 #include "core/animation/gif_blocks.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
 
 namespace clavora {
+
+namespace {
+
+// The logical screen of a GIF header, invalid when the file has none.
+QSize header_screen(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(10);
+    if (head.size() < 10 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        return {};
+    auto u16 = [&](int at) { return int(quint8(head[at])) | int(quint8(head[at + 1])) << 8; };
+    return {u16(6), u16(8)};
+}
+
+}  // namespace
 
 GifDecoder::GifDecoder(const QString& path, int width, int height, qint64 max_frame_pixels)
     : path_(path), width_(width), height_(height), max_frame_pixels_(max_frame_pixels)
@@ -33,7 +51,9 @@ bool GifDecoder::start(QString& error)
         reader_.reset();
         return false;
     }
-    declared_ = reader_->size();
+    // From the header itself: the toolkit's reader would walk the whole file
+    // to answer (seconds for millions of frames, at every loop).
+    declared_ = header_screen(path_);
     if (declared_.isValid() && qint64(declared_.width()) * declared_.height() > max_frame_pixels_) {
         error = QStringLiteral("picture too large (%1 x %2 px)").arg(declared_.width()).arg(declared_.height());
         reader_.reset();

@@ -1,6 +1,9 @@
 #include "ui/animation/gif_player.h"
 
+#include "core/i18n.h"
 #include "ui/animation/gif_worker.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -20,6 +23,12 @@ bool GifPlayer::fail_(const QString& why)
 
 bool GifPlayer::open(const QString& path, int width, int height)
 {
+    if (const qint64 size = QFileInfo(path).size(); size > MAX_FILE_BYTES) {
+        constexpr qint64 MB = 1024 * 1024;
+        return fail_(_("ce fichier GIF pèse {size} Mo ; la limite est de {max} Mo.")
+                         .replace(QStringLiteral("{size}"), QString::number((size + MB - 1) / MB))
+                         .replace(QStringLiteral("{max}"), QString::number(MAX_FILE_BYTES / MB)));
+    }
     decoder_ = std::make_unique<GifDecoder>(path, width, height, MAX_FRAME_PIXELS);
     QString error;
     if (!decoder_->start(error))
@@ -60,14 +69,15 @@ void GifPlayer::keep_(const Frame& frame)
 {
     if (!cache_ok_)
         return;
-    const qint64 bytes = qint64(frame.pixmap.width()) * frame.pixmap.height() * 4;
+    const qint64 bytes = qint64(frame.pixmap.width()) * frame.pixmap.height() * 4 + FRAME_OVERHEAD_BYTES;
     if (cache_bytes_ + bytes <= cache_limit_) {
         cache_.push_back(frame);
         cache_bytes_ += bytes;
     } else {
         cache_ok_ = false;
+        releasing_ = std::move(cache_);
         cache_.clear();
-        cache_.shrink_to_fit();
+        cache_bytes_ = 0;
     }
 }
 
@@ -116,6 +126,9 @@ int GifPlayer::delay_ms() const
 bool GifPlayer::advance()
 {
     waiting_ = false;
+    if (!releasing_.empty())
+        releasing_.erase(releasing_.end() - std::ptrdiff_t(std::min(RELEASE_PER_STEP, releasing_.size())),
+                         releasing_.end());
     if (dead_)
         return false;
     if (complete_ && cache_ok_) {

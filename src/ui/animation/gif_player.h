@@ -13,6 +13,14 @@
 // either: a bigger frame on a small screen is refused, as is any frame over
 // MAX_FRAME_PIXELS.
 //
+// Frames are counted in the budget at their whole cost: their pixels and what
+// the toolkit keeps beside each (a GIF of millions of 1 x 1 frames costs its
+// bookkeeping, not its pixels). Kept frames dropped for being too many are let
+// go a few at a time at each step, so that no step stalls the window.
+//
+// A learner's file over MAX_FILE_BYTES is refused before it is read, with a
+// sentence giving the limit.
+//
 // A file the reader cannot use (damaged, truncated before its first frame,
 // empty, declaring a picture too large to hold, or with LZW data that would
 // write far more pixels than its picture holds) is refused with the reason in
@@ -24,9 +32,9 @@
 #include <QSize>
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace clavora {
 
@@ -41,6 +49,14 @@ public:
     // Room for scaled frames: those kept between loops and those the worker
     // decoded ahead.
     static constexpr qint64 CACHE_BYTES = qint64(64) * 1024 * 1024;
+    // What a kept frame costs beside its pixels (the pixmap, its image and
+    // their allocations: about 320 bytes measured on Linux, rounded up).
+    static constexpr qint64 FRAME_OVERHEAD_BYTES = 512;
+    // Kept frames let go at each step once they are dropped (a pixmap takes
+    // about 5 us to free: 130,000 at once stalled the window 650 ms).
+    static constexpr std::size_t RELEASE_PER_STEP = 256;
+    // The largest GIF file played: far above any congratulation animation.
+    static constexpr qint64 MAX_FILE_BYTES = qint64(128) * 1024 * 1024;
     // Frames the worker decodes ahead of the one shown, at most.
     static constexpr int MAX_AHEAD = 3;
     // The delay of a frame whose file gives none, and the pace of a GIF whose
@@ -76,6 +92,8 @@ public:
     QSize source_size() const { return source_size_; }
     QSize scaled_size() const { return scaled_size_; }
     bool frames_cached() const { return complete_ && cache_ok_; }
+    // Frames held now: kept for the next loops, or dropped and not yet let go.
+    std::size_t held_frames() const { return cache_.size() + releasing_.size(); }
     const QString& error() const { return error_; }
 
 private:
@@ -99,7 +117,9 @@ private:
     bool waiting_ = false;
     bool dead_ = false;  // a frame could not be read: nothing more plays
     int first_loop_frames_ = 0;
-    std::vector<Frame> cache_;  // frames 0.. while cache_ok_
+    // Frames 0.. while cache_ok_ (a deque: growing never copies them all).
+    std::deque<Frame> cache_;
+    std::deque<Frame> releasing_;  // dropped, let go RELEASE_PER_STEP at a time
     qint64 cache_bytes_ = 0;
     qint64 cache_limit_ = CACHE_BYTES;
     bool cache_ok_ = true;

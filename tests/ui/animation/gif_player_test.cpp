@@ -2,6 +2,7 @@
 
 #include "support/gif_writer.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +184,63 @@ TEST_F(GifPlayerTest, LongGifsAreDecodedAgainOnEachLoop)
     }
     EXPECT_FALSE(p.frames_cached());
     EXPECT_EQ(p.frame_count(), 40);
+}
+
+TEST_F(GifPlayerTest, TinyFramesAreCountedWholeAndLetGoAFewAtATime)
+{
+    // 1 x 1 frames: 4 bytes of pixels each, but what they cost whole runs
+    // past the budget long before their pixels would.
+    const qint64 cost = 4 + GifPlayer::FRAME_OVERHEAD_BYTES;
+    const int fit = int(GifPlayer::CACHE_BYTES / cost);
+    GifRecipe recipe;
+    recipe.width = 1;
+    recipe.height = 1;
+    recipe.frames = {solid_frame(recipe, 0, 2), solid_frame(recipe, 1, 2)};
+    const QByteArray two = make_gif(recipe);
+    QByteArray bytes = two.left(two.size() - 1);  // without the trailer
+    const QByteArray pair = two.mid(44, two.size() - 45);
+    const int frames = (fit / 2 + 1000) * 2;  // pairs of frames
+    for (int i = 2; i < frames; i += 2)
+        bytes += pair;
+    bytes += ';';
+    GifPlayer p;
+    ASSERT_TRUE(p.open(file(bytes), 1920, 1080)) << p.error().toStdString();
+    std::size_t most = 0, before = 0;
+    int dropped_at = -1;
+    for (int step = 1; step <= frames + 10; ++step) {
+        ASSERT_TRUE(p.advance()) << step << ": " << p.error().toStdString();
+        ASSERT_EQ(p.index(), step % frames);
+        const std::size_t held = p.held_frames();
+        ASSERT_LE(qint64(held) * cost, GifPlayer::CACHE_BYTES) << step;
+        // Let go RELEASE_PER_STEP at a step at most, never all at once.
+        ASSERT_LE(before, held + GifPlayer::RELEASE_PER_STEP) << step;
+        if (dropped_at < 0 && held < before)
+            dropped_at = step;
+        most = std::max(most, held);
+        before = held;
+    }
+    EXPECT_GT(dropped_at, fit - 10);  // kept as long as they fit
+    EXPECT_GE(most, std::size_t(fit) - 10);
+    EXPECT_EQ(p.held_frames(), 0u);
+    EXPECT_FALSE(p.frames_cached());
+    EXPECT_EQ(p.frame_count(), frames);
+    EXPECT_EQ(pixel(p, 0, 0), recipe.palette[std::size_t((frames + 10) % 2)]);
+}
+
+TEST_F(GifPlayerTest, AFileOverTheLimitIsRefusedWithTheLimit)
+{
+    GifRecipe recipe;
+    recipe.frames = {solid_frame(recipe, 0, 10)};
+    const QString path = file(make_gif(recipe));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(GifPlayer::MAX_FILE_BYTES + 1));  // sparse: nothing is written
+    }
+    GifPlayer p;
+    EXPECT_FALSE(p.open(path, 1920, 1080));
+    EXPECT_TRUE(p.error().contains(QStringLiteral("129 Mo"))) << p.error().toStdString();
+    EXPECT_TRUE(p.error().contains(QStringLiteral("128 Mo"))) << p.error().toStdString();
 }
 
 // One step (the first frame when none shows yet), waiting for the worker as
