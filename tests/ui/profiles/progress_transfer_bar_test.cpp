@@ -48,7 +48,7 @@ protected:
     // A progress file of `count` profiles with nothing but a name and a date.
     QString profiles_file(int count)
     {
-        const QString path = dir.filePath(QStringLiteral("profiles.json"));
+        const QString path = dir.filePath(QStringLiteral("profiles_%1.json").arg(count));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"format": "clavora-progress", "version": 1, "profiles": [)");
@@ -123,17 +123,18 @@ TEST_F(TransferBarTest, AHostileFileIsRefusedInAMessageAndChangesNothing)
 
 TEST_F(TransferBarTest, ALargeImportRunsWhileTheWindowGoesOnAndCancelLeavesTheDatabaseAsItWas)
 {
-    const QString path = profiles_file(50000);
     const std::size_t users = app().db().get_users().size();
     QSignalSpy finished(&bar(), &ProgressTransferBar::transfer_finished);
 
-    // Stopped at once: no message, nothing added, the row back as it was.
+    // Stopped at once (seconds of work ahead of it): no message, nothing
+    // added, the row back as it was.
     {
+        const QString large = profiles_file(200000);
         AskScript script;
-        ASSERT_TRUE(bar().import_json_from(path));
+        ASSERT_TRUE(bar().import_json_from(large));
         EXPECT_TRUE(bar().progress_bar()->isVisible());
         EXPECT_FALSE(bar().import_json_button()->isEnabled());
-        EXPECT_FALSE(bar().import_json_from(path));  // one transfer at a time
+        EXPECT_FALSE(bar().import_json_from(large));  // one transfer at a time
         QTest::mouseClick(bar().cancel_button(), Qt::LeftButton);
         ASSERT_TRUE(finished.wait(30000));
         EXPECT_FALSE(finished[0][0].toBool());
@@ -145,6 +146,7 @@ TEST_F(TransferBarTest, ALargeImportRunsWhileTheWindowGoesOnAndCancelLeavesTheDa
     EXPECT_TRUE(bar().import_json_button()->isEnabled());
 
     // Let through: the window's own timers fire while the worker reads.
+    const QString path = profiles_file(50000);
     AskScript script({ok(ask::Kind::Information)});
     int ticks_while_busy = 0;
     QTimer ticker;
