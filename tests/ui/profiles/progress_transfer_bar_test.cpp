@@ -135,6 +135,9 @@ TEST_F(TransferBarTest, ALargeImportRunsWhileTheWindowGoesOnAndCancelLeavesTheDa
         EXPECT_TRUE(bar().progress_bar()->isVisible());
         EXPECT_FALSE(bar().import_json_button()->isEnabled());
         EXPECT_FALSE(bar().import_json_from(large));  // one transfer at a time
+        const QString shots = qEnvironmentVariable("CLAVORA_TEST_SHOTS");  // a folder to look at the row in
+        if (!shots.isEmpty())
+            bar().grab().save(shots + QStringLiteral("/transfer_row.png"));
         QTest::mouseClick(bar().cancel_button(), Qt::LeftButton);
         ASSERT_TRUE(finished.wait(30000));
         EXPECT_FALSE(finished[0][0].toBool());
