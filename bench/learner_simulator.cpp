@@ -179,7 +179,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // The engine's console line for each wrong key is not wanted here.
     std::ostringstream quiet;
-    std::cout.rdbuf(quiet.rdbuf());
+    std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
     int texts = CHECKPOINTS[std::size(CHECKPOINTS) - 1];
     std::vector<QString> codes;
     for (int i = 1; i < argc; ++i) {
@@ -221,5 +221,6 @@ int main(int argc, char** argv)
             quiet.str({});
         }
     }
+    std::cout.rdbuf(console);
     return 0;
 }

@@ -37,7 +37,15 @@ char32_t AdaptiveCourse::next_letter() const
 
 void AdaptiveCourse::set_target_cpm(int cpm)
 {
-    target_.cpm = cpm > 0 ? cpm : ConfidenceTarget::DEFAULT_CPM;
+    target_.cpm = cpm > 0 ? std::clamp(cpm, ConfidenceTarget::MIN_CPM, ConfidenceTarget::MAX_CPM)
+                          : ConfidenceTarget::DEFAULT_CPM;
+}
+
+void AdaptiveCourse::set_target_accuracy(int percent)
+{
+    target_.accuracy_percent =
+        percent > 0 ? std::clamp(percent, ConfidenceTarget::MIN_ACCURACY_PERCENT, ConfidenceTarget::MAX_ACCURACY_PERCENT)
+                    : ConfidenceTarget::DEFAULT_ACCURACY_PERCENT;
 }
 
 double AdaptiveCourse::confidence(char32_t ch) const
@@ -46,16 +54,34 @@ double AdaptiveCourse::confidence(char32_t ch) const
     return it == tracks_.end() ? 0.0 : key_confidence(it->second, target_);
 }
 
+double AdaptiveCourse::best_confidence(char32_t ch) const
+{
+    auto it = tracks_.find(ch);
+    return it == tracks_.end() ? 0.0 : clavora::best_confidence(it->second, target_);
+}
+
+bool AdaptiveCourse::learnt(char32_t ch) const
+{
+    auto it = tracks_.find(ch);
+    return it != tracks_.end() && key_learnt(it->second, target_);
+}
+
 char32_t AdaptiveCourse::focus() const
 {
     char32_t best = 0;
     double lowest = 2.0;
-    for (const char32_t c : unlocked_) {
-        const double conf = confidence(c);
-        if (conf <= lowest) {
-            lowest = conf;
-            best = c;
+    for (const bool all : {false, true}) {
+        for (const char32_t c : unlocked_) {
+            const double conf = confidence(c);
+            if (!all && learnt(c) && conf >= RELAPSE)
+                continue;
+            if (conf <= lowest) {
+                lowest = conf;
+                best = c;
+            }
         }
+        if (best != 0)
+            break;
     }
     return best;
 }
@@ -67,14 +93,14 @@ std::optional<char32_t> AdaptiveCourse::record(const SessionKeyStats& attempt)
             continue;
         // A capital is the same key as its letter.
         const char32_t ch = QChar::isUpper(k.ch) ? char32_t(QChar::toLower(k.ch)) : k.ch;
-        tracks_[ch].add(k);
+        tracks_[ch].add(k, target_);
     }
-    // A key exactly at the target may come out a rounding short of 1.
-    const bool all_learnt =
-        std::all_of(unlocked_.begin(), unlocked_.end(), [&](char32_t c) { return confidence(c) >= 1.0 - 1e-9; });
+    const bool all_learnt = std::all_of(unlocked_.begin(), unlocked_.end(), [&](char32_t c) { return learnt(c); });
     new_option_ = Option::None;
     const char32_t next = next_letter();
-    if (all_learnt && next == 0) {
+    const bool none_fallen =
+        std::all_of(unlocked_.begin(), unlocked_.end(), [&](char32_t c) { return confidence(c) >= RELAPSE; });
+    if (all_learnt && none_fallen && next == 0) {
         if (!options_.capitals) {
             options_.capitals = true;
             new_option_ = Option::Capitals;

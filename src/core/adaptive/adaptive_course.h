@@ -1,9 +1,12 @@
 #pragma once
 // One learner's adaptive course: which letters are unlocked, how sure the
-// training is of each key, the target speed and the options (capitals,
-// punctuation, digits). After each text the keys' figures are updated from
-// the attempt, and when every unlocked letter has reached the target the next
-// letter of the order joins. The key to work on is the least sure one.
+// training is of each key, the targets (speed and accuracy) and the options
+// (capitals, punctuation, digits). After each text the keys' figures are
+// updated from the attempt, and once every unlocked letter has shown the
+// target (its best, not all of them at the same moment) the next letter of
+// the order joins. The key to work on is the least sure of the letters not
+// yet learnt, or a learnt one that has fallen clearly below the target; such
+// a fall never locks a letter again.
 
 #include "core/adaptive/key_confidence.h"
 #include "core/adaptive/word_generator.h"
@@ -33,21 +36,30 @@ public:
     char32_t next_letter() const;
 
     const ConfidenceTarget& target() const { return target_; }
+    // Clamped to the target's range; 0 or less gives the default.
     void set_target_cpm(int cpm);
+    void set_target_accuracy(int percent);
     const WordOptions& options() const { return options_; }
     void set_options(const WordOptions& options) { options_ = options; }
 
     // Figures of every key met so far (any character typed in an attempt).
     const std::map<char32_t, KeyTrack>& tracks() const { return tracks_; }
     void set_track(char32_t ch, const KeyTrack& track) { tracks_[ch] = track; }
+    // A learnt key whose confidence falls below this becomes the focus again.
+    static constexpr double RELAPSE = 0.85;
     double confidence(char32_t ch) const;
-    // The unlocked letter of lowest confidence; between equals, the later in the order.
+    double best_confidence(char32_t ch) const;
+    bool learnt(char32_t ch) const;
+    // The unlocked letter of lowest confidence among those not learnt yet and
+    // the learnt ones fallen below RELAPSE (every unlocked letter when none
+    // is); between equals, the later in the order.
     char32_t focus() const;
 
-    // The figures of a finished attempt. When every unlocked letter then has
-    // confidence 1, the next letter unlocks: it is returned (nullopt otherwise).
-    // Once all letters are unlocked, such an attempt turns on the next option
-    // still off instead: capitals, then punctuation, then digits (new_option()).
+    // The figures of a finished attempt. When every unlocked letter is then
+    // learnt, the next letter unlocks: it is returned (nullopt otherwise).
+    // Once all letters are unlocked, an attempt after which every letter is
+    // learnt and none has fallen below RELAPSE turns on the next option still
+    // off instead: capitals, then punctuation, then digits (new_option()).
     std::optional<char32_t> record(const SessionKeyStats& attempt);
 
     enum class Option { None, Capitals, Punctuation, Digits };

@@ -11,28 +11,44 @@ namespace clavora {
 namespace {
 // Accuracy points below the target at which the accuracy part reaches 0.
 constexpr double ACCURACY_SPAN = 0.20;
+// A key exactly at the target may come out a rounding short of it.
+constexpr double ROUNDING = 1e-9;
 
-double fade(double presses)
+// What `n` presses leave of the weight of the earlier ones in a window of `window`.
+double fade(double n, double window)
 {
-    return std::pow(1.0 - 1.0 / KeyTrack::WINDOW, presses);
+    return std::pow(1.0 - 1.0 / window, n);
+}
+
+double accuracy_part(const KeyTrack& t, const ConfidenceTarget& target)
+{
+    const double short_of = target.accuracy() - t.accuracy();
+    return short_of <= ROUNDING ? 1.0 : std::max(0.0, 1.0 - short_of / ACCURACY_SPAN);
 }
 }  // namespace
 
-void KeyTrack::add(const KeyRecord& record)
+void KeyTrack::add(const KeyRecord& record, const ConfidenceTarget& target)
 {
     // The attempt's presses fade among themselves as if they came one by
-    // one: together they weigh WINDOW x (1 - f), their mean that much.
+    // one: together they weigh window x (1 - f), their mean that much.
     if (record.presses > 0) {
-        const double f = fade(record.presses);
-        const double weight = WINDOW * (1.0 - f);
+        const double f = fade(record.presses, ACCURACY_WINDOW);
+        const double weight = ACCURACY_WINDOW * (1.0 - f);
         presses = presses * f + weight;
         errors = errors * f + weight * record.errors / record.presses;
     }
     if (record.interval_count > 0) {
-        const double f = fade(record.interval_count);
+        const double f = fade(record.interval_count, WINDOW);
         const double weight = WINDOW * (1.0 - f);
         timed = timed * f + weight;
         sum_ms = sum_ms * f + weight * record.interval_sum_ms / record.interval_count;
+        last_ms = record.interval_sum_ms / record.interval_count;
+    }
+    // A best needs enough presses behind both figures, and the accuracy at the target.
+    if (timed >= MIN_PRESSES - ROUNDING && accuracy_known() && accuracy_part(*this, target) >= 1.0) {
+        const double ms = mean_ms();
+        if (ms > 0 && (best_ms <= 0 || ms < best_ms))
+            best_ms = ms;
     }
 }
 
@@ -41,10 +57,23 @@ double key_confidence(const KeyTrack& track, const ConfidenceTarget& target)
     if (track.presses <= 0 || track.timed <= 0 || track.mean_ms() <= 0)
         return 0.0;
     const double speed = std::min(1.0, target.ms() / track.mean_ms());
-    const double short_of = target.accuracy - track.accuracy();
-    const double accuracy = short_of <= 0 ? 1.0 : std::max(0.0, 1.0 - short_of / ACCURACY_SPAN);
     const double known = std::min(1.0, track.presses / KeyTrack::MIN_PRESSES);
-    return std::clamp(std::min(speed, accuracy) * known, 0.0, 1.0);
+    return std::clamp(std::min(speed, accuracy_part(track, target)) * known, 0.0, 1.0);
+}
+
+double best_confidence(const KeyTrack& track, const ConfidenceTarget& target)
+{
+    return track.best_ms > 0 ? std::min(1.0, target.ms() / track.best_ms) : 0.0;
+}
+
+bool key_learnt(const KeyTrack& track, const ConfidenceTarget& target)
+{
+    return best_confidence(track, target) >= 1.0 - ROUNDING;
+}
+
+int cpm_of_ms(double ms)
+{
+    return ms > 0 ? int(std::lround(60000.0 / ms)) : 0;
 }
 
 std::vector<std::pair<char32_t, KeyTrack>> tracks_from_summary(const KeySummary& summary)
@@ -54,7 +83,7 @@ std::vector<std::pair<char32_t, KeyTrack>> tracks_from_summary(const KeySummary&
         if (k.presses <= 0)
             continue;
         KeyTrack t;
-        t.presses = std::min<double>(k.presses, KeyTrack::WINDOW);
+        t.presses = std::min<double>(k.presses, KeyTrack::ACCURACY_WINDOW);
         t.errors = k.error_rate() * t.presses;
         t.timed = std::min<double>(k.timed, KeyTrack::WINDOW);
         t.sum_ms = k.mean_ms * t.timed;

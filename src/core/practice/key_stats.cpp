@@ -147,11 +147,16 @@ void KeyStatsAccumulator::add(char32_t expected, char32_t typed, double interval
     const double ms = std::round(interval_s * 1000.0);
     if (interval_s < 0 || ms > MAX_INTERVAL_MS)
         return;
-    ++slot->interval_count;
-    slot->interval_sum_ms += ms;
-    std::uint16_t& bin = histograms_[std::size_t(slot - slots_.get()) * HIST_BINS + std::size_t(ms)];
-    if (bin < UINT16_MAX)
-        ++bin;
+    // A key's own time counts its right presses only: a slip is often a
+    // hurried press, and would make the key look faster than it is typed.
+    // The rhythm of the whole attempt takes every press.
+    if (typed == expected) {
+        ++slot->interval_count;
+        slot->interval_sum_ms += ms;
+        std::uint16_t& bin = histograms_[std::size_t(slot - slots_.get()) * HIST_BINS + std::size_t(ms)];
+        if (bin < UINT16_MAX)
+            ++bin;
+    }
     ++interval_count_;
     interval_sum_ += ms;
     interval_sq_sum_ += ms * ms;

@@ -23,7 +23,7 @@ struct KeyRecord {
     char32_t ch = 0;
     int presses = 0;
     int errors = 0;
-    int interval_count = 0;         // presses timed (a previous key less than 2 s before)
+    int interval_count = 0;         // right presses timed (a previous key less than 2 s before)
     double interval_sum_ms = 0;     // their sum
     double median_ms = 0;           // 0 when none was timed
     std::vector<WrongCount> wrong;  // most frequent first, at most KeyStatsAccumulator::WRONG_KEPT

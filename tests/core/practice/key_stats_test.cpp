@@ -77,8 +77,11 @@ TEST_F(Script, ErrorsErasuresAndAPauseGiveTheExactFigures)
     ASSERT_EQ(c->wrong.size(), 1u);
     EXPECT_EQ(c->wrong[0].typed, U'x');
     EXPECT_EQ(c->wrong[0].count, 1);
-    EXPECT_DOUBLE_EQ(c->interval_sum_ms, 550);  // 250 for x, 300 from the erasure
-    EXPECT_DOUBLE_EQ(c->median_ms, 275);
+    // The wrong x is not timed for c (it would make c look fast at 250 ms);
+    // the right c is, 300 ms after the erasure.
+    EXPECT_EQ(c->interval_count, 1);
+    EXPECT_DOUBLE_EQ(c->interval_sum_ms, 300);
+    EXPECT_DOUBLE_EQ(c->median_ms, 300);
 
     // Only "ab" was typed right in a row within 2 s (twice); no pair runs
     // across the wrong key, the erasure or the pause.
@@ -88,6 +91,7 @@ TEST_F(Script, ErrorsErasuresAndAPauseGiveTheExactFigures)
     EXPECT_EQ(s.bigrams[0].count, 2);
     EXPECT_DOUBLE_EQ(s.bigrams[0].mean_ms(), 375);
 
+    // The rhythm of the attempt takes every press, the wrong one too.
     // Intervals 250, 250, 300, 500: mean 325, sample deviation sqrt(42500 / 3).
     EXPECT_EQ(s.interval_count, 4);
     EXPECT_DOUBLE_EQ(s.interval_mean_ms, 325);
