@@ -154,7 +154,8 @@ void BM_FinishAttempt(benchmark::State& state)
     const std::u32string order = french_order();
     AdaptiveCourse course(order);
     const AdaptiveStore store(db);
-    store.load(db.current_user_id(), course);
+    const CourseKey key{QStringLiteral("fr"), QStringLiteral("AZERTY")};
+    store.load(db.current_user_id(), key, course);
     WordGenerator gen(french());
     gen.set_letters(course.unlocked());
     std::mt19937 rng(9);
@@ -171,7 +172,7 @@ void BM_FinishAttempt(benchmark::State& state)
     for (auto _ : state) {
         db.save_session(values, keys);
         course.record(keys);
-        store.save(db.current_user_id(), course);
+        store.save(db.current_user_id(), key, course);
     }
 }
 BENCHMARK(BM_FinishAttempt)->Unit(benchmark::kMillisecond);

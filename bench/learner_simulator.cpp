@@ -11,9 +11,10 @@
 // and closing in on its own speed over about a hundred presses, each press
 // scattered by 35 % around the key's time (log-normal), and a wrong key now and
 // then, typed hurriedly (70 % of the key's time). For each language and error
-// rate the table gives the letters unlocked after 100, 200, 400 and 800 texts,
+// rate (and accuracy target) the table gives the letters unlocked after 100, 200, 400 and 800 texts,
 // the text that unlocked the last letter, and the "early" unlocks: letters
-// that came while an unlocked key was still slower than the target in truth.
+// that came while an unlocked key was still slower than the target in truth,
+// and how much slower at worst.
 
 #include "core/adaptive/adaptive_course.h"
 #include "core/adaptive/language_model.h"
@@ -42,7 +43,12 @@ namespace {
 
 constexpr int TEXT_LENGTH = 150;  // as the adaptive page writes them
 constexpr int CHECKPOINTS[] = {100, 200, 400, 800};
-constexpr double ERROR_RATES[] = {0.01, 0.04, 0.08};
+// Error rates, and the accuracy target the learner set.
+struct Setting {
+    double error_rate;
+    int accuracy_percent;
+};
+constexpr Setting SETTINGS[] = {{0.01, 95}, {0.04, 95}, {0.08, 95}, {0.08, 90}};
 
 struct LanguageLayout {
     const char* code;
@@ -82,8 +88,8 @@ public:
         return {ms, wrong};
     }
 
-    // Whether the learner's own speed on `ch` has reached the target.
-    bool at_target(char32_t ch) { return true_ms_(key_(ch)) <= target_ms_; }
+    // How much slower than the target the learner's own speed on `ch` is (0 when at it or faster).
+    double short_of_target(char32_t ch) { return std::max(0.0, true_ms_(key_(ch)) / target_ms_ - 1.0); }
 
     std::mt19937& rng() { return rng_; }
 
@@ -117,6 +123,7 @@ struct Run {
     std::vector<int> unlocked_at;  // letters unlocked after each checkpoint
     int all_at = 0;                // text that unlocked the last letter, 0 when none did
     int early = 0;
+    double worst_early = 0;  // the most a key was slower than the target at an early unlock
 };
 
 // A wrong key: another letter of the text's letters.
@@ -130,9 +137,11 @@ char32_t wrong_for(char32_t expected, const std::u32string& letters, std::mt1993
     return expected == U'x' ? U'y' : U'x';
 }
 
-Run simulate(const LanguageModel& model, const LayoutEntry& layout, double error_rate, int texts, unsigned seed)
+Run simulate(const LanguageModel& model, const LayoutEntry& layout, Setting setting, int texts, unsigned seed)
 {
+    const double error_rate = setting.error_rate;
     AdaptiveCourse course(letter_order(model, layout));
+    course.set_target_accuracy(setting.accuracy_percent);
     WordGenerator generator(model);
     const double target_ms = course.target().ms();
     Learner learner(target_ms, error_rate, seed);
@@ -157,11 +166,13 @@ Run simulate(const LanguageModel& model, const LayoutEntry& layout, double error
         }
         const std::u32string before = course.unlocked();
         if (course.record(exercise.key_stats())) {
+            double worst = 0;
             for (const char32_t c : before)
-                if (!learner.at_target(c)) {
-                    ++run.early;
-                    break;
-                }
+                worst = std::max(worst, learner.short_of_target(c));
+            if (worst > 0) {
+                ++run.early;
+                run.worst_early = std::max(run.worst_early, worst);
+            }
             if (course.all_unlocked())
                 run.all_at = t;
         }
@@ -196,16 +207,17 @@ int main(int argc, char** argv)
                 (Learner::MEAN_GAIN - 1) * 100, Learner::GAIN_SPREAD * 100, 1 + Learner::FIRST_SLOWNESS,
                 Learner::LEARN_PRESSES, Learner::NOISE * 100, ConfidenceTarget{}.cpm,
                 data.isEmpty() ? "(course texts only)" : qPrintable(data));
-    std::printf("lang  layout          letters  errors  after 100  200  400  800   all at  early\n");
+    std::printf("lang  layout          letters  errors/target  after 100  200  400  800   all at  early\n");
     for (const LanguageLayout& ll : LANGUAGE_LAYOUTS) {
         const QString code = QString::fromLatin1(ll.code);
         if (!codes.empty() && std::find(codes.begin(), codes.end(), code) == codes.end())
             continue;
         const LanguageModel model = LanguageModel::load_or_build(data, code);
         const LayoutEntry& layout = layout_or_default(QString::fromLatin1(ll.layout));
-        for (const double rate : ERROR_RATES) {
-            const Run r = simulate(model, layout, rate, texts, 42);
-            std::printf("%-5s %-15s %7d  %4.0f %%  ", ll.code, ll.layout, r.letters, rate * 100);
+        for (const Setting setting : SETTINGS) {
+            const Run r = simulate(model, layout, setting, texts, 42);
+            std::printf("%-5s %-15s %7d  %4.0f %% / %3d %%", ll.code, ll.layout, r.letters, setting.error_rate * 100,
+                        setting.accuracy_percent);
             for (std::size_t i = 0; i < std::size(CHECKPOINTS); ++i) {
                 if (i < r.unlocked_at.size())
                     std::printf(i == 0 ? "%9d" : "%5d", r.unlocked_at[i]);
@@ -216,7 +228,10 @@ int main(int argc, char** argv)
                 std::printf("  %7d", r.all_at);
             else
                 std::printf("  %7s", "never");
-            std::printf("  %5d\n", r.early);
+            std::printf("  %5d", r.early);
+            if (r.early > 0)
+                std::printf(" (%.0f %% slow)", r.worst_early * 100);
+            std::printf("\n");
             std::fflush(stdout);
             quiet.str({});
         }

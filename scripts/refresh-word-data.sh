@@ -89,5 +89,6 @@ cat > data/words/SOURCES <<EOS
 Written by scripts/refresh-word-data.sh; do not edit by hand.
 <code>.txt            $WORDS_PKG (MIT), most frequent first, one word a line, NFC
 offensive/<code>.txt  $BLOCK_PKG (CC-BY-4.0), lower case, one word or phrase a line, NFC
+extra/<code>.txt      kept by hand (not refreshed): common words the ranked list of that language lacks, "<rank> <word>" a line
 EOS
 echo "refresh-word-data: done"

@@ -86,6 +86,37 @@ char32_t AdaptiveCourse::focus() const
     return best;
 }
 
+std::optional<int> AdaptiveCourse::texts_to_next_letter() const
+{
+    if (all_unlocked())
+        return std::nullopt;
+    int most = 0;
+    for (const char32_t c : unlocked_) {
+        auto it = tracks_.find(c);
+        if (it == tracks_.end())
+            return std::nullopt;
+        const std::optional<int> n = texts_to_learn(it->second, target_);
+        if (!n)
+            return std::nullopt;
+        most = std::max(most, *n);
+    }
+    return std::max(most, 1);
+}
+
+void AdaptiveCourse::set_text_speeds(std::vector<int> speeds)
+{
+    if (speeds.size() > HISTORY)
+        speeds.erase(speeds.begin(), speeds.end() - std::ptrdiff_t(HISTORY));
+    text_speeds_ = std::move(speeds);
+}
+
+void AdaptiveCourse::add_text_speed(int cpm)
+{
+    if (text_speeds_.size() >= HISTORY)
+        text_speeds_.erase(text_speeds_.begin());
+    text_speeds_.push_back(std::max(0, cpm));
+}
+
 std::optional<char32_t> AdaptiveCourse::record(const SessionKeyStats& attempt)
 {
     for (const KeyRecord& k : attempt.keys) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace clavora {
 
@@ -62,6 +63,16 @@ public:
     // off instead: capitals, then punctuation, then digits (new_option()).
     std::optional<char32_t> record(const SessionKeyStats& attempt);
 
+    // About how many texts until the next letter: the slowest of the unlocked
+    // letters not learnt yet, at their recent pace (nullopt when unknown).
+    std::optional<int> texts_to_next_letter() const;
+
+    // The speed (CPM) of the course's texts, oldest first, the last HISTORY at most.
+    static constexpr std::size_t HISTORY = 200;
+    const std::vector<int>& text_speeds() const { return text_speeds_; }
+    void set_text_speeds(std::vector<int> speeds);
+    void add_text_speed(int cpm);
+
     enum class Option { None, Capitals, Punctuation, Digits };
     // The option the last attempt turned on (None when it turned none on).
     Option new_option() const { return new_option_; }
@@ -72,6 +83,7 @@ private:
     ConfidenceTarget target_;
     WordOptions options_;
     std::map<char32_t, KeyTrack> tracks_;
+    std::vector<int> text_speeds_;
     Option new_option_ = Option::None;
 };
 

@@ -13,6 +13,10 @@ namespace {
 constexpr double ACCURACY_SPAN = 0.20;
 // A key exactly at the target may come out a rounding short of it.
 constexpr double ROUNDING = 1e-9;
+// The weight of a text's change in the trend (the earlier ones fade).
+constexpr double TREND_WEIGHT = 0.3;
+// Estimates beyond this many texts are not worth a figure.
+constexpr int MAX_ESTIMATE = 99;
 
 // What `n` presses leave of the weight of the earlier ones in a window of `window`.
 double fade(double n, double window)
@@ -38,11 +42,14 @@ void KeyTrack::add(const KeyRecord& record, const ConfidenceTarget& target)
         errors = errors * f + weight * record.errors / record.presses;
     }
     if (record.interval_count > 0) {
+        const double before = mean_ms();
         const double f = fade(record.interval_count, WINDOW);
         const double weight = WINDOW * (1.0 - f);
         timed = timed * f + weight;
         sum_ms = sum_ms * f + weight * record.interval_sum_ms / record.interval_count;
         last_ms = record.interval_sum_ms / record.interval_count;
+        if (before > 0)
+            trend_ms = trend_ms * (1.0 - TREND_WEIGHT) + (mean_ms() - before) * TREND_WEIGHT;
     }
     // A best needs enough presses behind both figures, and the accuracy at the target.
     if (timed >= MIN_PRESSES - ROUNDING && accuracy_known() && accuracy_part(*this, target) >= 1.0) {
@@ -74,6 +81,21 @@ bool key_learnt(const KeyTrack& track, const ConfidenceTarget& target)
 int cpm_of_ms(double ms)
 {
     return ms > 0 ? int(std::lround(60000.0 / ms)) : 0;
+}
+
+std::optional<int> texts_to_learn(const KeyTrack& track, const ConfidenceTarget& target)
+{
+    if (key_learnt(track, target))
+        return 0;
+    const double gap = track.mean_ms() - target.ms();
+    if (track.timed <= 0)
+        return std::nullopt;
+    if (gap <= 0)
+        return 1;  // fast enough: the accuracy or a few more presses are missing
+    if (track.trend_ms >= 0)
+        return std::nullopt;
+    const double texts = std::ceil(gap / -track.trend_ms);
+    return texts > MAX_ESTIMATE ? std::nullopt : std::optional<int>(int(texts));
 }
 
 std::vector<std::pair<char32_t, KeyTrack>> tracks_from_summary(const KeySummary& summary)

@@ -14,6 +14,7 @@
 // so when a later text goes worse (it then only becomes the key to work on).
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct KeyTrack {
     double best_ms = 0;
     // The mean time of the right presses of the last text that timed the key (0: none yet).
     double last_ms = 0;
+    // How the smoothed time moved per text lately (negative: faster), for the
+    // estimate of the texts left.
+    double trend_ms = 0;
 
     // The presses of one attempt; `target` decides whether the new smoothed
     // time may count as the best.
@@ -79,6 +83,9 @@ double best_confidence(const KeyTrack& track, const ConfidenceTarget& target);
 bool key_learnt(const KeyTrack& track, const ConfidenceTarget& target);
 // Characters per minute for a time per key (0 for none).
 int cpm_of_ms(double ms);
+// About how many more texts the key needs to show the target speed at its
+// recent pace: 0 once learnt, nullopt while it is not getting faster.
+std::optional<int> texts_to_learn(const KeyTrack& track, const ConfidenceTarget& target);
 
 // A learner's figures from their recorded sessions (the keys of a summary of
 // the progress database), at most a window of presses each: a learner who has

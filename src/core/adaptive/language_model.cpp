@@ -19,42 +19,73 @@ namespace clavora {
 
 namespace {
 
-constexpr const char* MAGIC = "CLAVORA-ADAPTIVE 1";
+constexpr const char* MAGIC = "CLAVORA-ADAPTIVE 2";
 // The lessons of a course written as words and sentences (the fifth to the
 // ninth): the first four drill single keys, the last one is program code.
 constexpr std::size_t FIRST_WORD_LESSON = 4;
 constexpr std::size_t LAST_WORD_LESSON = 8;
 
-bool lower_letter(char32_t c)
-{
-    return QChar::isLetter(c) && QChar::isLower(c);
-}
+// The letters each language writes: a-z (Corsican leaves out the k, w, x and
+// y it never writes; the words at hand for Luxembourgish have no q) and its own.
+struct AlphabetEntry {
+    const char* code;
+    const char32_t* letters;
+};
+constexpr AlphabetEntry ALPHABETS[] = {
+    {"fr", U"abcdefghijklmnopqrstuvwxyzàâçéèêëîïôùûœ"},
+    {"en", U"abcdefghijklmnopqrstuvwxyz"},
+    {"de", U"abcdefghijklmnopqrstuvwxyzäöüß"},
+    {"es", U"abcdefghijklmnopqrstuvwxyzáéíñóúü"},
+    {"it", U"abcdefghijklmnopqrstuvwxyzàèéìòù"},
+    {"nl", U"abcdefghijklmnopqrstuvwxyzéëï"},
+    {"lb", U"abcdefghijklmnoprstuvwxyzäéë"},
+    {"oc", U"abcdefghijklmnopqrstuvwxyzàçèéíïòóúü"},
+    {"co", U"abcdefghijlmnopqrstuvzàèìòù"},
+};
 
-// The lower-case runs of letters of a text, in order (a word is cut at
-// anything else, apostrophes included).
-std::vector<std::u32string> tokens_of(const QString& text)
+// The languages that write their nouns with a capital.
+constexpr const char* CAPITAL_NOUNS[] = {"de", "lb"};
+
+// The words of a text in lower case, in order (a word is cut at anything but
+// a letter, apostrophes included). Words holding a capital are left out
+// (names, abbreviations, a sentence's first word), except, where nouns take a
+// capital, a first capital that is not one of `names`.
+std::vector<std::u32string> tokens_of(const QString& text, bool capital_nouns,
+                                      const std::unordered_set<std::u32string>& names)
 {
     std::vector<std::u32string> out;
     std::u32string word;
-    for (const char32_t c : text.toLower().toStdU32String()) {
-        if (QChar::isLetter(c)) {
+    auto flush = [&] {
+        if (word.empty())
+            return;
+        const bool first_only = std::none_of(word.begin() + 1, word.end(), [](char32_t c) { return QChar::isUpper(c); });
+        if (!QChar::isUpper(word[0]))
+            out.push_back(word);
+        else if (capital_nouns && first_only && names.count(word) == 0)
+            out.push_back(char32_t(QChar::toLower(word[0])) + word.substr(1));
+        word.clear();
+    };
+    for (const char32_t c : text.toStdU32String()) {
+        if (QChar::isLetter(c))
             word += c;
-        } else if (!word.empty()) {
-            out.push_back(std::move(word));
-            word.clear();
-        }
+        else
+            flush();
     }
-    if (!word.empty())
-        out.push_back(std::move(word));
+    flush();
     return out;
 }
 
-// A word worth typing: at least two letters and not one letter repeated.
-bool real_word(const std::u32string& w)
+bool has(const std::u32string& s, char32_t c)
+{
+    return s.find(c) != std::u32string::npos;
+}
+
+// A word worth typing: letters of the alphabet only, not one letter repeated.
+bool real_word(const std::u32string& w, const std::u32string& alphabet)
 {
     return w.size() >= std::size_t(LanguageModel::MIN_WORD) && w.size() <= std::size_t(LanguageModel::MAX_WORD)
-           && std::any_of(w.begin(), w.end(), [&](char32_t c) { return c != w[0]; })
-           && std::all_of(w.begin(), w.end(), lower_letter);
+           && (w.size() == 1 || std::any_of(w.begin(), w.end(), [&](char32_t c) { return c != w[0]; }))
+           && std::all_of(w.begin(), w.end(), [&](char32_t c) { return has(alphabet, c); });
 }
 
 QString text_of(const std::u32string& s)
@@ -67,6 +98,14 @@ QString text_of(const std::u32string& s)
 QString language_model_file(const QString& code)
 {
     return QStringLiteral("adaptive/") + code + QStringLiteral(".model");
+}
+
+std::u32string LanguageModel::alphabet(const QString& code)
+{
+    for (const AlphabetEntry& a : ALPHABETS)
+        if (code == QLatin1String(a.code))
+            return a.letters;
+    return {};
 }
 
 void LanguageModel::add_word_(const std::u32string& w, std::uint32_t times)
@@ -86,60 +125,106 @@ void LanguageModel::add_word_(const std::u32string& w, std::uint32_t times)
     }
 }
 
-LanguageModel LanguageModel::build(const QStringList& texts, const QStringList& word_list)
+bool LanguageModel::offensive(const std::u32string& word, const std::u32string& previous) const
+{
+    if (offensive_.empty() || word.empty())
+        return false;
+    if (offensive_.count(word) > 0)
+        return true;
+    // A plural of a listed word.
+    if (word.size() > 2 && word.back() == U's' && offensive_.count(word.substr(0, word.size() - 1)) > 0)
+        return true;
+    return !previous.empty() && offensive_.count(previous + U' ' + word) > 0;
+}
+
+LanguageModel LanguageModel::build(const QString& code, const Sources& sources)
 {
     LanguageModel m;
-    std::map<char32_t, double> text_letters;
+    const std::u32string alphabet = LanguageModel::alphabet(code);
+    for (const QString& line : sources.offensive) {
+        const QString entry = line.trimmed().toLower();
+        if (!entry.isEmpty())
+            m.offensive_.insert(entry.toStdU32String());
+    }
     std::map<char32_t, double> list_letters;
-    double text_total = 0;
+    std::map<char32_t, double> text_letters;
     double list_total = 0;
+    double text_total = 0;
     std::unordered_set<std::u32string> seen;
+    auto keep = [&](const std::u32string& w) {
+        if (!real_word(w, alphabet) || m.offensive(w) || !seen.insert(w).second)
+            return false;
+        m.add_word_(w, 1);
+        m.words_.push_back(w);
+        return true;
+    };
 
-    for (const QString& text : texts) {
-        for (const std::u32string& w : tokens_of(text)) {
+    // The ranked words: a word's letters count as often as the word is
+    // typed, about in inverse proportion to its rank (Zipf's law).
+    double rank = 0;
+    for (const QString& line : sources.ranked) {
+        const std::u32string w = line.trimmed().toLower().toStdU32String();
+        if (w.empty())
+            continue;
+        rank += 1;
+        for (const char32_t c : w)
+            if (has(alphabet, c)) {
+                list_letters[c] += 1.0 / rank;
+                list_total += 1.0 / rank;
+            }
+        keep(w);
+    }
+    m.ranked_count_ = m.words_.size();
+
+    // The texts' words, the most frequent there first, after the ranked ones.
+    std::map<std::u32string, std::pair<int, int>> counts;  // word -> (count, first place)
+    int place = 0;
+    std::unordered_set<std::u32string> names;
+    for (const QString& n : sources.names)
+        names.insert(n.toStdU32String());
+    const bool capital_nouns = std::any_of(std::begin(CAPITAL_NOUNS), std::end(CAPITAL_NOUNS),
+                                           [&](const char* c) { return code == QLatin1String(c); });
+    for (const QString& text : sources.texts)
+        for (const std::u32string& w : tokens_of(text, capital_nouns, names)) {
             for (const char32_t c : w)
-                if (lower_letter(c)) {
+                if (has(alphabet, c)) {
                     text_letters[c] += 1;
                     text_total += 1;
                 }
-            if (!real_word(w))
-                continue;
-            m.add_word_(w, 1);
-            if (seen.insert(w).second)
-                m.words_.push_back(w);
+            auto [it, added] = counts.try_emplace(w, 0, place++);
+            it->second.first += 1;
         }
-    }
-    for (const QString& line : word_list) {
-        const std::u32string w = line.trimmed().toStdU32String();
-        if (!real_word(w))
-            continue;
-        for (const char32_t c : w) {
-            list_letters[c] += 1;
-            list_total += 1;
-        }
-        m.add_word_(w, 1);
-        if (seen.insert(w).second)
-            m.words_.push_back(w);
-    }
+    std::vector<std::pair<std::u32string, std::pair<int, int>>> by_count(counts.begin(), counts.end());
+    std::sort(by_count.begin(), by_count.end(), [](const auto& a, const auto& b) {
+        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second < b.second.second;
+    });
+    for (const auto& [w, count] : by_count)
+        keep(w);
 
-    // Running text says how often a letter is typed; a word list, where each
-    // form counts once, overstates the endings of inflected words (the -s of
-    // plurals, the -r of French infinitives): it only adds a smaller share.
-    std::map<char32_t, double> share;
-    const double text_weight = text_total > 0 ? 1.0 : 0.0;
-    const double list_weight = list_total > 0 ? (text_total > 0 ? LIST_SHARE / (1.0 - LIST_SHARE) : 1.0) : 0.0;
-    const double parts = text_weight + list_weight;
-    for (const auto& [c, n] : text_letters)
-        share[c] += n / text_total * text_weight / parts;
-    for (const auto& [c, n] : list_letters)
-        share[c] += n / list_total * list_weight / parts;
-    for (const auto& [c, s] : share)
-        if (s >= MIN_LETTER_SHARE)
-            m.letters_.push_back({c, s});
+    // The letters: the ranked list says how often each is typed; the texts
+    // add a smaller share (and order the letters the list lacks).
+    const double list_weight = list_total > 0 ? (text_total > 0 ? 1.0 - TEXT_SHARE : 1.0) : 0.0;
+    const double text_weight = text_total > 0 ? 1.0 - list_weight : 0.0;
+    for (const char32_t c : alphabet) {
+        double share = 0;
+        if (list_total > 0)
+            share += list_letters[c] / list_total * list_weight;
+        if (text_total > 0)
+            share += text_letters[c] / text_total * text_weight;
+        m.letters_.push_back({c, share});
+    }
     std::stable_sort(m.letters_.begin(), m.letters_.end(),
                      [](const Letter& a, const Letter& b) { return a.share > b.share; });
-    std::sort(m.words_.begin(), m.words_.end());
     return m;
+}
+
+std::u32string LanguageModel::letters_without_words() const
+{
+    std::u32string out;
+    for (const Letter& l : letters_)
+        if (std::none_of(words_.begin(), words_.end(), [&](const std::u32string& w) { return has(w, l.ch); }))
+            out += l.ch;
+    return out;
 }
 
 QStringList LanguageModel::course_texts(const QString& code)
@@ -180,7 +265,7 @@ LanguageModel LanguageModel::load_or_build(const QString& data_dir, const QStrin
             if (std::optional<LanguageModel> m = parse(file.readAll()))
                 return std::move(*m);
     }
-    return build(course_texts(code), {});
+    return build(code, {.ranked = {}, .texts = course_texts(code), .offensive = {}, .names = {}});
 }
 
 QByteArray LanguageModel::serialize() const
@@ -202,7 +287,13 @@ QByteArray LanguageModel::serialize() const
         for (const Next& n : row)
             out += QStringLiteral("T\t") + text_of(ab + n.ch) + u'\t' + QString::number(n.count) + u'\n';
     }
-    out += QStringLiteral("W\n");
+    // The offensive entries sorted, then the words in their order.
+    std::vector<std::u32string> offensive(offensive_.begin(), offensive_.end());
+    std::sort(offensive.begin(), offensive.end());
+    out += QStringLiteral("O\n");
+    for (const std::u32string& w : offensive)
+        out += text_of(w) + u'\n';
+    out += QStringLiteral("W\t") + QString::number(ranked_count_) + u'\n';
     for (const std::u32string& w : words_)
         out += text_of(w) + u'\n';
     return qCompress(out.toUtf8(), 9);
@@ -217,7 +308,7 @@ std::optional<LanguageModel> LanguageModel::parse(const QByteArray& bytes)
     const std::u32string all = QString::fromUtf8(raw).toStdU32String();
     LanguageModel m;
     m.from_file_ = true;
-    bool in_words = false;
+    enum class Part { Figures, Offensive, Words } part = Part::Figures;
     std::size_t pos = all.find(U'\n') + 1;
     while (pos < all.size()) {
         std::size_t end = all.find(U'\n', pos);
@@ -227,12 +318,24 @@ std::optional<LanguageModel> LanguageModel::parse(const QByteArray& bytes)
         pos = end + 1;
         if (line.empty())
             continue;
-        if (in_words) {
+        if (part == Part::Words) {
             m.words_.emplace_back(line);
             continue;
         }
-        if (line == U"W") {
-            in_words = true;
+        if (line == U"O") {
+            part = Part::Offensive;
+            continue;
+        }
+        if (line.starts_with(U"W\t")) {
+            bool ok = false;
+            m.ranked_count_ = QString::fromStdU32String(std::u32string(line.substr(2))).toULongLong(&ok);
+            if (!ok)
+                return std::nullopt;
+            part = Part::Words;
+            continue;
+        }
+        if (part == Part::Offensive) {
+            m.offensive_.emplace(line);
             continue;
         }
         // "L<tab><letter><tab><share>" or "T<tab><three letters><tab><count>"
@@ -249,6 +352,8 @@ std::optional<LanguageModel> LanguageModel::parse(const QByteArray& bytes)
         if (!ok)
             return std::nullopt;
     }
+    if (part != Part::Words || m.ranked_count_ > m.words_.size())
+        return std::nullopt;
     m.words_.shrink_to_fit();
     return m;
 }

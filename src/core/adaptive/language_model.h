@@ -1,13 +1,16 @@
 #pragma once
-// What the adaptive training knows of a language: how often each letter
-// occurs, which letter follows two others (a letter-trigram model, for
-// pronounceable pseudo-words) and a list of real words in lower case.
+// What the adaptive training knows of a language: its alphabet, each letter
+// ordered by how often the language types it, which letter follows two
+// others (a letter-trigram model, for pronounceable pseudo-words), its real
+// words from the most frequent down, and the words never to write.
 //
-// The model of each interface language is built once, when the program is
-// built, from the built-in course of that language and, where the system has
-// one, from its word list; it is written compressed into the data folder as
-// "adaptive/<code>.model". When that file is missing the program builds a
-// smaller model from the course texts alone.
+// The model of each language is built when the program is built, the same
+// way on every machine, from data kept in the source tree: the language's
+// frequency-ranked word list (data/words/<code>.txt), the built-in course and
+// the interface texts in that language, and its offensive-word list
+// (data/words/offensive/<code>.txt). It is written compressed into the data
+// folder as "adaptive/<code>.model". When that file is missing the program
+// builds a smaller model from the course texts alone.
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace clavora {
@@ -25,29 +29,36 @@ class LanguageModel {
 public:
     // The boundary mark of the trigrams: before the first letter and after the last.
     static constexpr char32_t EDGE = U'^';
-    // Letters rarer than this share of all letters are left out of the alphabet.
-    static constexpr double MIN_LETTER_SHARE = 0.0005;
-    // The part of a word list in the letter shares when there is running text too.
-    static constexpr double LIST_SHARE = 0.25;
-    // Words kept from a word list: lower-case letters only, of these lengths.
-    static constexpr int MIN_WORD = 2;
-    static constexpr int MAX_WORD = 10;
+    // The share of the running texts in the letter frequencies beside a ranked list.
+    static constexpr double TEXT_SHARE = 0.25;
+    // Words kept: lower-case letters of the alphabet only, of these lengths.
+    static constexpr int MIN_WORD = 1;
+    static constexpr int MAX_WORD = 12;
 
     struct Letter {
         char32_t ch = 0;
-        double share = 0;  // of all letters, 0 to 1
+        double share = 0;  // of all letters typed, 0 to 1
     };
     struct Next {
         char32_t ch = 0;  // EDGE ends the word
         std::uint32_t count = 0;
     };
+    // What a model is built from.
+    struct Sources {
+        QStringList ranked;     // words, most frequent first
+        QStringList texts;      // running texts: their words follow the ranked ones
+        QStringList offensive;  // words and phrases never written, lower case
+        // Names in the texts (the program's, the layouts'): never taken for
+        // words where a language writes its nouns with a capital.
+        QStringList names;
+    };
 
     LanguageModel() = default;
 
-    // A model from running texts (the course: letter counts and trigrams, and
-    // their words as real words) and a word list (more words; its letters
-    // count as much as the texts' in the letter shares).
-    static LanguageModel build(const QStringList& texts, const QStringList& word_list);
+    // The letters `code` writes, lower case (a-z and its own letters); empty for an unknown code.
+    static std::u32string alphabet(const QString& code);
+    // A model of the letters of `alphabet(code)`: words with other characters are left out.
+    static LanguageModel build(const QString& code, const Sources& sources);
     // The running texts of the built-in course of `code` (empty for another code).
     static QStringList course_texts(const QString& code);
     // The data folder holding the models: beside the executable, in the
@@ -61,12 +72,18 @@ public:
     QByteArray serialize() const;
     static std::optional<LanguageModel> parse(const QByteArray& bytes);
 
-    // The letters of the language, most frequent first.
+    // The alphabet, most frequent letter first (every letter, however rare).
     const std::vector<Letter>& letters() const { return letters_; }
     // The letters that may follow `a` then `b` (EDGE for the start of a word), with their counts.
     const std::vector<Next>* next(char32_t a, char32_t b) const;
-    // The real words, lower case, no word twice.
+    // The real words, lower case, no word twice, the most frequent first.
     const std::vector<std::u32string>& words() const { return words_; }
+    // How many of the words come from the ranked list (they come first).
+    std::size_t ranked_count() const { return ranked_count_; }
+    // Whether `word` alone, or `previous` then `word`, is an offensive word or phrase.
+    bool offensive(const std::u32string& word, const std::u32string& previous = {}) const;
+    // Letters of the alphabet that no word holds (a model fit to use has none).
+    std::u32string letters_without_words() const;
     bool from_file() const { return from_file_; }
 
 private:
@@ -76,6 +93,8 @@ private:
     std::vector<Letter> letters_;
     std::unordered_map<std::uint64_t, std::vector<Next>> trigrams_;
     std::vector<std::u32string> words_;
+    std::size_t ranked_count_ = 0;
+    std::unordered_set<std::u32string> offensive_;
     bool from_file_ = false;
 };
 

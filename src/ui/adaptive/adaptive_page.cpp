@@ -235,7 +235,7 @@ void AdaptivePage::load_course_()
     course_->set_options(options);
     const int user = app_.db().current_user_id();
     try {
-        if (!AdaptiveStore(app_.db()).load(user, *course_)) {
+        if (!AdaptiveStore(app_.db()).load(user, course_key_(), *course_)) {
             // A first visit: what the learner already typed elsewhere counts.
             for (const auto& [ch, track] : tracks_from_summary(KeyStatsStore(app_.db()).summary(user)))
                 course_->set_track(ch, track);
@@ -246,6 +246,11 @@ void AdaptivePage::load_course_()
     show_options_();
     target_->setCurrentIndex(std::max(0, target_->findData(course_->target().cpm)));
     strip_->show_course(*course_);
+}
+
+CourseKey AdaptivePage::course_key_() const
+{
+    return {model_code_, app_.settings().keyboard_layout()};
 }
 
 void AdaptivePage::show_options_()
@@ -259,7 +264,7 @@ void AdaptivePage::show_options_()
 void AdaptivePage::save_course_()
 {
     try {
-        AdaptiveStore(app_.db()).save(app_.db().current_user_id(), *course_);
+        AdaptiveStore(app_.db()).save(app_.db().current_user_id(), course_key_(), *course_);
     } catch (const std::exception& e) {
         std::cout << "[adaptive] " << e.what() << std::endl;
     }
@@ -316,6 +321,7 @@ void AdaptivePage::finish_()
         store_error = recorder_->store(*exercise_);
         if (store_error.isEmpty()) {
             const std::optional<char32_t> unlocked = course_->record(exercise_->key_stats());
+            course_->add_text_speed(result.cpm);
             save_course_();
             QString news;
             if (unlocked)

@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace clavora {
 
 class AdaptiveCourse;
+struct CourseKey;
 class AttemptRecorder;
 class Exercise;
 class InputEntry;
@@ -82,6 +83,7 @@ protected:
 private:
     void build_ui_();
     QWidget* build_header_();
+    CourseKey course_key_() const;
     void load_course_();
     void save_course_();
     void options_changed_();
