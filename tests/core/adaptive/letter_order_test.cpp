@@ -6,6 +6,7 @@
 #include "core/practice/keyboard_layouts.h"
 
 #include <QFileInfo>
+#include <set>
 #include <QString>
 #include <gtest/gtest.h>
 #include "support/build_data.h"
@@ -28,41 +29,43 @@ QString first(const std::u32string& order, std::size_t n = START_LETTERS)
 
 }  // namespace
 
-// The orders of the models written by the build from the courses and the
-// system's word lists.
-TEST(LetterOrder, TheBuiltModelsOrderTheLettersOfFrenchGermanAndEnglish)
+// The orders of the models written by the build from the ranked word lists.
+TEST(LetterOrder, TheBuiltModelsOrderTheWholeAlphabetByTheRankedWords)
 {
     struct Case {
         const char* code;
         const char* layout;
-        const char* word_list;
         const char* first_six;
         const char* next_four;
+        const char32_t* late;  // rare letters, in the second half
     };
     const Case cases[] = {
-        {"fr", "AZERTY", "french", "esarti", "lnuo"},
-        {"de", "QWERTZ", "ngerman", "enstar", "ihld"},
-        {"en", "QWERTY", "american-english", "eastor", "ihnl"},
+        {"fr", "AZERTY", "eslant", "riud", U"çàèêùôîûœâïë"},
+        {"de", "QWERTZ", "einsht", "arcd", U"ßyxq"},
+        {"en", "QWERTY", "etasoi", "nrhl", U"xjqz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        if (!QFileInfo::exists(QStringLiteral("/usr/share/dict/") + QString::fromLatin1(c.word_list)))
-            GTEST_SKIP() << "the word list /usr/share/dict/" << c.word_list
-                         << " is missing (scripts/install-deps.sh installs it)";
         const LanguageModel model = LanguageModel::load_or_build(BUILD_DATA, QString::fromLatin1(c.code));
         ASSERT_TRUE(model.from_file());
         const std::u32string order = order_of(model, c.layout);
-        EXPECT_EQ(first(order), QString::fromLatin1(c.first_six));
-        EXPECT_EQ(QString::fromStdU32String(order.substr(START_LETTERS, 4)), QString::fromLatin1(c.next_four));
-        // Every letter once; the rare ones last.
+        EXPECT_EQ(first(order), QString::fromUtf8(c.first_six));
+        EXPECT_EQ(QString::fromStdU32String(order.substr(START_LETTERS, 4)), QString::fromUtf8(c.next_four));
+        // Every letter of the alphabet the layout types, once; the rare ones in the second half.
         EXPECT_EQ(std::set<char32_t>(order.begin(), order.end()).size(), order.size());
-        EXPECT_GT(order.find(U'z'), order.find(U'e') + 15);
+        const std::u32string alphabet = LanguageModel::alphabet(QString::fromLatin1(c.code));
+        const auto typed = std::count_if(alphabet.begin(), alphabet.end(), [&](char32_t ch) {
+            return !key_sequence(layout_or_default(QString::fromUtf8(c.layout)), ch).empty();
+        });
+        EXPECT_EQ(order.size(), std::size_t(typed));
+        for (const char32_t* p = c.late; *p; ++p)
+            EXPECT_GE(order.find(*p), order.size() / 2) << QString::fromUcs4(p, 1).toStdString();
     }
 }
 
 TEST(LetterOrder, AccentedLettersComeInWithTheRestWhenTheLayoutHasThem)
 {
-    const LanguageModel fr = LanguageModel::build(LanguageModel::course_texts(QStringLiteral("fr")), {});
+    const LanguageModel fr = LanguageModel::load_or_build(BUILD_DATA, QStringLiteral("fr"));
     const std::u32string azerty = order_of(fr, "AZERTY");
     // é is a key of its own on AZERTY and frequent in French: among the first twenty.
     EXPECT_LT(azerty.find(U'é'), 20u);
@@ -89,7 +92,7 @@ TEST(LetterOrder, AHomeRowKeyGoesFirstOnlyWhenTheFrequenciesAreClose)
     };
     for (const Case& c : cases) {
         const QString text = QString(c.t_count, u't') + u' ' + QString(c.j_count, u'j');
-        const LanguageModel m = LanguageModel::build({text}, {});
+        const LanguageModel m = LanguageModel::build(QStringLiteral("en"), {.ranked = {}, .texts = {text}, .offensive = {}, .names = {}});
         EXPECT_EQ(order_of(m, "QWERTY").front(), c.first_letter) << c.t_count << " t, " << c.j_count << " j";
     }
     EXPECT_EQ(home_row_letters(layout_or_default(QStringLiteral("QWERTY"))), U"asdfghjkl");
@@ -99,7 +102,8 @@ TEST(LetterOrder, AHomeRowKeyGoesFirstOnlyWhenTheFrequenciesAreClose)
 TEST(LetterOrder, LettersTheLayoutCannotTypeAreLeftOut)
 {
     // ñ is no key of AZERTY nor reached through its dead keys.
-    const LanguageModel m = LanguageModel::build({QStringLiteral("niño niña año caña")}, {});
+    const LanguageModel m = LanguageModel::build(
+        QStringLiteral("es"), {.ranked = {}, .texts = {QStringLiteral("niño niña año caña")}, .offensive = {}, .names = {}});
     const std::u32string azerty = order_of(m, "AZERTY");
     EXPECT_EQ(azerty.find(U'ñ'), std::u32string::npos);
     EXPECT_NE(order_of(m, "QWERTY-ES").find(U'ñ'), std::u32string::npos);
