@@ -50,6 +50,7 @@ constexpr Text INTERFACE_THEME{"interface_theme", "dark"};
 constexpr Whole UI_TEXT_SCALE{"ui_text_scale", 100};
 constexpr Flag REDUCE_MOTION{"reduce_motion", false};
 constexpr Text CSV_SEPARATOR{"csv_separator", ""};  // unset: the system locale's
+constexpr Text ADAPTIVE_LANGUAGE{"adaptive_language", ""};  // unset: the interface language
 
 QString text_of(const Config& c, const Text& s)
 {
@@ -116,6 +117,7 @@ const std::vector<Settings::Entry>& Settings::ENTRIES()
         whole(UI_TEXT_SCALE, false);
         flag(REDUCE_MOTION, false);
         text(CSV_SEPARATOR, false);
+        text(ADAPTIVE_LANGUAGE, false);
         return e;
     }();
     return entries;
@@ -298,6 +300,16 @@ bool Settings::keyboard_layout_stored() const
 void Settings::put_keyboard_layout(const QString& name)
 {
     config_.put(QLatin1String(KEYBOARD_LAYOUT.key), name);
+}
+
+QString Settings::adaptive_language() const
+{
+    return text_of(config_, ADAPTIVE_LANGUAGE);
+}
+
+bool Settings::set_adaptive_language(const QString& code)
+{
+    return write_text(config_, ADAPTIVE_LANGUAGE, code);
 }
 
 bool Settings::finger_colors() const

@@ -56,6 +56,7 @@ public:
     // the learner chooses.
     bool reduce_motion(bool desktop_asks) const;
     QString csv_separator() const;    // "": the system locale's (csv_separator_from)
+    QString adaptive_language() const;  // "": the adaptive texts in the interface language
 
     // Writers: each stores its setting and writes config.json at once. A file
     // that cannot be written keeps the value in memory and goes to the
@@ -89,6 +90,7 @@ public:
     bool exercise_colours_are(const ExerciseTheme& theme) const;
     bool set_exercise_colours(const ExerciseTheme& theme);
     bool set_csv_separator(const QString& separator);  // "," or ";"
+    bool set_adaptive_language(const QString& code);   // a language code, "" for the interface's
 
     // Whether the learner's settings hold a keyboard layout (a default alone
     // does not count), and the program's own choice, kept without writing

@@ -73,6 +73,7 @@ const std::map<std::string, Access>& accesses()
         {"reduce_motion", Access{[](const Settings& s) { return Value(s.reduce_motion(false)); },
                                  [](Settings& s, const Value& v) { return s.set_reduce_motion(std::get<bool>(v)); }}},
         CLAVORA_ACCESS(csv_separator),
+        CLAVORA_ACCESS(adaptive_language),
     };
     return a;
 }

@@ -14,6 +14,7 @@
 #include "core/practice/keyboard_layouts.h"
 #include "core/settings.h"
 #include "ui/adaptive/letter_strip.h"
+#include "ui/adaptive/speed_chart.h"
 #include "ui/ask/ask.h"
 #include "ui/keyboard/virtual_keyboard.h"
 #include "ui/practice/attempt_recorder.h"
@@ -34,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -89,26 +91,45 @@ QWidget* AdaptivePage::build_header_()
     top->addWidget(title);
     top->addStretch(1);
 
-    auto* target_label = new QLabel(_("Objectif :"), header);
-    target_label->setFont(font_of(family, 10));
-    target_label->setStyleSheet(label_style(colors.hex("text_dim"), surface));
-    top->addWidget(target_label);
-    target_ = new QComboBox(header);
+    const QString box_style =
+        QStringLiteral("QComboBox, QSpinBox { background: %1; color: %2; border: none; padding: 3px 8px; }"
+                       "QComboBox::drop-down { border: none; width: 18px; }"
+                       "QComboBox::down-arrow { image: none; width: 0px; height: 0px;"
+                       " border-left: 4px solid %1; border-right: 4px solid %1;"
+                       " border-top: 5px solid %2; }"
+                       "QComboBox QAbstractItemView { background: %1; color: %2;"
+                       " selection-background-color: %3; border: none; }")
+            .arg(colors.hex("surface2"), colors.hex("text"), colors.hex("accent"));
+    // A label and its box; the box never takes the focus by a click: the keys stay with the text.
+    auto labelled = [&](const QString& text, QWidget* box) {
+        auto* label = new QLabel(text, header);
+        label->setFont(font_of(family, 10));
+        label->setStyleSheet(label_style(colors.hex("text_dim"), surface));
+        label->setBuddy(box);
+        box->setFont(font_of(family, 10));
+        box->setFocusPolicy(Qt::TabFocus);
+        box->setAccessibleName(text);
+        box->setStyleSheet(box_style);
+        top->addWidget(label);
+        top->addWidget(box);
+    };
+    language_ = new QComboBox(header);
+    language_->setObjectName(QStringLiteral("adaptive_language"));
+    language_->addItem(_("Langue de l'interface"), QString());
+    for (const LanguageInfo& l : LANGUAGES)
+        language_->addItem(QString::fromUtf8(l.native_name), QString::fromLatin1(l.code));
+    labelled(_("Langue des textes :"), language_);
+    target_ = new QSpinBox(header);
     target_->setObjectName(QStringLiteral("adaptive_target"));
-    target_->setFont(font_of(family, 10));
-    target_->setFocusPolicy(Qt::TabFocus);  // never by a click: the keys stay with the text
-    target_->setAccessibleName(target_label->text());
-    target_->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; padding: 3px 8px; }"
-                                          "QComboBox::drop-down { border: none; width: 18px; }"
-                                          "QComboBox::down-arrow { image: none; width: 0px; height: 0px;"
-                                          " border-left: 4px solid %1; border-right: 4px solid %1;"
-                                          " border-top: 5px solid %2; }"
-                                          "QComboBox QAbstractItemView { background: %1; color: %2;"
-                                          " selection-background-color: %3; border: none; }")
-                               .arg(colors.hex("surface2"), colors.hex("text"), colors.hex("accent")));
-    for (const int cpm : ConfidenceTarget::CHOICES)
-        target_->addItem(QString::number(cpm) + u' ' + _("CPM"), cpm);
-    top->addWidget(target_);
+    target_->setRange(ConfidenceTarget::MIN_CPM, ConfidenceTarget::MAX_CPM);
+    target_->setSingleStep(5);
+    target_->setSuffix(u' ' + _("CPM"));
+    labelled(_("Objectif :"), target_);
+    accuracy_ = new QSpinBox(header);
+    accuracy_->setObjectName(QStringLiteral("adaptive_accuracy"));
+    accuracy_->setRange(ConfidenceTarget::MIN_ACCURACY_PERCENT, ConfidenceTarget::MAX_ACCURACY_PERCENT);
+    accuracy_->setSuffix(QStringLiteral(" %"));
+    labelled(_("Précision visée :"), accuracy_);
 
     const QString check_style =
         QStringLiteral(
@@ -120,6 +141,12 @@ QWidget* AdaptivePage::build_header_()
 
     strip_ = new LetterStrip(header, colors, family);
     column->addWidget(strip_);
+    focus_line_ = new QLabel(header);
+    focus_line_->setObjectName(QStringLiteral("adaptive_focus_line"));
+    focus_line_->setFont(font_of(family, 10));
+    focus_line_->setStyleSheet(label_style(colors.hex("text"), surface));
+    focus_line_->setTextFormat(Qt::PlainText);
+    column->addWidget(focus_line_);
 
     // The options, and the line announcing a new letter at the other end.
     auto* bottom = new QHBoxLayout;
@@ -141,6 +168,8 @@ QWidget* AdaptivePage::build_header_()
     unlock_line_->hide();
     bottom->addWidget(unlock_line_);
     column->addLayout(bottom);
+    chart_ = new SpeedChart(header, colors, family);
+    column->addWidget(chart_);
     return header;
 }
 
@@ -189,11 +218,9 @@ void AdaptivePage::build_ui_()
     connect(result_, &ResultPanel::restart_requested, this,
             [this] { show_text_(QString::fromStdU32String(exercise_->text())); });
     connect(result_, &ResultPanel::stats_requested, this, [this] { app_.show_page(QStringLiteral("stats")); });
-    connect(target_, &QComboBox::activated, this, [this] {
-        course_->set_target_cpm(target_->currentData().toInt());
-        save_course_();
-        strip_->show_course(*course_);
-    });
+    connect(target_, &QSpinBox::editingFinished, this, &AdaptivePage::targets_changed_);
+    connect(accuracy_, &QSpinBox::editingFinished, this, &AdaptivePage::targets_changed_);
+    connect(language_, &QComboBox::activated, this, &AdaptivePage::language_chosen_);
     for (QCheckBox* c : {capitals_, punctuation_, digits_})
         connect(c, &QCheckBox::toggled, this, &AdaptivePage::options_changed_);
 }
@@ -201,9 +228,18 @@ void AdaptivePage::build_ui_()
 // ---------------------------------------------------------------------------
 // The course
 
+QString AdaptivePage::text_language() const
+{
+    const QString chosen = app_.settings().adaptive_language();
+    for (const LanguageInfo& l : LANGUAGES)
+        if (chosen == QLatin1String(l.code))
+            return chosen;
+    return interface_language();
+}
+
 void AdaptivePage::refresh()
 {
-    const QString language = interface_language();
+    const QString language = text_language();
     const QString layout = app_.settings().keyboard_layout();
     const QString key = QString::number(app_.db().current_user_id()) + u'|' + language + u'|' + layout;
     if (key == loaded_for_ && !exercise_->text().empty())
@@ -244,8 +280,62 @@ void AdaptivePage::load_course_()
         std::cout << "[adaptive] " << e.what() << std::endl;
     }
     show_options_();
-    target_->setCurrentIndex(std::max(0, target_->findData(course_->target().cpm)));
+    {
+        const QSignalBlocker b1(target_), b2(accuracy_), b3(language_);
+        target_->setValue(course_->target().cpm);
+        accuracy_->setValue(course_->target().accuracy_percent);
+        language_->setCurrentIndex(std::max(0, language_->findData(app_.settings().adaptive_language())));
+    }
+    show_progress_();
+}
+
+void AdaptivePage::show_progress_()
+{
     strip_->show_course(*course_);
+    chart_->show_speeds(course_->text_speeds(), course_->target().cpm);
+    const char32_t focus = course_->focus();
+    QString line;
+    auto it = course_->tracks().find(focus);
+    if (focus == 0 || it == course_->tracks().end() || it->second.last_ms <= 0)
+        line = _("« {letter} » : pas encore tapée");
+    else
+        line = _("« {letter} » : dernière vitesse {last} CPM, meilleure {best} CPM")
+                   .replace(QStringLiteral("{last}"), QString::number(cpm_of_ms(it->second.last_ms)))
+                   .replace(QStringLiteral("{best}"), it->second.best_ms > 0
+                                                          ? QString::number(cpm_of_ms(it->second.best_ms))
+                                                          : QStringLiteral("–"));
+    line.replace(QStringLiteral("{letter}"), letter_text(focus));
+    line += QStringLiteral(" · ");
+    if (course_->all_unlocked())
+        line += _("Toutes les lettres sont débloquées");
+    else if (const std::optional<int> left = course_->texts_to_next_letter())
+        line += _("Textes avant la prochaine lettre : environ {count}")
+                    .replace(QStringLiteral("{count}"), QString::number(*left));
+    else
+        line += _("Textes avant la prochaine lettre : pas encore estimés");
+    focus_line_->setText(line);
+}
+
+void AdaptivePage::targets_changed_()
+{
+    if (target_->value() == course_->target().cpm && accuracy_->value() == course_->target().accuracy_percent)
+        return;
+    course_->set_target_cpm(target_->value());
+    course_->set_target_accuracy(accuracy_->value());
+    save_course_();
+    show_progress_();
+}
+
+void AdaptivePage::language_chosen_()
+{
+    const QString code = language_->currentData().toString();
+    if (code == app_.settings().adaptive_language())
+        return;
+    app_.settings().set_adaptive_language(code);
+    // Each language keeps its own course: the one of the new language comes
+    // back as it was left, the other stays stored.
+    loaded_for_.clear();
+    refresh();
 }
 
 CourseKey AdaptivePage::course_key_() const
@@ -341,7 +431,7 @@ void AdaptivePage::finish_()
             unlock_line_->setText(QStringLiteral("🔓 ") + news);
         }
     }
-    strip_->show_course(*course_);
+    show_progress_();
     // The result takes the place of the keyboard and repeats the live figures.
     keyboard_area_->hide();
     metrics_->hide();

@@ -1,6 +1,9 @@
 #pragma once
 // The adaptive training page: the letters of the course above the text
-// (LetterStrip), the target speed and the options, and the practice page's
+// (LetterStrip) with each key's speed and confidence, the focus key's last
+// and best speed and the texts left before the next letter, the targets
+// (speed, accuracy), the language of the texts, the options and the speed of
+// each text (SpeedChart), and the practice page's
 // parts for the typing itself: the metric bar, the exercise text, the result
 // panel and the on-screen keyboard, driven by an Exercise. Each text is
 // generated from the letters unlocked, the least sure key most often; its
@@ -18,6 +21,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QSpinBox;
 class QVBoxLayout;
 
 namespace clavora {
@@ -33,6 +37,7 @@ class LetterStrip;
 class MetricBar;
 class PracticeTextArea;
 class ResultPanel;
+class SpeedChart;
 class WordGenerator;
 
 class AdaptivePage : public Page {
@@ -48,8 +53,8 @@ public:
     AdaptivePage(QWidget* parent, ClavoraApp& app);
     ~AdaptivePage() override;
 
-    // The course of the active profile in the interface language on the
-    // chosen layout, loaded when any of them changed; a first text when none is there.
+    // The course of the active profile in the text language on the chosen
+    // layout, loaded when any of them changed; a first text when none is there.
     void refresh() override;
     void update_layout(const QString& layout_name) override;
     // A new text from the course as it is now.
@@ -69,7 +74,13 @@ public:
     ResultPanel* result_panel() const { return result_; }
     KeyboardArea* keyboard_area() const { return keyboard_area_; }
     PracticeTextArea* text_area() const { return text_area_; }
-    QComboBox* target_box() const { return target_; }
+    QSpinBox* target_box() const { return target_; }
+    QSpinBox* accuracy_box() const { return accuracy_; }
+    QComboBox* language_box() const { return language_; }
+    QLabel* focus_line() const { return focus_line_; }
+    SpeedChart* speed_chart() const { return chart_; }
+    // The language of the texts: the learner's choice, or the interface's.
+    QString text_language() const;
 
 signals:
     // A text was typed to its end (after its session was stored).
@@ -89,6 +100,10 @@ private:
     void options_changed_();
     // The check boxes as the course's options are.
     void show_options_();
+    // The strip, the focus line and the chart as the course is.
+    void show_progress_();
+    void targets_changed_();
+    void language_chosen_();
     void show_text_(const QString& text);
     void finish_();
 
@@ -106,7 +121,11 @@ private:
     QWidget* header_ = nullptr;
     LetterStrip* strip_ = nullptr;
     QLabel* unlock_line_ = nullptr;
-    QComboBox* target_ = nullptr;
+    QSpinBox* target_ = nullptr;
+    QSpinBox* accuracy_ = nullptr;
+    QComboBox* language_ = nullptr;
+    QLabel* focus_line_ = nullptr;
+    SpeedChart* chart_ = nullptr;
     QCheckBox* capitals_ = nullptr;
     QCheckBox* punctuation_ = nullptr;
     QCheckBox* digits_ = nullptr;

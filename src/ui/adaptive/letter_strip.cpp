@@ -7,6 +7,7 @@
 #include "ui/widgets/palette.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,8 @@ namespace clavora {
 
 namespace {
 
-constexpr int CELL = 26;  // side of a letter's cell, px
+constexpr int CELL = 30;     // width of a letter's cell, px
+constexpr int FIGURES = 24;  // height of the figures under a letter, px
 
 QColor mix(const QColor& a, const QColor& b, double t)
 {
@@ -55,28 +57,51 @@ QString LetterStrip::tooltip_(const AdaptiveCourse& course, char32_t ch) const
         return _("« {letter} » : pas encore tapée").replace(QStringLiteral("{letter}"), letter);
     const KeyTrack& t = it->second;
     auto percent = [](double share) -> QString { return QString::number(std::lround(share * 100)) + QStringLiteral(" %"); };
-    return _("« {letter} » : {speed} CPM, précision {accuracy}, confiance {confidence}")
-        .replace(QStringLiteral("{letter}"), letter)
-        .replace(QStringLiteral("{speed}"), QString::number(std::lround(60000.0 / t.mean_ms())))
-        .replace(QStringLiteral("{accuracy}"), percent(t.accuracy()))
-        .replace(QStringLiteral("{confidence}"), percent(course.confidence(ch)));
+    QString tip = _("« {letter} » : {speed} CPM, précision {accuracy}, confiance {confidence}")
+                      .replace(QStringLiteral("{letter}"), letter)
+                      .replace(QStringLiteral("{speed}"), QString::number(cpm_of_ms(t.mean_ms())))
+                      .replace(QStringLiteral("{accuracy}"), percent(t.accuracy()))
+                      .replace(QStringLiteral("{confidence}"), percent(course.confidence(ch)));
+    if (t.best_ms > 0)
+        tip += u'\n' + _("Meilleure vitesse : {speed} CPM").replace(QStringLiteral("{speed}"),
+                                                                    QString::number(cpm_of_ms(t.best_ms)));
+    if (course.learnt(ch))
+        tip += u'\n' + _("Apprise");
+    return tip;
 }
 
 void LetterStrip::show_course(const AdaptiveCourse& course)
 {
     if (course.order() != order_) {
-        for (auto& [ch, label] : labels_)
-            delete label;
+        for (auto& [ch, cell] : cells_)
+            delete cell;
+        cells_.clear();
         labels_.clear();
+        figures_.clear();
         order_ = course.order();
         for (const char32_t ch : order_) {
-            auto* l = new QLabel(letter_text(ch), this);
+            auto* cell = new QWidget(this);
+            auto* column = new QVBoxLayout(cell);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(1);
+            auto* l = new QLabel(letter_text(ch), cell);
             l->setObjectName(QStringLiteral("strip_letter"));
             l->setAlignment(Qt::AlignCenter);
-            l->setFixedSize(CELL, CELL + 4);
+            l->setFixedSize(CELL, CELL);
             l->setTextFormat(Qt::PlainText);
-            flow_->addWidget(l);
+            auto* f = new QLabel(cell);
+            f->setObjectName(QStringLiteral("strip_figures"));
+            f->setAlignment(Qt::AlignCenter);
+            f->setFixedSize(CELL, FIGURES);
+            f->setTextFormat(Qt::PlainText);
+            f->setFont(font_of(family_, 7));
+            f->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colors_.hex("text_dim")));
+            column->addWidget(l);
+            column->addWidget(f);
+            flow_->addWidget(cell);
+            cells_[ch] = cell;
             labels_[ch] = l;
+            figures_[ch] = f;
         }
     }
     focus_ = course.focus();
@@ -94,7 +119,20 @@ void LetterStrip::show_course(const AdaptiveCourse& course)
                                   focus ? QStringLiteral("2px solid ") + colors_.hex("accent2")
                                         : QStringLiteral("2px solid ") + bg.name()));
         l->setToolTip(tooltip_(course, ch));
+        QString figures;
+        auto it = course.tracks().find(ch);
+        if (unlocked && it != course.tracks().end() && it->second.timed > 0)
+            figures = QString::number(cpm_of_ms(it->second.mean_ms())) + u'\n'
+                      + QString::number(std::lround(course.confidence(ch) * 100)) + QStringLiteral(" %");
+        figures_.at(ch)->setText(figures);
+        figures_.at(ch)->setToolTip(l->toolTip());
     }
+}
+
+QLabel* LetterStrip::figures_label(char32_t ch) const
+{
+    auto it = figures_.find(ch);
+    return it == figures_.end() ? nullptr : it->second;
 }
 
 QLabel* LetterStrip::letter_label(char32_t ch) const

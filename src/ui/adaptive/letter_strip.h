@@ -1,9 +1,9 @@
 #pragma once
 // The letters of the adaptive training above its text, in the order they
 // unlock: an unlocked letter coloured from red (not sure yet) to green
-// (learnt), the letter being worked on framed, the locked ones grey. A
-// letter's figures show in its tooltip. The strip wraps onto a second row in
-// a narrow place.
+// (learnt), the letter being worked on framed, the locked ones grey. Under
+// each unlocked letter its speed (CPM) and confidence (%); all its figures in
+// its tooltip. The strip wraps onto a second row in a narrow place.
 
 #include <QColor>
 #include <QString>
@@ -33,6 +33,8 @@ public:
 
     // ---- read access ----
     QLabel* letter_label(char32_t ch) const;
+    // The speed and confidence under a letter ("182" and "87 %", one a line).
+    QLabel* figures_label(char32_t ch) const;
     // The background of a letter's cell (invalid for a letter not shown).
     QColor letter_colour(char32_t ch) const;
     char32_t focus() const { return focus_; }
@@ -46,6 +48,8 @@ private:
     FlowLayout* flow_ = nullptr;
     std::u32string order_;
     std::map<char32_t, QLabel*> labels_;
+    std::map<char32_t, QLabel*> figures_;
+    std::map<char32_t, QWidget*> cells_;
     std::map<char32_t, QColor> backgrounds_;
     char32_t focus_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "ui/keyboard/virtual_keyboard.h"
 #include "ui/practice/practice_text_area.h"
 #include "ui/adaptive/letter_strip.h"
+#include "ui/adaptive/speed_chart.h"
 
 #include "core/adaptive/adaptive_course.h"
 #include "core/adaptive/adaptive_store.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -152,29 +154,32 @@ TEST_F(AdaptivePageTest, AFastTextStoresASessionGreensTheStripAndUnlocksTheNextL
     EXPECT_EQ(keys.sessions_with_keys, 1);
     ASSERT_NE(keys.find(order[0]), nullptr);
 
-    // A letter needs some ten presses before it counts as learnt: texts typed
-    // fast follow one another (Enter) until every letter of the six is green;
-    // the seventh joins after that text and not before.
+    // A letter needs some thirty presses before its accuracy is judged and it
+    // counts as learnt: texts typed fast follow one another (Enter) until the
+    // seventh letter joins, announced once every letter of the six is learnt.
     const Palette& colors = app_->colors();
-    auto all_green = [&] {
-        for (std::size_t i = 0; i < START_LETTERS; ++i)
-            if (page.strip()->letter_colour(order[i]) != colors["heat_low"])
-                return false;
-        return true;
-    };
     int texts = 1;
-    while (!all_green() && texts < 4) {
-        EXPECT_EQ(page.course().unlocked(), order.substr(0, START_LETTERS)) << texts;
+    while (page.course().unlocked().size() == std::size_t(START_LETTERS) && texts < 10) {
         EXPECT_TRUE(page.unlock_line()->isHidden());
         QTest::keyClick(page.input_entry(), Qt::Key_Return);
         type_text(0.2);
         ++texts;
     }
-    ASSERT_TRUE(all_green()) << texts << " texts";
     EXPECT_EQ(sessions().size(), std::size_t(texts));
-    EXPECT_EQ(page.course().unlocked(), order.substr(0, START_LETTERS + 1));
+    ASSERT_EQ(page.course().unlocked(), order.substr(0, START_LETTERS + 1)) << texts << " texts";
+    for (std::size_t i = 0; i < START_LETTERS; ++i) {
+        EXPECT_TRUE(page.course().learnt(order[i]));
+        EXPECT_EQ(page.strip()->letter_colour(order[i]), colors["heat_low"]);
+        // Each key's speed and confidence under it.
+        EXPECT_EQ(page.strip()->figures_label(order[i])->text(), QStringLiteral("300\n100 %"));
+    }
     EXPECT_FALSE(page.unlock_line()->isHidden());
     EXPECT_TRUE(page.unlock_line()->text().contains(QStringLiteral("Nouvelle lettre : ") + QString::fromUcs4(&order[6], 1)));
+    // The new letter is the focus, not typed yet; the chart has one point per text.
+    EXPECT_TRUE(page.focus_line()->text().contains(QStringLiteral("pas encore tapée")))
+        << page.focus_line()->text().toStdString();
+    EXPECT_EQ(page.course().text_speeds().size(), std::size_t(texts));
+    EXPECT_EQ(page.speed_chart()->find_withtag(QStringLiteral("speeds")).size(), 1u);
     EXPECT_TRUE(page.strip()->letter_label(order[0])->toolTip().contains(QStringLiteral("300 CPM")));
     EXPECT_EQ(page.strip()->letter_colour(order[6]), colors["heat_high"]);
 
@@ -222,16 +227,20 @@ TEST_F(AdaptivePageTest, TheCourseStaysWithItsProfileAcrossARestart)
     }
     const std::u32string seven = page_->course().unlocked();
     ASSERT_EQ(seven.size(), std::size_t(START_LETTERS + 1));
-    page_->target_box()->setCurrentIndex(page_->target_box()->findData(250));
-    emit page_->target_box()->activated(page_->target_box()->currentIndex());
+    page_->target_box()->setValue(250);
+    emit page_->target_box()->editingFinished();
+    page_->accuracy_box()->setValue(92);
+    emit page_->accuracy_box()->editingFinished();
     page_->findChild<QCheckBox*>()->setChecked(true);  // capitals
 
     // Another page object, as at the next start.
     AdaptivePage& again = open();
     EXPECT_EQ(again.course().unlocked(), seven);
     EXPECT_EQ(again.course().target().cpm, 250);
+    EXPECT_EQ(again.course().target().accuracy_percent, 92);
     EXPECT_TRUE(again.course().options().capitals);
-    EXPECT_EQ(again.target_box()->currentData().toInt(), 250);
+    EXPECT_EQ(again.target_box()->value(), 250);
+    EXPECT_EQ(again.accuracy_box()->value(), 92);
 
     // Another profile starts from six letters; back to the first, its seven return.
     const int other = app_->db().create_user(QStringLiteral("Léa"));
@@ -255,8 +264,9 @@ TEST_F(AdaptivePageTest, OnceEveryLetterIsLearntATextTurnsCapitalsOn)
     AdaptiveCourse learnt(order);
     learnt.set_unlocked(order);
     for (const char32_t c : order)
-        learnt.set_track(c, {KeyTrack::WINDOW, 0, KeyTrack::WINDOW, KeyTrack::WINDOW * 200});
-    AdaptiveStore(app_->db()).save(app_->db().current_user_id(), learnt);
+        learnt.set_track(c, {KeyTrack::ACCURACY_WINDOW, 0, KeyTrack::WINDOW, KeyTrack::WINDOW * 200, 200});
+    AdaptiveStore(app_->db()).save(app_->db().current_user_id(), {QStringLiteral("fr"), QStringLiteral("AZERTY")},
+                                   learnt);
 
     AdaptivePage& page = open();
     const auto checks = page.findChildren<QCheckBox*>();
@@ -278,4 +288,65 @@ TEST_F(AdaptivePageTest, OnceEveryLetterIsLearntATextTurnsCapitalsOn)
     QTest::keyClick(page.input_entry(), Qt::Key_Return);
     const QString next = QString::fromStdU32String(page.exercise().text());
     EXPECT_TRUE(next.front().isUpper()) << next.toStdString();
+}
+
+TEST_F(AdaptivePageTest, EachTextLanguageKeepsItsOwnCourseAndSwitchingLocksNothing)
+{
+    AdaptivePage& page = open();
+    EXPECT_EQ(page.text_language(), QStringLiteral("fr"));  // the interface's at first
+    while (page.course().unlocked().size() == std::size_t(START_LETTERS) && sessions().size() < 10) {
+        type_text(0.2);
+        QTest::keyClick(page.input_entry(), Qt::Key_Return);
+    }
+    const std::u32string french = page.course().unlocked();
+    ASSERT_EQ(french.size(), std::size_t(START_LETTERS + 1));
+
+    // German texts: German's own course, from its six letters, on German words.
+    page.language_box()->setCurrentIndex(page.language_box()->findData(QStringLiteral("de")));
+    emit page.language_box()->activated(page.language_box()->currentIndex());
+    EXPECT_EQ(page.text_language(), QStringLiteral("de"));
+    EXPECT_EQ(app_->settings().adaptive_language(), QStringLiteral("de"));
+    const std::u32string german_order =
+        letter_order(LanguageModel::load_or_build(LanguageModel::data_dir(), QStringLiteral("de")),
+                     layout_or_default(QStringLiteral("AZERTY")));
+    EXPECT_EQ(page.course().unlocked(), german_order.substr(0, START_LETTERS));
+    for (const char32_t c : page.exercise().text())
+        EXPECT_TRUE(c == U' ' || page.course().is_unlocked(c));
+
+    // Back to the interface's language: the French course as it was left.
+    page.language_box()->setCurrentIndex(0);
+    emit page.language_box()->activated(0);
+    EXPECT_EQ(page.text_language(), QStringLiteral("fr"));
+    EXPECT_EQ(page.course().unlocked(), french);
+}
+
+TEST(SpeedChart, PointsGoLeftToRightAndUpWithTheSpeed)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> speeds;
+        int target;
+        double top;
+        std::vector<QPointF> points;
+    };
+    const Case cases[] = {
+        {"no text", {}, 100, 110, {}},
+        {"one text: at the right edge", {55}, 100, 110, {{200, 50}}},
+        {"the target above every text", {0, 55, 88}, 100, 110, {{0, 100}, {100, 50}, {200, 20}}},
+        {"a text above the target sets the top",
+         {220, 110},
+         100,
+         242,
+         {{0, 100.0 - 220.0 / 242 * 100}, {200, 100.0 - 110.0 / 242 * 100}}},
+    };
+    for (const Case& c : cases) {
+        const double top = speed_chart_top(c.speeds, c.target);
+        EXPECT_NEAR(top, c.top, 1e-9) << c.what;
+        const std::vector<QPointF> points = speed_chart_points(c.speeds, top, QSizeF(200, 100));
+        ASSERT_EQ(points.size(), c.points.size()) << c.what;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x(), c.points[i].x(), 1e-9) << c.what;
+            EXPECT_NEAR(points[i].y(), c.points[i].y(), 1e-9) << c.what;
+        }
+    }
 }
