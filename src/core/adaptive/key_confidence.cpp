@@ -87,11 +87,11 @@ std::optional<int> texts_to_learn(const KeyTrack& track, const ConfidenceTarget&
 {
     if (key_learnt(track, target))
         return 0;
+    if (track.timed <= 0 || (track.accuracy_known() && accuracy_part(track, target) < 1.0))
+        return std::nullopt;  // not timed yet, or short of the accuracy: no pace says when
     const double gap = track.mean_ms() - target.ms();
-    if (track.timed <= 0)
-        return std::nullopt;
     if (gap <= 0)
-        return 1;  // fast enough: the accuracy or a few more presses are missing
+        return 1;  // fast and accurate enough: a few more presses are missing
     if (track.trend_ms >= 0)
         return std::nullopt;
     const double texts = std::ceil(gap / -track.trend_ms);

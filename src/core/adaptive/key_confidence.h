@@ -84,7 +84,8 @@ bool key_learnt(const KeyTrack& track, const ConfidenceTarget& target);
 // Characters per minute for a time per key (0 for none).
 int cpm_of_ms(double ms);
 // About how many more texts the key needs to show the target speed at its
-// recent pace: 0 once learnt, nullopt while it is not getting faster.
+// recent pace: 0 once learnt, nullopt while it is not getting faster or its
+// accuracy is short of the target.
 std::optional<int> texts_to_learn(const KeyTrack& track, const ConfidenceTarget& target);
 
 // A learner's figures from their recorded sessions (the keys of a summary of

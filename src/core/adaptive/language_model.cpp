@@ -27,21 +27,32 @@ constexpr std::size_t LAST_WORD_LESSON = 8;
 
 // The letters each language writes: a-z (Corsican leaves out the k, w, x and
 // y it never writes; the words at hand for Luxembourgish have no q) and its own.
+// The letters that are words on their own (the word lists also hold single
+// letters cut off by apostrophes and abbreviations, not words to type).
 struct AlphabetEntry {
     const char* code;
     const char32_t* letters;
+    const char32_t* one_letter_words;
 };
 constexpr AlphabetEntry ALPHABETS[] = {
-    {"fr", U"abcdefghijklmnopqrstuvwxyzàâçéèêëîïôùûœ"},
-    {"en", U"abcdefghijklmnopqrstuvwxyz"},
-    {"de", U"abcdefghijklmnopqrstuvwxyzäöüß"},
-    {"es", U"abcdefghijklmnopqrstuvwxyzáéíñóúü"},
-    {"it", U"abcdefghijklmnopqrstuvwxyzàèéìòù"},
-    {"nl", U"abcdefghijklmnopqrstuvwxyzéëï"},
-    {"lb", U"abcdefghijklmnoprstuvwxyzäéë"},
-    {"oc", U"abcdefghijklmnopqrstuvwxyzàçèéíïòóúü"},
-    {"co", U"abcdefghijlmnopqrstuvzàèìòù"},
+    {"fr", U"abcdefghijklmnopqrstuvwxyzàâçéèêëîïôùûœ", U"aày"},
+    {"en", U"abcdefghijklmnopqrstuvwxyz", U"a"},
+    {"de", U"abcdefghijklmnopqrstuvwxyzäöüß", U""},
+    {"es", U"abcdefghijklmnopqrstuvwxyzáéíñóúü", U"aeouy"},
+    {"it", U"abcdefghijklmnopqrstuvwxyzàèéìòù", U"aeèio"},
+    {"nl", U"abcdefghijklmnopqrstuvwxyzéëï", U"u"},
+    {"lb", U"abcdefghijklmnoprstuvwxyzäéë", U""},
+    {"oc", U"abcdefghijklmnopqrstuvwxyzàçèéíïòóúü", U"aeioàò"},
+    {"co", U"abcdefghijlmnopqrstuvzàèìòù", U"aeè"},
 };
+
+const AlphabetEntry* alphabet_entry(const QString& code)
+{
+    for (const AlphabetEntry& a : ALPHABETS)
+        if (code == QLatin1String(a.code))
+            return &a;
+    return nullptr;
+}
 
 // The languages that write their nouns with a capital.
 constexpr const char* CAPITAL_NOUNS[] = {"de", "lb"};
@@ -80,11 +91,14 @@ bool has(const std::u32string& s, char32_t c)
     return s.find(c) != std::u32string::npos;
 }
 
-// A word worth typing: letters of the alphabet only, not one letter repeated.
-bool real_word(const std::u32string& w, const std::u32string& alphabet)
+// A word worth typing: letters of the alphabet only, not one letter
+// repeated, a single letter only when it is a word.
+bool real_word(const std::u32string& w, const std::u32string& alphabet, const std::u32string& one_letter_words)
 {
+    if (w.size() == 1)
+        return has(one_letter_words, w[0]);
     return w.size() >= std::size_t(LanguageModel::MIN_WORD) && w.size() <= std::size_t(LanguageModel::MAX_WORD)
-           && (w.size() == 1 || std::any_of(w.begin(), w.end(), [&](char32_t c) { return c != w[0]; }))
+           && std::any_of(w.begin(), w.end(), [&](char32_t c) { return c != w[0]; })
            && std::all_of(w.begin(), w.end(), [&](char32_t c) { return has(alphabet, c); });
 }
 
@@ -102,10 +116,8 @@ QString language_model_file(const QString& code)
 
 std::u32string LanguageModel::alphabet(const QString& code)
 {
-    for (const AlphabetEntry& a : ALPHABETS)
-        if (code == QLatin1String(a.code))
-            return a.letters;
-    return {};
+    const AlphabetEntry* a = alphabet_entry(code);
+    return a ? a->letters : std::u32string();
 }
 
 void LanguageModel::add_word_(const std::u32string& w, std::uint32_t times)
@@ -141,6 +153,10 @@ LanguageModel LanguageModel::build(const QString& code, const Sources& sources)
 {
     LanguageModel m;
     const std::u32string alphabet = LanguageModel::alphabet(code);
+    const AlphabetEntry* entry = alphabet_entry(code);
+    const std::u32string one_letter_words = entry ? entry->one_letter_words : U"";
+    const bool capital_nouns = std::any_of(std::begin(CAPITAL_NOUNS), std::end(CAPITAL_NOUNS),
+                                           [&](const char* c) { return code == QLatin1String(c); });
     for (const QString& line : sources.offensive) {
         const QString entry = line.trimmed().toLower();
         if (!entry.isEmpty())
@@ -152,7 +168,7 @@ LanguageModel LanguageModel::build(const QString& code, const Sources& sources)
     double text_total = 0;
     std::unordered_set<std::u32string> seen;
     auto keep = [&](const std::u32string& w) {
-        if (!real_word(w, alphabet) || m.offensive(w) || !seen.insert(w).second)
+        if (!real_word(w, alphabet, one_letter_words) || m.offensive(w) || !seen.insert(w).second)
             return false;
         m.add_word_(w, 1);
         m.words_.push_back(w);
@@ -160,10 +176,12 @@ LanguageModel LanguageModel::build(const QString& code, const Sources& sources)
     };
 
     // The ranked words: a word's letters count as often as the word is
-    // typed, about in inverse proportion to its rank (Zipf's law).
+    // typed, about in inverse proportion to its rank (Zipf's law). Entries
+    // with a capital are names, except a noun's first capital where nouns take one.
     double rank = 0;
     for (const QString& line : sources.ranked) {
-        const std::u32string w = line.trimmed().toLower().toStdU32String();
+        const QString entry = line.trimmed();
+        const std::u32string w = entry.toLower().toStdU32String();
         if (w.empty())
             continue;
         rank += 1;
@@ -172,7 +190,10 @@ LanguageModel LanguageModel::build(const QString& code, const Sources& sources)
                 list_letters[c] += 1.0 / rank;
                 list_total += 1.0 / rank;
             }
-        keep(w);
+        const bool capital = entry != entry.toLower();
+        const bool noun = capital_nouns && entry.mid(1) == entry.mid(1).toLower();
+        if (!capital || noun)
+            keep(w);
     }
     m.ranked_count_ = m.words_.size();
 
@@ -182,8 +203,6 @@ LanguageModel LanguageModel::build(const QString& code, const Sources& sources)
     std::unordered_set<std::u32string> names;
     for (const QString& n : sources.names)
         names.insert(n.toStdU32String());
-    const bool capital_nouns = std::any_of(std::begin(CAPITAL_NOUNS), std::end(CAPITAL_NOUNS),
-                                           [&](const char* c) { return code == QLatin1String(c); });
     for (const QString& text : sources.texts)
         for (const std::u32string& w : tokens_of(text, capital_nouns, names)) {
             for (const char32_t c : w)

@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace clavora {
@@ -299,7 +300,8 @@ void AdaptivePage::show_progress_()
     if (focus == 0 || it == course_->tracks().end() || it->second.last_ms <= 0)
         line = _("« {letter} » : pas encore tapée");
     else
-        line = _("« {letter} » : dernière vitesse {last} CPM, meilleure {best} CPM")
+        line = _("« {letter} » : dernière vitesse {last} CPM, meilleure {best} CPM, précision {accuracy} %")
+                   .replace(QStringLiteral("{accuracy}"), QString::number(std::lround(it->second.accuracy() * 100)))
                    .replace(QStringLiteral("{last}"), QString::number(cpm_of_ms(it->second.last_ms)))
                    .replace(QStringLiteral("{best}"), it->second.best_ms > 0
                                                           ? QString::number(cpm_of_ms(it->second.best_ms))
