@@ -113,8 +113,8 @@ sqlite3 -header -column "$DB" \
   "SELECT lesson_name, cpm, accuracy, errors, chars_typed, keyboard_layout FROM sessions ORDER BY id DESC LIMIT 1" \
   | tee "$WORK/session"
 grep -q "Entraînement adaptatif" "$WORK/session" || { echo "type-adaptive: no session stored" >&2; cat "$WORK/clavora.log" >&2; exit 1; }
-KEYS=$(sqlite3 "$DB" "SELECT COUNT(*) FROM adaptive_keys")
-LETTERS=$(sqlite3 "$DB" "SELECT letters FROM adaptive_progress")
+KEYS=$(sqlite3 "$DB" "SELECT COUNT(*) FROM adaptive_course_keys")
+LETTERS=$(sqlite3 "$DB" "SELECT letters FROM adaptive_courses")
 [ "$KEYS" -gt 0 ] || { echo "type-adaptive: the course was not updated" >&2; exit 1; }
 ERRORS=$(sqlite3 "$DB" "SELECT errors FROM sessions ORDER BY id DESC LIMIT 1")
 [ "$ERRORS" = 0 ] || { echo "type-adaptive: $ERRORS error(s): the program showed another text" >&2; exit 1; }
