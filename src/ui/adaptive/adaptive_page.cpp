@@ -26,6 +26,7 @@
 #include "ui/practice/result_panel.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/shell_widgets.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/input_entry.h"
 #include "ui/widgets/label_style.h"
 #include "ui/widgets/settle_layouts.h"
@@ -91,7 +92,19 @@ QWidget* AdaptivePage::build_header_()
     title->setStyleSheet(label_style(colors.hex("accent2"), surface));
     top->addWidget(title);
     top->addStretch(1);
+    // The line announcing a new letter, at the other end.
+    unlock_line_ = new QLabel(header);
+    unlock_line_->setObjectName(QStringLiteral("adaptive_unlock"));
+    unlock_line_->setFont(font_of(family, 11, true));
+    unlock_line_->setStyleSheet(label_style(colors.hex("success"), surface));
+    unlock_line_->hide();
+    top->addWidget(unlock_line_);
+    column->addLayout(top);
 
+    // The choices: text language, targets and options, on as many rows as the width needs.
+    auto* choices = new QWidget(header);
+    auto* flow = new FlowLayout(choices, 18, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
     const QString box_style =
         QStringLiteral("QComboBox, QSpinBox { background: %1; color: %2; border: none; padding: 3px 8px; }"
                        "QComboBox::drop-down { border: none; width: 18px; }"
@@ -103,7 +116,11 @@ QWidget* AdaptivePage::build_header_()
             .arg(colors.hex("surface2"), colors.hex("text"), colors.hex("accent"));
     // A label and its box; the box never takes the focus by a click: the keys stay with the text.
     auto labelled = [&](const QString& text, QWidget* box) {
-        auto* label = new QLabel(text, header);
+        auto* pair = new QWidget(choices);
+        auto* row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* label = new QLabel(text, pair);
         label->setFont(font_of(family, 10));
         label->setStyleSheet(label_style(colors.hex("text_dim"), surface));
         label->setBuddy(box);
@@ -111,8 +128,10 @@ QWidget* AdaptivePage::build_header_()
         box->setFocusPolicy(Qt::TabFocus);
         box->setAccessibleName(text);
         box->setStyleSheet(box_style);
-        top->addWidget(label);
-        top->addWidget(box);
+        box->setParent(pair);
+        row->addWidget(label);
+        row->addWidget(box);
+        flow->addWidget(pair);
     };
     language_ = new QComboBox(header);
     language_->setObjectName(QStringLiteral("adaptive_language"));
@@ -138,7 +157,16 @@ QWidget* AdaptivePage::build_header_()
             "QCheckBox::indicator { width: 13px; height: 13px; background: %3; border: 1px solid %1; }"
             "QCheckBox::indicator:checked { background: %4; }")
             .arg(colors.hex("text_dim"), surface, colors.hex("surface2"), colors.hex("accent"));
-    column->addLayout(top);
+    capitals_ = new QCheckBox(_("Majuscules"), choices);
+    punctuation_ = new QCheckBox(_("Ponctuation"), choices);
+    digits_ = new QCheckBox(_("Chiffres"), choices);
+    for (QCheckBox* c : {capitals_, punctuation_, digits_}) {
+        c->setFont(font_of(family, 10));
+        c->setStyleSheet(check_style);
+        c->setFocusPolicy(Qt::TabFocus);  // never by a click: the keys stay with the text
+        flow->addWidget(c);
+    }
+    column->addWidget(choices);
 
     strip_ = new LetterStrip(header, colors, family);
     column->addWidget(strip_);
@@ -147,28 +175,8 @@ QWidget* AdaptivePage::build_header_()
     focus_line_->setFont(font_of(family, 10));
     focus_line_->setStyleSheet(label_style(colors.hex("text"), surface));
     focus_line_->setTextFormat(Qt::PlainText);
+    focus_line_->setWordWrap(true);
     column->addWidget(focus_line_);
-
-    // The options, and the line announcing a new letter at the other end.
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(18);
-    capitals_ = new QCheckBox(_("Majuscules"), header);
-    punctuation_ = new QCheckBox(_("Ponctuation"), header);
-    digits_ = new QCheckBox(_("Chiffres"), header);
-    for (QCheckBox* c : {capitals_, punctuation_, digits_}) {
-        c->setFont(font_of(family, 10));
-        c->setStyleSheet(check_style);
-        c->setFocusPolicy(Qt::TabFocus);  // never by a click: the keys stay with the text
-        bottom->addWidget(c);
-    }
-    bottom->addStretch(1);
-    unlock_line_ = new QLabel(header);
-    unlock_line_->setObjectName(QStringLiteral("adaptive_unlock"));
-    unlock_line_->setFont(font_of(family, 11, true));
-    unlock_line_->setStyleSheet(label_style(colors.hex("success"), surface));
-    unlock_line_->hide();
-    bottom->addWidget(unlock_line_);
-    column->addLayout(bottom);
     chart_ = new SpeedChart(header, colors, family);
     column->addWidget(chart_);
     return header;
