@@ -37,6 +37,11 @@ PACKAGES=(
   locales
   # The word lists the adaptive training's word model is built from.
   wfrench wngerman wspanish witalian wdutch wamerican
+  # The school set-up: Qt SQL's PostgreSQL driver for the program and
+  # clavora-admin, and the PostgreSQL 15 server the school tests start in a
+  # temporary folder (initdb and pg_ctl of postgresql-15; openssl makes the
+  # test CA for the TLS check).
+  libqt6sql6-psql postgresql postgresql-common postgresql-client openssl
 )
 # Only for developers: the checks of the installed files and of the Debian
 # package (the install test, scripts/package.sh). Running Clavora needs none of

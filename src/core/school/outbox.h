@@ -1,0 +1,67 @@
+#pragma once
+// The local outbox of a machine with a school server: every finished attempt
+// is committed here first (its values, its key records and a UUID made here,
+// in one SQLite transaction), so practice never waits for the network. The
+// sender (school_sync.h) takes rows out only after the server has committed
+// them; the server keeps a session once by its UUID, so a row sent twice (a
+// reply lost after the commit, a machine switched off mid-send) is stored
+// once.
+//
+// File: outbox.db in the folder given (the program's data folder). Rows belong
+// to a login: only that learner's connection can send them, so a learner's
+// unsent sessions wait on this machine until they sign in here again.
+
+#include "core/database.h"
+#include "core/practice/key_stats.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace clavora::school {
+
+// One attempt waiting to be sent.
+struct OutboxEntry {
+    QString uuid;   // lower-case text form, made by Outbox::add
+    QString login;  // the learner's PostgreSQL role
+    QDateTime typed_at;  // UTC time of the end of the attempt
+    QString date;   // local time text "yyyy-MM-dd HH:mm", as the home file stores it
+    SessionValues values;
+    SessionKeyStats keys;
+};
+
+class Outbox {
+public:
+    static constexpr const char* FILE_NAME = "outbox.db";
+
+    // Opens (creating) `folder`/outbox.db. Throws std::runtime_error naming
+    // the file and the reason.
+    explicit Outbox(const QString& folder);
+
+    const QString& path() const { return path_; }
+
+    // Commits one attempt and returns its new UUID. `typed_at` is the end of
+    // the attempt (UTC); `date` its local text.
+    QString add(const QString& login, const QDateTime& typed_at, const QString& date, const SessionValues& values,
+                const SessionKeyStats& keys);
+    // Commits an entry whose UUID is already made (a test, a re-queue).
+    void add(const OutboxEntry& entry);
+
+    // The oldest `limit` entries of `login`, oldest first.
+    std::vector<OutboxEntry> oldest(const QString& login, int limit) const;
+    // Every entry of `login`, oldest first (the local copy shows them).
+    std::vector<OutboxEntry> all(const QString& login) const { return oldest(login, -1); }
+    // Forgets entries once the server has them.
+    void remove(const std::vector<QString>& uuids);
+    // How many entries of `login` wait.
+    int waiting(const QString& login) const;
+
+private:
+    QString path_;
+};
+
+// A new random UUID (version 4), lower-case text without braces.
+QString new_session_uuid();
+
+}  // namespace clavora::school
