@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace clavora::school {
@@ -63,5 +64,13 @@ private:
 
 // A new random UUID (version 4), lower-case text without braces.
 QString new_session_uuid();
+
+// Key records as the outbox keeps them and clavora.put_session takes them:
+// {"keys": [[code point, presses, errors, timed, sum ms, median ms, [[typed,
+// count], ...]], ...], "bigrams": [[first, second, count, sum ms], ...],
+// "interval_count": n, "interval_mean_ms": x, "consistency_cv": y}.
+std::string key_records_json(const SessionKeyStats& keys);
+// The reverse; throws std::runtime_error on a malformed text.
+SessionKeyStats key_records_of(const std::string& json);
 
 }  // namespace clavora::school

@@ -99,8 +99,11 @@ public:
     void wake();
     SyncState state() const;
 
-    // Tests only: the retry delays (first, last) in milliseconds.
+    // Tests only: the retry delays (first, last) in milliseconds; and the
+    // next `count` sends lose their reply after the server's commit (the
+    // sender sees a failure, keeps the rows and sends them again).
     void set_retry_delays(int first_ms, int last_ms);
+    void lose_replies_for_tests(int count);
 
 signals:
     void state_changed(const clavora::school::SyncState& state);
@@ -113,6 +116,7 @@ private:
     QString outbox_folder_;
     int first_retry_ms_ = FIRST_RETRY_MS;
     int last_retry_ms_ = LAST_RETRY_MS;
+    std::shared_ptr<std::atomic<int>> lost_replies_ = std::make_shared<std::atomic<int>>(0);
     SyncState state_;
 };
 
