@@ -103,17 +103,23 @@ void PgConnection::begin()
 {
     if (!db_.transaction())
         throw pg_error(db_.lastError());
+    in_transaction_ = true;
 }
 
 void PgConnection::commit()
 {
+    // Whatever the reply, the transaction is over: committed, or rolled
+    // back by the server.
+    in_transaction_ = false;
     if (!db_.commit())
         throw pg_error(db_.lastError());
 }
 
 void PgConnection::rollback()
 {
-    db_.rollback();
+    if (in_transaction_)
+        db_.rollback();
+    in_transaction_ = false;
 }
 
 bool PgConnection::alive()

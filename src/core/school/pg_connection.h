@@ -70,6 +70,7 @@ public:
 private:
     QString name_;
     QSqlDatabase db_;
+    bool in_transaction_ = false;
 };
 
 // Classifies a driver error.

@@ -82,7 +82,6 @@ void copy_key_rows(PgConnection& pg, SQLite::Database& db, const QHash<QString, 
                    const char* insert_sql, int columns)
 {
     QSqlQuery q = pg.exec(select);
-    q.setForwardOnly(true);
     SQLite::Statement insert(db, insert_sql);
     while (q.next()) {
         const auto id = ids.find(q.value(0).toString());
@@ -129,7 +128,6 @@ PullResult pull_history(const ServerConfig& server, const Credentials& credentia
                 "SELECT uuid::text, date, lesson_name, lesson_file, cpm, wpm, accuracy, errors, duration_seconds, "
                 "chars_typed, keyboard_layout, error_mode FROM clavora.sessions WHERE login = current_user "
                 "ORDER BY typed_at, uuid"));
-            s.setForwardOnly(true);
             SQLite::Statement insert(db,
                                      "INSERT INTO sessions (user_id, date, lesson_name, lesson_file, cpm, wpm, "
                                      "accuracy, errors, duration_seconds, chars_typed, keyboard_layout, error_mode) "
