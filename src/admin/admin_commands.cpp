@@ -283,12 +283,6 @@ private:
         PgConnection& pg = connect();
         try {
             const MigrationResult r = migrate_school_schema(pg);
-            // Only Clavora's people reach this database, and none of them makes temporary tables.
-            pg.exec_script(QStringLiteral(
-                "DO $$ BEGIN "
-                "EXECUTE format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', current_database()); "
-                "EXECUTE format('GRANT CONNECT ON DATABASE %I TO clavora_learner, clavora_teacher', "
-                "current_database()); END $$"));
             if (r.from == r.to)
                 err_ << QStringLiteral("The schema is already at version %1: nothing to do.\n").arg(r.to);
             else

@@ -326,6 +326,13 @@ MigrationResult migrate_school_schema(PgConnection& pg)
             pg.exec_script(QString::fromUtf8(MIGRATIONS[v - 1]));
             pg.exec(QStringLiteral("UPDATE clavora.schema_version SET version = ?"), {v});
         }
+        // Only Clavora's people reach this database, and none of them makes
+        // temporary tables. Per database, so renewed at every run.
+        pg.exec_script(QStringLiteral(
+            "DO $$ BEGIN "
+            "EXECUTE format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', current_database()); "
+            "EXECUTE format('GRANT CONNECT ON DATABASE %I TO clavora_learner, clavora_teacher', current_database()); "
+            "END $$"));
         pg.commit();
         result.to = SCHOOL_SCHEMA_VERSION;
         return result;
