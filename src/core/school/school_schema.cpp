@@ -133,6 +133,12 @@ CREATE TABLE clavora.learner_settings (
     PRIMARY KEY (login, key)
 );
 
+-- A code point that chr() turns into a character.
+CREATE FUNCTION clavora.is_scalar(c integer) RETURNS boolean
+LANGUAGE sql IMMUTABLE
+RETURN c BETWEEN 1 AND 1114111 AND c NOT BETWEEN 55296 AND 57343;
+GRANT EXECUTE ON FUNCTION clavora.is_scalar TO clavora_learner;
+
 -- One session with its key records (JSON as the outbox keeps them:
 -- {"keys": [[code point, presses, errors, timed, sum ms, median ms,
 -- [[typed code point, count], ...]], ...], "bigrams": [[first, second, count,
@@ -157,19 +163,29 @@ BEGIN
     IF NOT FOUND THEN
         RETURN false;
     END IF;
+    -- Rows are summed by their key, and characters that are not Unicode
+    -- scalar values are left out, so that no record can make the session fail.
     INSERT INTO clavora.session_keys (login, session_uuid, ch, presses, errors, interval_count,
                                       interval_sum_ms, median_ms)
-    SELECT current_user, p_uuid, chr((k->>0)::integer), (k->>1)::integer, (k->>2)::integer,
-           (k->>3)::integer, (k->>4)::double precision, (k->>5)::double precision
-    FROM jsonb_array_elements(coalesce(p_keys->'keys', '[]')) k;
-    INSERT INTO clavora.session_key_errors (login, session_uuid, expected, typed, count)
-    SELECT current_user, p_uuid, chr((k->>0)::integer), chr((w->>0)::integer), (w->>1)::integer
+    SELECT current_user, p_uuid, chr(c), sum((k->>1)::integer), sum((k->>2)::integer),
+           sum((k->>3)::integer), sum((k->>4)::double precision), max((k->>5)::double precision)
     FROM jsonb_array_elements(coalesce(p_keys->'keys', '[]')) k,
-         jsonb_array_elements(coalesce(k->6, '[]')) w;
+         LATERAL (SELECT (k->>0)::integer AS c) ch
+    WHERE clavora.is_scalar(c)
+    GROUP BY c;
+    INSERT INTO clavora.session_key_errors (login, session_uuid, expected, typed, count)
+    SELECT current_user, p_uuid, chr(e), chr(t), sum((w->>1)::integer)
+    FROM jsonb_array_elements(coalesce(p_keys->'keys', '[]')) k,
+         jsonb_array_elements(coalesce(k->6, '[]')) w,
+         LATERAL (SELECT (k->>0)::integer AS e, (w->>0)::integer AS t) c
+    WHERE clavora.is_scalar(e) AND clavora.is_scalar(t)
+    GROUP BY e, t;
     INSERT INTO clavora.session_bigrams (login, session_uuid, pair, count, sum_ms)
-    SELECT current_user, p_uuid, chr((b->>0)::integer) || chr((b->>1)::integer), (b->>2)::integer,
-           (b->>3)::double precision
-    FROM jsonb_array_elements(coalesce(p_keys->'bigrams', '[]')) b;
+    SELECT current_user, p_uuid, chr(f) || chr(s), sum((b->>2)::integer), sum((b->>3)::double precision)
+    FROM jsonb_array_elements(coalesce(p_keys->'bigrams', '[]')) b,
+         LATERAL (SELECT (b->>0)::integer AS f, (b->>1)::integer AS s) c
+    WHERE clavora.is_scalar(f) AND clavora.is_scalar(s)
+    GROUP BY f, s;
     IF coalesce((p_keys->>'consistency_cv')::double precision, -1) >= 0 THEN
         INSERT INTO clavora.session_rhythm (login, session_uuid, consistency_cv, interval_mean_ms)
         VALUES (current_user, p_uuid, (p_keys->>'consistency_cv')::double precision,
