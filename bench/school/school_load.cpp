@@ -28,7 +28,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -86,8 +89,7 @@ struct Learner {
     std::unique_ptr<QTemporaryDir> machine;
     std::unique_ptr<Outbox> outbox;
     std::unique_ptr<SchoolSync> sync;
-    std::unique_ptr<QTimer> timer;
-    int typed = 0;
+    std::atomic<int> typed = 0;
 };
 
 }  // namespace
@@ -135,64 +137,78 @@ int main(int argc, char** argv)
                     seconds, seconds / 2);
         std::fflush(stdout);
 
-        QElapsedTimer clock;
-        clock.start();
-        bool typing = true;
         for (int i = 0; i < learners; ++i) {
             Learner& l = people[std::size_t(i)];
             l.machine = std::make_unique<QTemporaryDir>();
             l.outbox = std::make_unique<Outbox>(l.machine->path());
             l.sync = std::make_unique<SchoolSync>(server, Credentials{l.login, l.password}, l.machine->path());
             l.sync->start();
-            l.timer = std::make_unique<QTimer>();
-            l.timer->setSingleShot(true);
-            QObject::connect(l.timer.get(), &QTimer::timeout, &app, [&l, &typing, i] {
-                if (!typing)
-                    return;
-                SessionValues v;
-                v.lesson_name = QStringLiteral("Leçon %1").arg(l.typed % 10);
-                v.lesson_file = QStringLiteral("lecon_%1.txt").arg(l.typed % 10);
-                v.cpm = 150 + i % 50;
-                v.wpm = 30;
-                v.accuracy = 92.5;
-                v.errors = 4;
-                v.duration_seconds = 45;
-                v.chars_typed = 120;
-                v.keyboard_layout = QStringLiteral("AZERTY");
-                const QDateTime now = QDateTime::currentDateTimeUtc();
-                l.outbox->add(l.login, now, now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), v,
-                              keys_of(l.typed));
-                ++l.typed;
-                l.sync->wake();
-                l.timer->start(2000 + QRandomGenerator::global()->bounded(2000));
+        }
+        // The learners type on typist threads (each machine has a processor of
+        // its own; here a few threads share the commits to the outboxes).
+        // Each commits an attempt every 2 to 4 s, then wakes its sender.
+        QElapsedTimer clock;
+        clock.start();
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::seconds(seconds);
+        constexpr int TYPISTS = 12;
+        std::vector<std::thread> typists;
+        for (int t = 0; t < TYPISTS; ++t) {
+            typists.emplace_back([&, t] {
+                std::mt19937 random(unsigned(t) * 7919u + 1u);
+                std::vector<std::chrono::steady_clock::time_point> due;
+                std::vector<Learner*> mine;
+                for (int i = t; i < learners; i += TYPISTS) {
+                    mine.push_back(&people[std::size_t(i)]);
+                    due.push_back(start + std::chrono::milliseconds(random() % 3000));
+                }
+                while (true) {
+                    const auto next = std::min_element(due.begin(), due.end());
+                    if (*next >= end)
+                        break;
+                    std::this_thread::sleep_until(*next);
+                    Learner& l = *mine[std::size_t(next - due.begin())];
+                    SessionValues v;
+                    v.lesson_name = QStringLiteral("Leçon %1").arg(l.typed % 10);
+                    v.lesson_file = QStringLiteral("lecon_%1.txt").arg(l.typed % 10);
+                    v.cpm = 150 + l.typed % 50;
+                    v.wpm = 30;
+                    v.accuracy = 92.5;
+                    v.errors = 4;
+                    v.duration_seconds = 45;
+                    v.chars_typed = 120;
+                    v.keyboard_layout = QStringLiteral("AZERTY");
+                    const QDateTime now = QDateTime::currentDateTimeUtc();
+                    l.outbox->add(l.login, now, now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), v,
+                                  keys_of(l.typed));
+                    ++l.typed;
+                    l.sync->wake();
+                    *next += std::chrono::milliseconds(2000 + random() % 2000);
+                }
             });
-            l.timer->start(QRandomGenerator::global()->bounded(3000));
         }
         std::atomic<bool> restarted = false;
         std::atomic<qint64> down_ms = 0;
-        QTimer restart;
-        restart.setSingleShot(true);
-        // On a thread of its own: the learners go on typing meanwhile.
-        std::unique_ptr<QThread> restarter;
-        QObject::connect(&restart, &QTimer::timeout, &app, [&] {
-            restarter.reset(QThread::create([&] {
-                QElapsedTimer t;
-                t.start();
-                run_script({QStringLiteral("halt"), state});
-                run_script({QStringLiteral("resume"), state});
-                down_ms = t.elapsed();
-                restarted = true;
-            }));
-            restarter->start();
+        QDateTime restart_began, restart_ended;
+        // The restart, on a thread of its own: the learners go on typing meanwhile.
+        std::thread restarter([&] {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(seconds * 500));
+            QElapsedTimer t;
+            t.start();
+            restart_began = QDateTime::currentDateTimeUtc();
+            run_script({QStringLiteral("halt"), state});
+            run_script({QStringLiteral("resume"), state});
+            restart_ended = QDateTime::currentDateTimeUtc();
+            down_ms = t.elapsed();
+            restarted = true;
         });
-        restart.start(seconds * 500);
-        QDeadlineTimer typing_end(seconds * 1000);
-        while (!typing_end.hasExpired())
+        // The senders report to this thread.
+        while (std::chrono::steady_clock::now() < end)
             app.processEvents(QEventLoop::AllEvents, 50);
-        typing = false;
+        for (std::thread& t : typists)
+            t.join();
         const double typing_s = clock.elapsed() / 1000.0;
-        if (restarter)
-            restarter->wait();
+        restarter.join();
         int typed = 0;
         for (const Learner& l : people)
             typed += l.typed;
@@ -223,6 +239,14 @@ int main(int argc, char** argv)
             "extract(epoch FROM max(received_at) - min(received_at)) FROM clavora.sessions"));
         q.next();
         const int stored = q.value(0).toInt();
+        // Away from the restart: typed before it, or more than 10 s after the server was back.
+        QSqlQuery steady = pg.exec(
+            QStringLiteral("SELECT count(*), "
+                           "percentile_cont(0.5) WITHIN GROUP (ORDER BY extract(epoch FROM received_at - typed_at)), "
+                           "percentile_cont(0.99) WITHIN GROUP (ORDER BY extract(epoch FROM received_at - typed_at)) "
+                           "FROM clavora.sessions WHERE typed_at < ?::timestamptz OR typed_at > ?::timestamptz"),
+            {restart_began.toString(Qt::ISODateWithMs), restart_ended.addSecs(10).toString(Qt::ISODateWithMs)});
+        steady.next();
         const int distinct = q.value(1).toInt();
         const int keys = pg.value(QStringLiteral("SELECT count(*) FROM clavora.session_keys")).toInt();
         int short_learners = 0;
@@ -240,6 +264,8 @@ int main(int argc, char** argv)
                     stored / std::max(1.0, q.value(5).toDouble()), q.value(5).toDouble());
         std::printf("  commit to server: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", q.value(2).toDouble() * 1000,
                     q.value(3).toDouble() * 1000, q.value(4).toDouble() * 1000);
+        std::printf("  away from the restart (%d sessions): p50 %.1f ms, p99 %.1f ms\n", steady.value(0).toInt(),
+                    steady.value(1).toDouble() * 1000, steady.value(2).toDouble() * 1000);
         std::printf("  lost: %d, duplicated: %d, learners whose count differs: %d, still waiting: %d\n", lost,
                     duplicated, short_learners, waiting);
         code = lost == 0 && duplicated == 0 && short_learners == 0 && waiting == 0 ? 0 : 1;
