@@ -2,6 +2,7 @@
 // outbox reaches the server once, with its key records, whatever happens
 // between the commit and the reply; the server stopped and started again.
 
+#include "core/adaptive/adaptive_store.h"
 #include "core/database.h"
 #include "core/key_stats_store.h"
 #include "core/school/outbox.h"
@@ -239,6 +240,34 @@ TEST_F(SyncFixture, PullMakesARegularProgressFileOfTheServerAndTheOutbox)
         pull_history(db.config(), {login, QStringLiteral("wrong")}, outbox, data.path(), QStringLiteral("x"));
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(Database(data.path()).get_global_stats().sessions, 6);
+}
+
+TEST_F(SyncFixture, TheLatestAdaptiveCourseFollowsTheLearner)
+{
+    Outbox outbox(folder.path());
+    AdaptiveCourse course(U"enitrsaulo");
+    course.set_unlocked(U"enitr");
+    course.set_target_cpm(180);
+    course.set_track(U'e', {12.5, 1.5, 11, 2100});
+    course.set_track(U'😀', {3, 0, 2, 700});
+    outbox.set_adaptive(login, course);
+    course.set_unlocked(U"enitrsa");  // a later save replaces the waiting one
+    outbox.set_adaptive(login, course);
+    {
+        SchoolSync sync(db.config(), creds(), folder.path());
+        sync.start();
+        ASSERT_TRUE(wait_until([&] { return sync.state().reachable && outbox.adaptive(login).first.empty(); }));
+    }
+    QTemporaryDir data;
+    ASSERT_TRUE(pull_history(db.config(), creds(), outbox, data.path(), QStringLiteral("Alice")).ok);
+    Database local(data.path());
+    AdaptiveCourse back(U"enitrsaulo");
+    ASSERT_TRUE(AdaptiveStore(local).load(1, back));
+    EXPECT_EQ(back.unlocked(), std::u32string(U"enitrsa"));
+    EXPECT_EQ(back.target().cpm, 180);
+    ASSERT_EQ(back.tracks().size(), 2u);
+    EXPECT_DOUBLE_EQ(back.tracks().at(U'e').sum_ms, 2100);
+    EXPECT_DOUBLE_EQ(back.tracks().at(U'😀').presses, 3);
 }
 
 }  // namespace

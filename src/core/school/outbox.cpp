@@ -34,6 +34,14 @@ constexpr const char* CREATE_OUTBOX =
     "    error_mode TEXT NOT NULL,\n"
     "    key_records TEXT NOT NULL\n"
     ")";
+// The adaptive course waiting to be sent, one per login; `version` grows at
+// each change so that a send does not forget a newer course.
+constexpr const char* CREATE_OUTBOX_ADAPTIVE =
+    "CREATE TABLE IF NOT EXISTS outbox_adaptive (\n"
+    "    login TEXT PRIMARY KEY,\n"
+    "    version INTEGER NOT NULL,\n"
+    "    course TEXT NOT NULL\n"
+    ")";
 constexpr const char* CREATE_OUTBOX_INDEX = "CREATE INDEX IF NOT EXISTS outbox_by_login ON outbox (login, seq)";
 
 std::string utf8(const QString& s)
@@ -130,6 +138,7 @@ Outbox::Outbox(const QString& folder) : path_(QDir(folder).filePath(QString::fro
         SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
         db.exec(CREATE_OUTBOX);
         db.exec(CREATE_OUTBOX_INDEX);
+        db.exec(CREATE_OUTBOX_ADAPTIVE);
         tx.commit();
     });
 }
@@ -238,6 +247,55 @@ int Outbox::waiting(const QString& login) const
         q.bind(1, utf8(login));
         q.executeStep();
         return q.getColumn(0).getInt();
+    });
+}
+
+void Outbox::set_adaptive(const QString& login, const AdaptiveCourse& course)
+{
+    nlohmann::json keys = nlohmann::json::array();
+    for (const auto& [ch, t] : course.tracks())
+        keys.push_back({std::uint32_t(ch), t.presses, t.errors, t.timed, t.sum_ms});
+    const WordOptions& o = course.options();
+    const std::string text = nlohmann::json{{"letters", utf8(QString::fromStdU32String(course.unlocked()))},
+                                            {"target_cpm", course.target().cpm},
+                                            {"capitals", o.capitals},
+                                            {"punctuation", o.punctuation},
+                                            {"digits", o.digits},
+                                            {"keys", std::move(keys)}}
+                                 .dump();
+    guarded(path_, [&] {
+        SQLite::Database db = open_outbox(path_, false);
+        SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Statement q(db,
+                            "INSERT INTO outbox_adaptive (login, version, course) VALUES (?, 1, ?) "
+                            "ON CONFLICT(login) DO UPDATE SET version = version + 1, course = excluded.course");
+        q.bind(1, utf8(login));
+        q.bind(2, text);
+        q.exec();
+        tx.commit();
+    });
+}
+
+std::pair<std::string, qint64> Outbox::adaptive(const QString& login) const
+{
+    return guarded(path_, [&] {
+        SQLite::Database db = open_outbox(path_, false);
+        SQLite::Statement q(db, "SELECT course, version FROM outbox_adaptive WHERE login = ?");
+        q.bind(1, utf8(login));
+        if (!q.executeStep())
+            return std::pair<std::string, qint64>{};
+        return std::pair<std::string, qint64>{q.getColumn(0).getString(), q.getColumn(1).getInt64()};
+    });
+}
+
+void Outbox::adaptive_sent(const QString& login, qint64 version)
+{
+    guarded(path_, [&] {
+        SQLite::Database db = open_outbox(path_, false);
+        SQLite::Statement q(db, "DELETE FROM outbox_adaptive WHERE login = ? AND version = ?");
+        q.bind(1, utf8(login));
+        q.bind(2, static_cast<int64_t>(version));
+        q.exec();
     });
 }
 

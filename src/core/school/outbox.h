@@ -11,6 +11,7 @@
 // to a login: only that learner's connection can send them, so a learner's
 // unsent sessions wait on this machine until they sign in here again.
 
+#include "core/adaptive/adaptive_course.h"
 #include "core/database.h"
 #include "core/practice/key_stats.h"
 
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace clavora::school {
@@ -57,6 +59,15 @@ public:
     void remove(const std::vector<QString>& uuids);
     // How many entries of `login` wait.
     int waiting(const QString& login) const;
+
+    // The learner's adaptive course, to be sent: only the latest is kept
+    // (the server replaces its copy whole).
+    void set_adaptive(const QString& login, const AdaptiveCourse& course);
+    // The course waiting to be sent as JSON (clavora.put_adaptive's form) with
+    // its version, or an empty text when none waits.
+    std::pair<std::string, qint64> adaptive(const QString& login) const;
+    // Forgets the course sent, unless a newer one was set meanwhile.
+    void adaptive_sent(const QString& login, qint64 version);
 
 private:
     QString path_;

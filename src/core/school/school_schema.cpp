@@ -313,7 +313,38 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON clavora.class_tasks TO clavora_teacher;
 GRANT SELECT ON clavora.class_tasks TO clavora_learner;
 )SQL";
 
-constexpr const char* MIGRATIONS[] = {MIGRATION_1, MIGRATION_2};
+// 3: the adaptive course comes in whole through clavora.put_adaptive (JSON:
+// {"letters": "...", "target_cpm": n, "capitals": bool, "punctuation": bool,
+// "digits": bool, "keys": [[code point, presses, errors, timed, sum ms], ...]}),
+// replacing the learner's copy in one statement.
+constexpr const char* MIGRATION_3 = R"SQL(
+CREATE FUNCTION clavora.put_adaptive(p_course jsonb)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    DELETE FROM clavora.adaptive_keys WHERE login = current_user;
+    INSERT INTO clavora.adaptive_progress AS a (login, letters, target_cpm, capitals, punctuation, digits)
+    VALUES (current_user, p_course->>'letters', (p_course->>'target_cpm')::integer,
+            (p_course->>'capitals')::boolean::integer, (p_course->>'punctuation')::boolean::integer,
+            (p_course->>'digits')::boolean::integer)
+    ON CONFLICT (login) DO UPDATE SET letters = excluded.letters, target_cpm = excluded.target_cpm,
+        capitals = excluded.capitals, punctuation = excluded.punctuation, digits = excluded.digits;
+    INSERT INTO clavora.adaptive_keys (login, ch, presses, errors, timed, sum_ms)
+    SELECT current_user, chr(c), max((k->>1)::double precision), max((k->>2)::double precision),
+           max((k->>3)::double precision), max((k->>4)::double precision)
+    FROM jsonb_array_elements(coalesce(p_course->'keys', '[]')) k,
+         LATERAL (SELECT (k->>0)::integer AS c) ch
+    WHERE clavora.is_scalar(c)
+    GROUP BY c;
+END
+$$;
+REVOKE ALL ON FUNCTION clavora.put_adaptive FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION clavora.put_adaptive TO clavora_learner;
+)SQL";
+
+constexpr const char* MIGRATIONS[] = {MIGRATION_1, MIGRATION_2, MIGRATION_3};
 static_assert(std::size(MIGRATIONS) == SCHOOL_SCHEMA_VERSION);
 
 }  // namespace

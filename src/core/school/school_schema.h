@@ -16,7 +16,8 @@
 //     tasks of those classes, which it sets; it changes no learner's data.
 // Sessions come in through clavora.put_session (one call per session, with
 // its key records as JSON), which keeps a session once by (login, uuid) and
-// updates the lesson's progress only when the session is new.
+// updates the lesson's progress only when the session is new; the adaptive
+// course through clavora.put_adaptive, which replaces the learner's copy.
 
 #include <QString>
 
@@ -24,7 +25,7 @@ namespace clavora::school {
 
 class PgConnection;
 
-inline constexpr int SCHOOL_SCHEMA_VERSION = 2;
+inline constexpr int SCHOOL_SCHEMA_VERSION = 3;
 inline constexpr const char* LEARNER_GROUP = "clavora_learner";
 inline constexpr const char* TEACHER_GROUP = "clavora_teacher";
 

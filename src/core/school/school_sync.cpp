@@ -138,6 +138,7 @@ private:
                 send(batch);
                 more = batch.size() == std::size_t(SchoolSync::BATCH);
             }
+            send_adaptive();
             state_.reachable = true;
             state_.error.clear();
             delay_ms_ = first_ms_;
@@ -215,6 +216,18 @@ private:
             uuids.push_back(e.uuid);
         outbox_->remove(uuids);
         state_.sent += qint64(batch.size());
+    }
+
+    // The latest adaptive course, when one waits (after the sessions it came from).
+    void send_adaptive()
+    {
+        const auto [course, version] = outbox_->adaptive(credentials_.login);
+        if (course.empty())
+            return;
+        pg_->begin();
+        pg_->exec(QStringLiteral("SELECT clavora.put_adaptive(?::jsonb)"), {QString::fromStdString(course)});
+        pg_->commit();
+        outbox_->adaptive_sent(credentials_.login, version);
     }
 
     ServerConfig server_;
