@@ -187,13 +187,14 @@ TEST_F(SyncFixture, TlsIsUsedWhenOfferedAndVerifyFullWorksWithTheSchoolsCa)
     // Another CA than the one that signed the server's certificate: refused.
     QTemporaryDir other;
     const QString ca = other.filePath(QStringLiteral("other.crt"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("openssl"),
-                                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                                 QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=Other CA"),
-                                 QStringLiteral("-keyout"), other.filePath(QStringLiteral("k")),
-                                 QStringLiteral("-out"), ca}),
-              0);
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=Other CA"), QStringLiteral("-keyout"), other.filePath(QStringLiteral("k")),
+                   QStringLiteral("-out"), ca});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0);
     const ServerConfig wrong_ca{base + QStringLiteral(" sslmode=verify-full sslrootcert='%1'").arg(ca), {}};
     EXPECT_EQ(int(sign_in(wrong_ca, creds()).outcome), int(SignInOutcome::Unreachable));
 
