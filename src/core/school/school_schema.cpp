@@ -13,8 +13,14 @@ CREATE SCHEMA IF NOT EXISTS clavora;
 REVOKE ALL ON SCHEMA clavora FROM PUBLIC;
 DO $$
 BEGIN
+    -- Roles belong to the whole server: another database's init may be
+    -- making it at the same moment.
     IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = 'clavora_learner') THEN
-        CREATE ROLE clavora_learner NOLOGIN;
+        BEGIN
+            CREATE ROLE clavora_learner NOLOGIN;
+        EXCEPTION WHEN duplicate_object OR unique_violation THEN
+            NULL;
+        END;
     END IF;
 END
 $$;
@@ -68,8 +74,7 @@ CREATE TABLE clavora.session_keys (
     interval_count integer NOT NULL,
     interval_sum_ms double precision NOT NULL,
     median_ms double precision NOT NULL,
-    PRIMARY KEY (login, session_uuid, ch),
-    FOREIGN KEY (login, session_uuid) REFERENCES clavora.sessions ON DELETE CASCADE
+    PRIMARY KEY (login, session_uuid, ch)
 );
 CREATE TABLE clavora.session_key_errors (
     login text NOT NULL DEFAULT current_user,
@@ -77,8 +82,7 @@ CREATE TABLE clavora.session_key_errors (
     expected text NOT NULL,
     typed text NOT NULL,
     count integer NOT NULL,
-    PRIMARY KEY (login, session_uuid, expected, typed),
-    FOREIGN KEY (login, session_uuid) REFERENCES clavora.sessions ON DELETE CASCADE
+    PRIMARY KEY (login, session_uuid, expected, typed)
 );
 CREATE TABLE clavora.session_bigrams (
     login text NOT NULL DEFAULT current_user,
@@ -86,17 +90,33 @@ CREATE TABLE clavora.session_bigrams (
     pair text NOT NULL,
     count integer NOT NULL,
     sum_ms double precision NOT NULL,
-    PRIMARY KEY (login, session_uuid, pair),
-    FOREIGN KEY (login, session_uuid) REFERENCES clavora.sessions ON DELETE CASCADE
+    PRIMARY KEY (login, session_uuid, pair)
 );
 CREATE TABLE clavora.session_rhythm (
     login text NOT NULL DEFAULT current_user,
     session_uuid uuid NOT NULL,
     consistency_cv double precision NOT NULL,
     interval_mean_ms double precision NOT NULL,
-    PRIMARY KEY (login, session_uuid),
-    FOREIGN KEY (login, session_uuid) REFERENCES clavora.sessions ON DELETE CASCADE
+    PRIMARY KEY (login, session_uuid)
 );
+
+-- Key records are written only with their session (put_session) and go with
+-- it: a trigger rather than foreign keys, whose check on each of the hundred
+-- rows of a session would double the cost of storing it.
+CREATE FUNCTION clavora.delete_key_rows() RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    DELETE FROM clavora.session_keys k USING gone g WHERE k.login = g.login AND k.session_uuid = g.uuid;
+    DELETE FROM clavora.session_key_errors k USING gone g WHERE k.login = g.login AND k.session_uuid = g.uuid;
+    DELETE FROM clavora.session_bigrams k USING gone g WHERE k.login = g.login AND k.session_uuid = g.uuid;
+    DELETE FROM clavora.session_rhythm k USING gone g WHERE k.login = g.login AND k.session_uuid = g.uuid;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER sessions_delete_key_rows AFTER DELETE ON clavora.sessions
+    REFERENCING OLD TABLE AS gone FOR EACH STATEMENT EXECUTE FUNCTION clavora.delete_key_rows();
 
 CREATE TABLE clavora.lesson_progress (
     login text NOT NULL DEFAULT current_user REFERENCES clavora.learners ON DELETE CASCADE,
@@ -245,8 +265,14 @@ CREATE POLICY learner_own_classes ON clavora.classes FOR SELECT TO clavora_learn
 constexpr const char* MIGRATION_2 = R"SQL(
 DO $$
 BEGIN
+    -- Roles belong to the whole server: another database's init may be
+    -- making it at the same moment.
     IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = 'clavora_teacher') THEN
-        CREATE ROLE clavora_teacher NOLOGIN;
+        BEGIN
+            CREATE ROLE clavora_teacher NOLOGIN;
+        EXCEPTION WHEN duplicate_object OR unique_violation THEN
+            NULL;
+        END;
     END IF;
 END
 $$;
