@@ -51,7 +51,7 @@ TEST(SchoolFaults, ServerStoppedWhileTypingAndDuringASend)
     server->halt();
     std::vector<QString> uuids = add_attempts(outbox, login, 30);
     SchoolSync sync(db.config(), {login, QString::fromLatin1(PASSWORD)}, folder.path());
-    sync.set_retry_delays(50, 400);
+    sync.set_retry_delays(50, 400, 200);
     sync.start();
     ASSERT_TRUE(wait_until([&] { return !sync.state().reachable && sync.state().waiting == 30; }));
     server->resume();
@@ -70,8 +70,15 @@ TEST(SchoolFaults, ServerStoppedWhileTypingAndDuringASend)
     server->resume();
     ASSERT_TRUE(wait_until([&] { return sync.state().reachable && sync.state().waiting == 0; }, 60000))
         << sync.state().error.toStdString();
-    sync.stop();
     expect_each_once(db, login, uuids);
+
+    // Stopped while nothing is being sent: the sidebar learns it all the same.
+    server->halt();
+    EXPECT_TRUE(wait_until([&] { return !sync.state().reachable; }));
+    EXPECT_EQ(sync.state().waiting, 0);
+    server->resume();
+    EXPECT_TRUE(wait_until([&] { return sync.state().reachable; }));
+    sync.stop();
 }
 
 TEST(SchoolFaults, SenderKilledWhileSendingLosesAndDuplicatesNothing)

@@ -173,6 +173,11 @@ TEST_F(SyncFixture, SignInSaysWhoAndWhyNot)
             EXPECT_FALSE(r.teacher);
         }
     }
+    // A sender whose password no longer works says it was refused, not unreachable.
+    SchoolSync sync(db.config(), {login, QStringLiteral("changed")}, folder.path());
+    sync.start();
+    EXPECT_TRUE(wait_until([&] { return sync.state().refused; }));
+    EXPECT_FALSE(sync.state().reachable);
 }
 
 TEST_F(SyncFixture, TlsIsUsedWhenOfferedAndVerifyFullWorksWithTheSchoolsCa)

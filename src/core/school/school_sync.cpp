@@ -85,13 +85,14 @@ class SyncWorker : public QObject {
     Q_OBJECT
 public:
     SyncWorker(ServerConfig server, Credentials credentials, QString outbox_folder, int first_ms, int last_ms,
-               std::shared_ptr<std::atomic<int>> lost_replies)
+               int heartbeat_ms, std::shared_ptr<std::atomic<int>> lost_replies)
         : server_(std::move(server)),
           credentials_(std::move(credentials)),
           outbox_folder_(std::move(outbox_folder)),
           first_ms_(first_ms),
           last_ms_(last_ms),
           delay_ms_(first_ms),
+          heartbeat_ms_(heartbeat_ms),
           lost_replies_(std::move(lost_replies))
     {
     }
@@ -102,6 +103,10 @@ public:
         retry_ = new QTimer(this);
         retry_->setSingleShot(true);
         connect(retry_, &QTimer::timeout, this, &SyncWorker::attempt);
+        heartbeat_ = new QTimer(this);
+        heartbeat_->setInterval(heartbeat_ms_);
+        connect(heartbeat_, &QTimer::timeout, this, &SyncWorker::check);
+        heartbeat_->start();
         attempt();
     }
 
@@ -117,6 +122,8 @@ public:
     {
         if (retry_)
             retry_->stop();
+        if (heartbeat_)
+            heartbeat_->stop();
         put_.reset();
         pg_.reset();
         outbox_.reset();
@@ -126,6 +133,30 @@ signals:
     void state(const clavora::school::SyncState& state);
 
 private:
+    // While idle and connected: is the server still there?
+    void check()
+    {
+        if (retry_->isActive())
+            return;  // a retry is already due
+        if (pg_ && !pg_->alive()) {
+            fail(PgError(PgFault::Unreachable, QStringLiteral("the connection to the server was lost")));
+            emit state(state_);
+            return;
+        }
+        attempt();
+    }
+
+    void fail(const std::exception& e)
+    {
+        drop_connection();
+        state_.reachable = false;
+        const auto* pg = dynamic_cast<const PgError*>(&e);
+        state_.refused = pg && pg->fault() == PgFault::AuthFailed;
+        state_.error = QString::fromUtf8(e.what());
+        retry_->start(delay_ms_);
+        delay_ms_ = std::min(delay_ms_ * 2, last_ms_);
+    }
+
     void attempt()
     {
         bool more = false;
@@ -140,15 +171,12 @@ private:
             }
             send_adaptive();
             state_.reachable = true;
+            state_.refused = false;
             state_.error.clear();
             delay_ms_ = first_ms_;
         } catch (const std::exception& e) {
             // PgError (server) or std::runtime_error (the outbox file).
-            drop_connection();
-            state_.reachable = false;
-            state_.error = QString::fromUtf8(e.what());
-            retry_->start(delay_ms_);
-            delay_ms_ = std::min(delay_ms_ * 2, last_ms_);
+            fail(e);
         }
         try {
             if (outbox_)
@@ -236,8 +264,10 @@ private:
     int first_ms_;
     int last_ms_;
     int delay_ms_;
+    int heartbeat_ms_;
     std::shared_ptr<std::atomic<int>> lost_replies_;
     QTimer* retry_ = nullptr;
+    QTimer* heartbeat_ = nullptr;
     std::unique_ptr<Outbox> outbox_;
     std::unique_ptr<PgConnection> pg_;
     std::unique_ptr<QSqlQuery> put_;
@@ -261,10 +291,11 @@ SchoolSync::~SchoolSync()
     stop();
 }
 
-void SchoolSync::set_retry_delays(int first_ms, int last_ms)
+void SchoolSync::set_retry_delays(int first_ms, int last_ms, int heartbeat_ms)
 {
     first_retry_ms_ = std::max(1, first_ms);
     last_retry_ms_ = std::max(first_retry_ms_, last_ms);
+    heartbeat_ms_ = std::max(1, heartbeat_ms);
 }
 
 void SchoolSync::lose_replies_for_tests(int count)
@@ -278,7 +309,8 @@ void SchoolSync::start()
         return;
     thread_ = std::make_unique<QThread>();
     thread_->setObjectName(QStringLiteral("clavora-school-sync"));
-    worker_ = new SyncWorker(server_, credentials_, outbox_folder_, first_retry_ms_, last_retry_ms_, lost_replies_);
+    worker_ = new SyncWorker(server_, credentials_, outbox_folder_, first_retry_ms_, last_retry_ms_, heartbeat_ms_,
+                             lost_replies_);
     worker_->moveToThread(thread_.get());
     connect(thread_.get(), &QThread::started, worker_, &SyncWorker::begin);
     connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);

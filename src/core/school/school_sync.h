@@ -75,20 +75,24 @@ PullResult pull_history(const ServerConfig& server, const Credentials& credentia
 // What the sidebar shows.
 struct SyncState {
     bool reachable = true;  // the last attempt to reach the server succeeded (true before any)
+    bool refused = false;   // the server answered but refused the login (password changed, role removed)
     int waiting = 0;        // sessions of this learner in the outbox
     qint64 sent = 0;        // sessions sent since start()
     QString error;          // the last failure, for a log line
 };
 
 // Sends the learner's outbox on a worker thread: at start(), at every wake(),
-// and after a failure again with back-off (1 s doubling up to 30 s). The state
-// goes out through state_changed (queued to the thread that made this object).
+// and after a failure again with back-off (1 s doubling up to 30 s). When idle
+// it checks the connection every HEARTBEAT_MS, so a server that went away is
+// shown before anything is typed. The state goes out through state_changed
+// (queued to the thread that made this object).
 class SchoolSync : public QObject {
     Q_OBJECT
 public:
     static constexpr int FIRST_RETRY_MS = 1000;
     static constexpr int LAST_RETRY_MS = 30000;
     static constexpr int BATCH = 50;  // sessions per transaction
+    static constexpr int HEARTBEAT_MS = 30000;
 
     SchoolSync(ServerConfig server, Credentials credentials, QString outbox_folder, QObject* parent = nullptr);
     ~SchoolSync() override;  // stops the thread (waits for the send in progress)
@@ -102,7 +106,7 @@ public:
     // Tests only: the retry delays (first, last) in milliseconds; and the
     // next `count` sends lose their reply after the server's commit (the
     // sender sees a failure, keeps the rows and sends them again).
-    void set_retry_delays(int first_ms, int last_ms);
+    void set_retry_delays(int first_ms, int last_ms, int heartbeat_ms = HEARTBEAT_MS);
     void lose_replies_for_tests(int count);
 
 signals:
@@ -116,6 +120,7 @@ private:
     QString outbox_folder_;
     int first_retry_ms_ = FIRST_RETRY_MS;
     int last_retry_ms_ = LAST_RETRY_MS;
+    int heartbeat_ms_ = HEARTBEAT_MS;
     std::shared_ptr<std::atomic<int>> lost_replies_ = std::make_shared<std::atomic<int>>(0);
     SyncState state_;
 };
