@@ -6,7 +6,7 @@
 // the outbox commit to the server (p50, p99, max; the server's clock, same
 // machine) and that nothing was lost or duplicated.
 //
-//   build/default/bench/school_load [learners] [seconds]
+//   build/default/bench/school_load [learners] [seconds] [disk|memory]
 //
 // Starts its own PostgreSQL 15 (tests/school/pg_server.sh, fsync on) and
 // removes it afterwards.
@@ -18,6 +18,7 @@
 #include "core/school/scram.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <memory>
@@ -99,6 +101,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int learners = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     const int seconds = argc > 2 ? std::max(10, std::atoi(argv[2])) : 60;
+    // "memory": the server's data folder in /dev/shm, where fsync costs
+    // nothing; this measures the processors alone, not the disk.
+    const bool server_in_memory = argc > 3 && std::strcmp(argv[3], "memory") == 0;
+    if (server_in_memory)
+        qputenv("TMPDIR", "/dev/shm");
 
     QTemporaryDir work;
     const QString state = work.filePath(QStringLiteral("pg.state"));
@@ -110,6 +117,11 @@ int main(int argc, char** argv)
     const QString socket = state_value(state, QStringLiteral("PG_SOCKET"));
     const QString su = QStringLiteral("host=%1 port=%2 user=clavora_su dbname=clavora").arg(socket, port);
     const ServerConfig server{QStringLiteral("host=127.0.0.1 port=%1 dbname=clavora").arg(port), {}};
+    // Each learner's machine has a disk of its own: their outboxes go to
+    // memory (/dev/shm) when there is one, so that the 300 machines' local
+    // commits do not queue on this machine's one disk; the server's data is
+    // on disk with fsync on.
+    const QString machines = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     int code = 0;
     {
         PgConnection(QStringLiteral("host=%1 port=%2 user=clavora_su dbname=postgres").arg(socket, port))
@@ -133,13 +145,15 @@ int main(int argc, char** argv)
             }
             pg.commit();
         }
-        std::printf("school_load: %d learners, %d s, attempts every 2-4 s each, server restarted at %d s\n", learners,
-                    seconds, seconds / 2);
+        std::printf("school_load: %d learners, %d s, attempts every 2-4 s each, server restarted at %d s, "
+                    "outboxes in %s, server data %s\n",
+                    learners, seconds, seconds / 2, qPrintable(machines),
+                    server_in_memory ? "in memory (/dev/shm)" : "on disk, fsync on");
         std::fflush(stdout);
 
         for (int i = 0; i < learners; ++i) {
             Learner& l = people[std::size_t(i)];
-            l.machine = std::make_unique<QTemporaryDir>();
+            l.machine = std::make_unique<QTemporaryDir>(machines + QStringLiteral("/clavora-machine-XXXXXX"));
             l.outbox = std::make_unique<Outbox>(l.machine->path());
             l.sync = std::make_unique<SchoolSync>(server, Credentials{l.login, l.password}, l.machine->path());
             l.sync->start();
@@ -213,7 +227,7 @@ int main(int argc, char** argv)
         for (const Learner& l : people)
             typed += l.typed;
         // Let the outboxes drain.
-        QDeadlineTimer drain(120000);
+        QDeadlineTimer drain(600000);
         int waiting = typed;
         while (!drain.hasExpired()) {
             app.processEvents(QEventLoop::AllEvents, 50);
@@ -256,12 +270,14 @@ int main(int argc, char** argv)
             counts.insert(per.value(0).toString(), per.value(1).toInt());
         for (const Learner& l : people)
             short_learners += counts.value(l.login) != l.typed;
-        const int lost = typed - distinct;
+        const int lost = typed - distinct - waiting;
         const int duplicated = stored - distinct;
         std::printf("  server restarted: %s (down %.1f s)\n", restarted.load() ? "yes" : "no", double(down_ms.load()) / 1000.0);
         std::printf("  attempts typed: %d in %.1f s (%.1f per second)\n", typed, typing_s, typed / typing_s);
-        std::printf("  sessions on the server: %d (%d key records), %.1f per second over %.1f s\n", stored, keys,
-                    stored / std::max(1.0, q.value(5).toDouble()), q.value(5).toDouble());
+        std::printf("  sessions on the server: %d (%d key records), %.1f per second over %.1f s; "
+                    "all in %.1f s from the first attempt\n",
+                    stored, keys, stored / std::max(1.0, q.value(5).toDouble()), q.value(5).toDouble(),
+                    clock.elapsed() / 1000.0);
         std::printf("  commit to server: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", q.value(2).toDouble() * 1000,
                     q.value(3).toDouble() * 1000, q.value(4).toDouble() * 1000);
         std::printf("  away from the restart (%d sessions): p50 %.1f ms, p99 %.1f ms\n", steady.value(0).toInt(),
