@@ -268,7 +268,8 @@ TEST_F(SyncFixture, TheLatestAdaptiveCourseFollowsTheLearner)
     ASSERT_TRUE(pull_history(db.config(), creds(), outbox, data.path(), QStringLiteral("Alice")).ok);
     Database local(data.path());
     AdaptiveCourse back(U"enitrsaulo");
-    ASSERT_TRUE(AdaptiveStore(local).load(1, back));
+    // The pulled copy seeds every text language and layout not trained on this machine yet.
+    ASSERT_TRUE(AdaptiveStore(local).load(1, CourseKey{QStringLiteral("fr"), QStringLiteral("AZERTY")}, back));
     EXPECT_EQ(back.unlocked(), std::u32string(U"enitrsa"));
     EXPECT_EQ(back.target().cpm, 180);
     ASSERT_EQ(back.tracks().size(), 2u);
