@@ -15,9 +15,13 @@
 namespace clavora::school::test {
 namespace {
 
-// Everything the server holds, as text, to compare before and after.
-QString snapshot(PgConnection& su)
+// Everything the server holds for this test, as text, to compare before and
+// after: its database's tables, and its roles (other tests make theirs at the
+// same time) with the names an attempt might create.
+QString snapshot(TestDatabase& db)
 {
+    auto owner = db.su();
+    PgConnection& su = *owner;
     QString all;
     for (const char* table : {"learners", "classes", "class_members", "sessions", "session_keys",
                               "session_key_errors", "session_bigrams", "session_rhythm", "lesson_progress",
@@ -28,9 +32,13 @@ QString snapshot(PgConnection& su)
         q.next();
         all += QLatin1String(table) + u':' + q.value(0).toString() + u'\n';
     }
-    QSqlQuery roles = su.exec(QStringLiteral(
-        "SELECT string_agg(rolname || ':' || coalesce(rolpassword, '') || ':' || rolsuper::text || rolcreaterole::text, "
-        "'|' ORDER BY rolname) FROM pg_authid"));
+    QSqlQuery roles = su.exec(
+        QStringLiteral("SELECT string_agg(rolname || ':' || coalesce(rolpassword, '') || ':' || rolsuper::text || "
+                       "rolcreaterole::text || ':' || (SELECT coalesce(string_agg(g.rolname, ','), '') FROM "
+                       "pg_auth_members m JOIN pg_authid g ON g.oid = m.roleid WHERE m.member = a.oid), "
+                       "'|' ORDER BY rolname) FROM pg_authid a "
+                       "WHERE rolname LIKE ? OR rolname IN ('intruder', 'clavora_learner', 'clavora_teacher')"),
+        {db.login(QStringLiteral("%"))});
     roles.next();
     return all + roles.value(0).toString();
 }
@@ -77,7 +85,7 @@ TEST(SchoolSecurity, ALearnersConnectionReachesItsOwnRowsOnly)
         EXPECT_EQ(su->value(QStringLiteral("SELECT lesson_name FROM clavora.sessions WHERE login = ?"), {bob}).toString(),
                   evil.lesson_name);
     }
-    const QString before = snapshot(*db.su());
+    const QString before = snapshot(db);
 
     PgConnection pg(db.config().options_text(), alice, QStringLiteral("alice-password"));
     const QString b = QStringLiteral("'") + bob + u'\'';
@@ -134,7 +142,7 @@ TEST(SchoolSecurity, ALearnersConnectionReachesItsOwnRowsOnly)
             EXPECT_TRUE(ran) << a.what << ": " << q.lastError().text().toStdString();
             EXPECT_FALSE(q.next()) << a.what << " reached a row";
         }
-        EXPECT_EQ(snapshot(*db.su()), before) << a.what << " changed something";
+        EXPECT_EQ(snapshot(db), before) << a.what << " changed something";
     }
 
     // The role list shows no password, and one's own rows stay readable.
@@ -184,7 +192,7 @@ TEST(SchoolSecurity, ATeacherReadsItsClassesAndChangesNothingOfTheLearners)
                                 "current_date, ?)"),
                  {t6b});
     }
-    const QString before = snapshot(*db.su());
+    const QString before = snapshot(db);
 
     const SignInResult who = sign_in(db.config(), {t6a, password});
     ASSERT_EQ(int(who.outcome), int(SignInOutcome::Ok)) << who.detail.toStdString();
@@ -224,7 +232,7 @@ TEST(SchoolSecurity, ATeacherReadsItsClassesAndChangesNothingOfTheLearners)
             EXPECT_TRUE(ran) << a.what << ": " << q.lastError().text().toStdString();
             EXPECT_FALSE(q.next()) << a.what << " reached a row";
         }
-        EXPECT_EQ(snapshot(*db.su()), before) << a.what << " changed something";
+        EXPECT_EQ(snapshot(db), before) << a.what << " changed something";
     }
     // Its own class's tasks it may set.
     QSqlQuery task(pg.db());
