@@ -5,6 +5,7 @@
 #include "core/database_migration.h"
 #include "core/i18n.h"
 #include "core/key_stats_store.h"
+#include "core/progress_transfer.h"
 #include "core/sql_errors.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -200,11 +201,6 @@ void Database::save_session_(const SessionValues& v, const SessionKeyStats* keys
     });
 }
 
-GlobalStats Database::get_global_stats() const
-{
-    return get_global_stats_for(current_user_id_);
-}
-
 GlobalStats Database::get_global_stats_for(int user_id) const
 {
     return guarded(path_, [&] {
@@ -238,11 +234,6 @@ std::vector<SessionRow> Database::get_recent_sessions(int n) const
             rows.push_back(session_of(q));
         return rows;
     });
-}
-
-std::vector<ChartRow> Database::get_sessions_for_chart(int limit) const
-{
-    return get_sessions_for_chart_of(current_user_id_, limit);
 }
 
 std::vector<ChartRow> Database::get_sessions_for_chart_of(int user_id, int limit) const
@@ -288,11 +279,6 @@ QHash<QString, LessonProgress> Database::get_all_lesson_progress() const
         }
         return rows;
     });
-}
-
-void Database::clear_all()
-{
-    clear_all_of(current_user_id_);
 }
 
 void Database::clear_all_of(int user_id)
@@ -362,6 +348,39 @@ void Database::delete_user(int user_id)
         clear_adaptive_rows(db, user_id);
         tx.commit();
     });
+}
+
+// ---------------------------------------------------------------------------
+// Key records, adaptive course and progress files, on this file
+
+KeySummary Database::key_summary(int user_id, int last_sessions) const
+{
+    return KeyStatsStore(*this).summary(user_id, last_sessions);
+}
+
+bool Database::load_adaptive(int user_id, const CourseKey& key, AdaptiveCourse& course) const
+{
+    return AdaptiveStore(*this).load(user_id, key, course);
+}
+
+void Database::save_adaptive(int user_id, const CourseKey& key, const AdaptiveCourse& course)
+{
+    AdaptiveStore(*this).save(user_id, key, course);
+}
+
+void Database::export_progress(const QString& path, const TransferProgress& progress) const
+{
+    export_progress_json(*this, path, progress);
+}
+
+ImportReport Database::import_progress(const QString& path, const TransferProgress& progress)
+{
+    return import_progress_json(*this, path, QDateTime::currentDateTime(), progress);
+}
+
+void Database::export_sessions_csv(int user_id, const QString& path, CsvSeparator separator) const
+{
+    clavora::export_sessions_csv(*this, user_id, path, separator);
 }
 
 }  // namespace clavora

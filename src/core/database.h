@@ -8,6 +8,8 @@
 // engine are thrown as std::runtime_error naming the file and SQLite's reason;
 // a failed write leaves nothing of itself in the file.
 
+#include "core/progress_store.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -22,78 +24,11 @@ class Database;
 
 namespace clavora {
 
-struct SessionKeyStats;
-
-// One row of `users` (a learner profile).
-struct UserRow {
-    int id = 0;
-    QString name;
-    QString created;  // local creation date, "YYYY-MM-DD"
-};
-
-// One row of `sessions` (a recorded lesson attempt). Used for the recent
-// sessions of the home page and for the chart rows of the statistics.
-struct SessionRow {
-    int id = 0;
-    int user_id = 1;
-    QString date;  // local time of recording, "YYYY-MM-DD HH:MM"
-    QString lesson_name;
-    QString lesson_file;  // null when the stored value is NULL
-    int cpm = 0;
-    int wpm = 0;
-    double accuracy = 0.0;  // percent, 0 to 100
-    int errors = 0;
-    double duration_seconds = 0.0;
-    int chars_typed = 0;
-    QString keyboard_layout;  // null when the stored value is NULL
-    QString error_mode = QStringLiteral("continue");  // "continue", "block" or "correct"
-};
-using ChartRow = SessionRow;
-
-// One row of `lesson_progress` (a profile's results on one lesson file).
-struct LessonProgress {
-    int id = 0;
-    int user_id = 1;
-    QString lesson_file;
-    int best_cpm = 0;
-    double best_accuracy = 0.0;
-    int attempts = 0;
-    QString last_played;  // "YYYY-MM-DD HH:MM", null when never set
-    int completed = 0;    // 1 once a session reached an accuracy of at least 90
-};
-
-// A profile's global figures; all zero when it has no session.
-struct GlobalStats {
-    int sessions = 0;
-    int best_cpm = 0;
-    double avg_accuracy = 0.0;
-    double total_seconds = 0.0;
-};
-
-// The values of one finished attempt, as the exercise engine hands them over.
-struct SessionValues {
-    QString lesson_name;
-    QString lesson_file;
-    int cpm = 0;
-    int wpm = 0;
-    double accuracy = 0.0;
-    int errors = 0;
-    double duration_seconds = 0.0;
-    int chars_typed = 0;
-    QString keyboard_layout;
-    QString error_mode = QStringLiteral("continue");  // the error policy's key (error_policy.h)
-};
-
-class Database {
+// The progress store of a learner at home, and the local copy of a school
+// learner's history (school/school_store.h).
+class Database : public ProgressStore {
 public:
-    // Local "now"; replaceable so that tests can drive dates exactly.
-    using Clock = std::function<QDateTime()>;
-
     static constexpr const char* FILE_NAME = "progress.db";
-    static constexpr int DEFAULT_USER_ID = 1;
-    static constexpr const char* DEFAULT_USER_NAME = "Défaut";  // UTF-8
-    static constexpr int RECENT_DEFAULT = 5;
-    static constexpr int CHART_DEFAULT = 30;
     // How long a write waits for another program's lock before giving up.
     static constexpr int BUSY_TIMEOUT_MS = 1000;
 
@@ -101,13 +36,13 @@ public:
     // to date; the current profile is 1, "Défaut". Throws std::runtime_error.
     explicit Database(const QString& data_dir, Clock clock = {});
 
-    const QString& path() const { return path_; }
-    void set_clock(Clock clock);
+    const QString& path() const override { return path_; }
+    void set_clock(Clock clock) override;
 
     // The current profile, held only in memory.
-    int current_user_id() const { return current_user_id_; }
-    const QString& current_user_name() const { return current_user_name_; }
-    void set_current_user(int user_id, const QString& user_name);
+    int current_user_id() const override { return current_user_id_; }
+    const QString& current_user_name() const override { return current_user_name_; }
+    void set_current_user(int user_id, const QString& user_name) override;
 
     // Records a session for the current profile and updates the lesson's progress.
     void save_session(const QString& lesson_name, const QString& lesson_file, int cpm, int wpm, double accuracy,
@@ -115,31 +50,34 @@ public:
     void save_session(const SessionValues& values);
     // The same, with the attempt's per-key records written in the same
     // transaction (key_stats_store.h).
-    void save_session(const SessionValues& values, const SessionKeyStats& keys);
+    void save_session(const SessionValues& values, const SessionKeyStats& keys) override;
 
-    GlobalStats get_global_stats() const;
-    GlobalStats get_global_stats_for(int user_id) const;
+    GlobalStats get_global_stats_for(int user_id) const override;
     // The `n` newest sessions of the current profile, newest first.
-    std::vector<SessionRow> get_recent_sessions(int n = RECENT_DEFAULT) const;
-    // The `limit` newest sessions of the current profile, oldest first.
-    std::vector<ChartRow> get_sessions_for_chart(int limit = CHART_DEFAULT) const;
-    // The same for the profile `user_id`, whichever is current.
-    std::vector<ChartRow> get_sessions_for_chart_of(int user_id, int limit = CHART_DEFAULT) const;
-    std::optional<LessonProgress> get_lesson_progress(const QString& lesson_file) const;
+    std::vector<SessionRow> get_recent_sessions(int n = RECENT_DEFAULT) const override;
+    // The `limit` newest sessions of the profile `user_id`, oldest first.
+    std::vector<ChartRow> get_sessions_for_chart_of(int user_id, int limit = CHART_DEFAULT) const override;
+    std::optional<LessonProgress> get_lesson_progress(const QString& lesson_file) const override;
     // lesson_file -> progress row, for every lesson the current profile has played.
-    QHash<QString, LessonProgress> get_all_lesson_progress() const;
-    // Deletes the current profile's sessions and progress rows; profiles stay.
-    void clear_all();
-    // The same for the profile `user_id`; the current profile is not touched.
-    void clear_all_of(int user_id);
+    QHash<QString, LessonProgress> get_all_lesson_progress() const override;
+    // Deletes the sessions and progress rows of profile `user_id`; the profile stays.
+    void clear_all_of(int user_id) override;
 
     // Every profile, ordered by name byte-wise (SQLite's BINARY collation).
-    std::vector<UserRow> get_users() const;
+    std::vector<UserRow> get_users() const override;
     // Creates a profile named `name` trimmed; returns its id. A name already
     // present (exact, case-sensitive) throws.
-    int create_user(const QString& name);
+    int create_user(const QString& name) override;
     // Deletes a profile with its sessions and progress; id 1 is left alone.
-    void delete_user(int user_id);
+    void delete_user(int user_id) override;
+
+    // Through KeyStatsStore, AdaptiveStore and the progress files on this file.
+    KeySummary key_summary(int user_id, int last_sessions = KeyStatsStore::DEFAULT_SESSIONS) const override;
+    bool load_adaptive(int user_id, const CourseKey& key, AdaptiveCourse& course) const override;
+    void save_adaptive(int user_id, const CourseKey& key, const AdaptiveCourse& course) override;
+    void export_progress(const QString& path, const TransferProgress& progress = {}) const override;
+    ImportReport import_progress(const QString& path, const TransferProgress& progress = {}) override;
+    void export_sessions_csv(int user_id, const QString& path, CsvSeparator separator) const override;
 
 private:
     void save_session_(const SessionValues& values, const SessionKeyStats* keys);

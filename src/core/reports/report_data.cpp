@@ -8,7 +8,7 @@
 
 namespace clavora {
 
-ReportData read_report_data(const Database& db, int user_id, const QString& person_name, const QDateTime& now)
+ReportData read_report_data(const ProgressStore& db, int user_id, const QString& person_name, const QDateTime& now)
 {
     ReportData data;
     data.person_name = person_name.trimmed();
@@ -18,7 +18,7 @@ ReportData read_report_data(const Database& db, int user_id, const QString& pers
     return data;
 }
 
-ReportData read_report_data(const Database& db, const QString& person_name, const QDateTime& now)
+ReportData read_report_data(const ProgressStore& db, const QString& person_name, const QDateTime& now)
 {
     return read_report_data(db, db.current_user_id(), person_name, now);
 }

@@ -3,7 +3,7 @@
 // one unless named) at the moment the report is made, and the figures both PDF
 // writers print.
 
-#include "core/database.h"
+#include "core/progress_store.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,9 +24,9 @@ struct ReportData {
 
 // Reads the figures and chart rows of the profile `user_id`. Database errors
 // are passed on (std::runtime_error).
-ReportData read_report_data(const Database& db, int user_id, const QString& person_name, const QDateTime& now);
+ReportData read_report_data(const ProgressStore& db, int user_id, const QString& person_name, const QDateTime& now);
 // The same for the database's current profile.
-ReportData read_report_data(const Database& db, const QString& person_name, const QDateTime& now);
+ReportData read_report_data(const ProgressStore& db, const QString& person_name, const QDateTime& now);
 
 // The `count` most recent of the report's sessions, newest first.
 std::vector<ChartRow> newest_sessions(const ReportData& data, int count);

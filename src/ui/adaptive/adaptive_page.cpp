@@ -280,9 +280,9 @@ void AdaptivePage::load_course_()
     course_->set_options(options);
     const int user = app_.db().current_user_id();
     try {
-        if (!AdaptiveStore(app_.db()).load(user, course_key_(), *course_)) {
+        if (!app_.db().load_adaptive(user, course_key_(), *course_)) {
             // A first visit: what the learner already typed elsewhere counts.
-            for (const auto& [ch, track] : tracks_from_summary(KeyStatsStore(app_.db()).summary(user)))
+            for (const auto& [ch, track] : tracks_from_summary(app_.db().key_summary(user)))
                 course_->set_track(ch, track);
         }
     } catch (const std::exception& e) {
@@ -364,7 +364,7 @@ void AdaptivePage::show_options_()
 void AdaptivePage::save_course_()
 {
     try {
-        AdaptiveStore(app_.db()).save(app_.db().current_user_id(), course_key_(), *course_);
+        app_.db().save_adaptive(app_.db().current_user_id(), course_key_(), *course_);
     } catch (const std::exception& e) {
         std::cout << "[adaptive] " << e.what() << std::endl;
     }

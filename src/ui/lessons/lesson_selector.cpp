@@ -1,7 +1,7 @@
 #include "ui/lessons/lesson_selector.h"
 #include "ui/widgets/text_scale.h"
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson_manager.h"

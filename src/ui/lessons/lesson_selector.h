@@ -12,7 +12,7 @@
 // the practice frame selected across refreshes and visits, and a finished
 // attempt refreshes the marks at once.
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/lessons/lesson.h"
 #include "ui/shell/page.h"
 

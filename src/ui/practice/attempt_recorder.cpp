@@ -1,6 +1,6 @@
 #include "ui/practice/attempt_recorder.h"
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/practice/exercise.h"
 #include "ui/shell/clavora_app.h"
 

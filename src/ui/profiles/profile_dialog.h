@@ -7,7 +7,7 @@
 // Opened at start-up without a cancel button (closing it then asks whether to
 // quit Clavora) and from the statistics page with one.
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/profile_name.h"
 
 #include <QDialog>

@@ -404,7 +404,7 @@ void ProfilesPage::delete_()
     const auto user = get_selected_();
     if (!user)
         return;
-    if (user->id == Database::DEFAULT_USER_ID) {
+    if (user->id == ProgressStore::DEFAULT_USER_ID) {
         ask::warning(&app_, _("Impossible"), _("Le profil par defaut ne peut pas etre supprime."));
         return;
     }
@@ -423,11 +423,11 @@ void ProfilesPage::delete_()
     }
     if (user->id == current) {
         // The default profile, under the name the database gives it.
-        QString name = QString::fromUtf8(Database::DEFAULT_USER_NAME);
+        QString name = QString::fromUtf8(ProgressStore::DEFAULT_USER_NAME);
         for (const UserRow& u : users_)
-            if (u.id == Database::DEFAULT_USER_ID)
+            if (u.id == ProgressStore::DEFAULT_USER_ID)
                 name = u.name;
-        make_active_(Database::DEFAULT_USER_ID, name);
+        make_active_(ProgressStore::DEFAULT_USER_ID, name);
     }
     refresh();
     ask::information(&app_, _("Fait"), quoted_name(_("Profil '{name}' supprime."), user->name));

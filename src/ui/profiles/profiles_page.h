@@ -7,7 +7,7 @@
 // The right side is a vertical column of sections (details, actions, new
 // profile); a new section is one more block in build_right_().
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "ui/shell/page.h"
 
 #include <QString>

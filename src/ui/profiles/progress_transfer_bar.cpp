@@ -1,6 +1,6 @@
 #include "ui/profiles/progress_transfer_bar.h"
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "core/progress_transfer.h"
 #include "core/settings.h"
@@ -162,21 +162,21 @@ ProgressTransferBar::~ProgressTransferBar()
 
 bool ProgressTransferBar::export_json_to(const QString& path)
 {
-    const Database& db = app_.db();
+    const ProgressStore& db = app_.db();
     return start_([&db, path](Outcome& out, const TransferProgress& progress) {
         out.path = path;
-        export_progress_json(db, path, progress);
+        db.export_progress(path, progress);
         out.kind = Outcome::Kind::Exported;
     });
 }
 
 bool ProgressTransferBar::import_json_from(const QString& path)
 {
-    Database& db = app_.db();
+    ProgressStore& db = app_.db();
     return start_([&db, path](Outcome& out, const TransferProgress& progress) {
         out.path = path;
         out.import = true;
-        out.report = import_progress_json(db, path, QDateTime::currentDateTime(), progress);
+        out.report = db.import_progress(path, progress);
         out.kind = Outcome::Kind::Imported;
     });
 }
@@ -259,8 +259,9 @@ void ProgressTransferBar::finish_(const std::shared_ptr<Outcome>& outcome)
 bool ProgressTransferBar::export_csv_to(const QString& path, const Profile& profile)
 {
     try {
-        export_sessions_csv(app_.db(), profile.id, path,
-                            separator_box_->currentIndex() == 1 ? CsvSeparator::Semicolon : CsvSeparator::Comma);
+        app_.db().export_sessions_csv(profile.id, path,
+                                      separator_box_->currentIndex() == 1 ? CsvSeparator::Semicolon
+                                                                          : CsvSeparator::Comma);
     } catch (const std::exception& e) {
         ask::error(window(), _("Échec de l'export"), QString::fromUtf8(e.what()));
         return false;

@@ -4,7 +4,7 @@
 // the build has it) and the program's own drawing; either may fail, and then
 // the report simply goes without that chart.
 
-#include "core/database.h"
+#include "core/progress_store.h"
 
 #include <QString>
 

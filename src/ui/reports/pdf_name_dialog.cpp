@@ -1,6 +1,6 @@
 #include "ui/reports/pdf_name_dialog.h"
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "ui/ask/ask.h"
 #include "ui/shell/clavora_app.h"

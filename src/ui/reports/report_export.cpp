@@ -1,6 +1,6 @@
 #include "ui/reports/report_export.h"
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "ui/ask/ask.h"
 #include "ui/reports/pdf_name_dialog.h"

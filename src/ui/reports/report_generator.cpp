@@ -1,6 +1,6 @@
 #include "ui/reports/report_generator.h"
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "core/reports/minimal_pdf.h"
 #include "core/theme/color_name.h"
@@ -115,12 +115,12 @@ void pdf_minimal(const QString& path, const ReportData& data, ChartPainters pain
     write_aside([&] { write_minimal_pdf(path, data, images); });
 }
 
-void generate_pdf(const Database& db, const QString& path, const QString& person_name, const ReportOptions& options)
+void generate_pdf(const ProgressStore& db, const QString& path, const QString& person_name, const ReportOptions& options)
 {
     generate_pdf(db, db.current_user_id(), path, person_name, options);
 }
 
-void generate_pdf(const Database& db, int user_id, const QString& path, const QString& person_name,
+void generate_pdf(const ProgressStore& db, int user_id, const QString& path, const QString& person_name,
                   const ReportOptions& options)
 {
     std::cout << "[PDF] _generate_pdf called: " << path.toStdString() << std::endl;

@@ -15,7 +15,7 @@
 
 namespace clavora {
 
-class Database;
+class ProgressStore;
 
 struct ReportOptions {
     // The Qt PDF writer; off, the minimal writer runs at once (the tests' way
@@ -31,10 +31,10 @@ struct ReportOptions {
 // whose message, for a file that cannot be written, is the path and the
 // system's reason. A failure leaves no file at `path` (an existing one stays
 // as it was) and no temporary chart file.
-void generate_pdf(const Database& db, int user_id, const QString& path, const QString& person_name,
+void generate_pdf(const ProgressStore& db, int user_id, const QString& path, const QString& person_name,
                   const ReportOptions& options = {});
 // The same for `db`'s current profile.
-void generate_pdf(const Database& db, const QString& path, const QString& person_name,
+void generate_pdf(const ProgressStore& db, const QString& path, const QString& person_name,
                   const ReportOptions& options = {});
 
 // The two writers, on data already read.

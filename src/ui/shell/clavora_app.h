@@ -22,7 +22,7 @@ class QShortcut;
 namespace clavora {
 
 class Config;
-class Database;
+class ProgressStore;
 struct DrillFocus;
 class LessonManager;
 class FlatButton;
@@ -143,7 +143,7 @@ public:
     Config& config() const { return *config_; }
     // Each setting by name (key and default in one place).
     Settings settings() const { return Settings(*config_); }
-    Database& db() const { return *db_; }
+    ProgressStore& db() const { return *db_; }
     LessonManager& lessons() const { return *lessons_; }
 
     // ---- what the window shows ----
@@ -188,7 +188,7 @@ private:
     QString current_font_;
     int current_font_size_ = 14;
     std::unique_ptr<Config> config_;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<ProgressStore> db_;
     std::unique_ptr<LessonManager> lessons_;
 
     std::span<const PageEntry> page_entries_;

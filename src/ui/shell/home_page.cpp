@@ -1,7 +1,7 @@
 #include "ui/shell/home_page.h"
 #include "ui/widgets/text_scale.h"
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "core/number_format.h"
 #include "ui/shell/clavora_app.h"

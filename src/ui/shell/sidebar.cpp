@@ -1,7 +1,7 @@
 #include "ui/shell/sidebar.h"
 
 #include "core/config.h"
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "core/practice/keyboard_layouts.h"
 #include "ui/shell/clavora_app.h"

@@ -7,7 +7,7 @@
 // The content is a vertical column of sections, each built by its own helper
 // in refresh(); a new section is one more helper called there.
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "ui/shell/page.h"
 
 #include <QString>

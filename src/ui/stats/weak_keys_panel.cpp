@@ -1,6 +1,6 @@
 #include "ui/stats/weak_keys_panel.h"
 
-#include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "ui/ask/ask.h"
 #include "core/lessons/lesson_manager.h"
@@ -185,7 +185,7 @@ void WeakKeysPanel::set_sessions(int n)
 void WeakKeysPanel::refresh()
 {
     try {
-        summary_ = KeyStatsStore(app_.db()).summary(app_.db().current_user_id(), sessions_);
+        summary_ = app_.db().key_summary(app_.db().current_user_id(), sessions_);
     } catch (const std::exception& e) {
         std::cout << "[stats] " << e.what() << std::endl;
         summary_ = KeySummary{};
