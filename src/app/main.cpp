@@ -1,6 +1,7 @@
 // Clavora's entry: builds the main window and runs the event loop. A start-up
 // failure (application folder or database unusable) ends in a message box that
-// names the file and the reason, and a non-zero exit status.
+// names the file and the reason, and a non-zero exit status; leaving the
+// sign-in window of a school machine ends quietly.
 #include "core/app_paths.h"
 #include "core/i18n.h"
 #include "ui/ask/ask.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(application_icon());
 
     clavora::Startup startup = clavora::run_startup();
+    if (!startup.app && startup.error.isEmpty())
+        return 0;  // the learner left the sign-in window
     if (!startup.app) {
         clavora::ask::error(nullptr, QString::fromLatin1(clavora::APP_NAME),
                             clavora::_("Clavora n'a pas pu démarrer.") + QStringLiteral("\n\n") + startup.error);

@@ -142,17 +142,22 @@ void Database::save_session(const QString& lesson_name, const QString& lesson_fi
 
 void Database::save_session(const SessionValues& values)
 {
-    save_session_(values, nullptr);
+    save_session_(utf8(now_text_()), values, nullptr);
 }
 
 void Database::save_session(const SessionValues& values, const SessionKeyStats& keys)
 {
-    save_session_(values, &keys);
+    save_session_(utf8(now_text_()), values, &keys);
 }
 
-void Database::save_session_(const SessionValues& v, const SessionKeyStats* keys)
+void Database::save_session_at(const QString& date, const SessionValues& values, const SessionKeyStats& keys)
 {
-    const std::string when = utf8(now_text_());  // one time for both tables
+    save_session_(utf8(date), values, &keys);
+}
+
+// `when` is one time for both tables.
+void Database::save_session_(const std::string& when, const SessionValues& v, const SessionKeyStats* keys)
+{
     const int uid = current_user_id_;
     guarded(path_, [&] {
         SQLite::Database db = open_connection(path_, false);

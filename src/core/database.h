@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     // The same, with the attempt's per-key records written in the same
     // transaction (key_stats_store.h).
     void save_session(const SessionValues& values, const SessionKeyStats& keys) override;
+    // The same with the time of recording given ("YYYY-MM-DD HH:MM"): a session
+    // typed elsewhere or at another moment (the school store's local copy).
+    void save_session_at(const QString& date, const SessionValues& values, const SessionKeyStats& keys);
 
     GlobalStats get_global_stats_for(int user_id) const override;
     // The `n` newest sessions of the current profile, newest first.
@@ -80,7 +84,7 @@ public:
     void export_sessions_csv(int user_id, const QString& path, CsvSeparator separator) const override;
 
 private:
-    void save_session_(const SessionValues& values, const SessionKeyStats* keys);
+    void save_session_(const std::string& when, const SessionValues& values, const SessionKeyStats* keys);
     QString now_text_() const;
     QString today_text_() const;
 

@@ -128,6 +128,54 @@ void write_session_key_data(SQLite::Database& db, std::int64_t session_id, const
     }
 }
 
+SessionKeyStats read_session_key_data(SQLite::Database& db, std::int64_t session_id)
+{
+    SessionKeyStats stats;
+    SQLite::Statement key(db,
+                          "SELECT ch, presses, errors, interval_count, interval_sum_ms, median_ms "
+                          "FROM session_keys WHERE session_id = ? ORDER BY ch");
+    key.bind(1, session_id);
+    while (key.executeStep()) {
+        KeyRecord k;
+        k.ch = char_of(QString::fromUtf8(key.getColumn(0).getText()));
+        k.presses = key.getColumn(1).getInt();
+        k.errors = key.getColumn(2).getInt();
+        k.interval_count = key.getColumn(3).getInt();
+        k.interval_sum_ms = key.getColumn(4).getDouble();
+        k.median_ms = key.getColumn(5).getDouble();
+        stats.interval_count += k.interval_count;
+        stats.keys.push_back(std::move(k));
+    }
+    std::sort(stats.keys.begin(), stats.keys.end(), [](const KeyRecord& a, const KeyRecord& b) { return a.ch < b.ch; });
+    SQLite::Statement wrong(db, "SELECT expected, typed, count FROM session_key_errors WHERE session_id = ? "
+                                "ORDER BY count DESC, typed");
+    wrong.bind(1, session_id);
+    while (wrong.executeStep()) {
+        const char32_t expected = char_of(QString::fromUtf8(wrong.getColumn(0).getText()));
+        auto it = std::lower_bound(stats.keys.begin(), stats.keys.end(), expected,
+                                   [](const KeyRecord& k, char32_t c) { return k.ch < c; });
+        if (it != stats.keys.end() && it->ch == expected)
+            it->wrong.push_back(
+                WrongCount{char_of(QString::fromUtf8(wrong.getColumn(1).getText())), wrong.getColumn(2).getInt()});
+    }
+    SQLite::Statement pair(db, "SELECT pair, count, sum_ms FROM session_bigrams WHERE session_id = ? ORDER BY pair");
+    pair.bind(1, session_id);
+    while (pair.executeStep()) {
+        const QList<uint> chars = QString::fromUtf8(pair.getColumn(0).getText()).toUcs4();
+        if (chars.size() != 2)
+            continue;
+        stats.bigrams.push_back(
+            BigramRecord{char32_t(chars[0]), char32_t(chars[1]), pair.getColumn(1).getInt(), pair.getColumn(2).getDouble()});
+    }
+    SQLite::Statement rhythm(db, "SELECT consistency_cv, interval_mean_ms FROM session_rhythm WHERE session_id = ?");
+    rhythm.bind(1, session_id);
+    if (rhythm.executeStep()) {
+        stats.consistency_cv = rhythm.getColumn(0).getDouble();
+        stats.interval_mean_ms = rhythm.getColumn(1).getDouble();
+    }
+    return stats;
+}
+
 const KeyFigures* KeySummary::find(char32_t ch) const
 {
     auto it = std::lower_bound(keys.begin(), keys.end(), ch, [](const KeyFigures& k, char32_t c) { return k.ch < c; });

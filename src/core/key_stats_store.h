@@ -35,6 +35,9 @@ void create_key_tables(SQLite::Database& db);
 // Writes the key records of session `session_id` on an open connection, inside
 // the caller's transaction.
 void write_session_key_data(SQLite::Database& db, std::int64_t session_id, const SessionKeyStats& stats);
+// Reads back what write_session_key_data wrote for session `session_id`
+// (empty when the session has no key records).
+SessionKeyStats read_session_key_data(SQLite::Database& db, std::int64_t session_id);
 
 // One key summed over several sessions.
 struct KeyFigures {

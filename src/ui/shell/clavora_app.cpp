@@ -7,6 +7,9 @@
 #include "core/app_paths.h"
 #include "core/config.h"
 #include "core/database.h"
+#include "core/school/school_sync.h"
+#include "core/school/server_config.h"
+#include "ui/school/school_start.h"
 #include "core/durations.h"
 #include "core/i18n.h"
 #include "core/lessons/lesson_manager.h"
@@ -52,7 +55,13 @@ constexpr int PROFILE_QUESTION_DELAY_MS = 100;
 
 }  // namespace
 
-ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<const PageEntry> pages)
+StoreSetup::StoreSetup() = default;
+StoreSetup::StoreSetup(StoreSetup&&) noexcept = default;
+StoreSetup& StoreSetup::operator=(StoreSetup&&) noexcept = default;
+StoreSetup::~StoreSetup() = default;
+
+ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<const PageEntry> pages,
+                       const StoreOpener& open_store)
     : page_entries_(pages)
 {
     // 1. The window class: WM_CLASS on X11, the desktop entry on Wayland.
@@ -67,7 +76,8 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
     report_failed_setting_saves(*this);
     set_language(settings().language());
     choose_first_layout_(system_keyboard);
-    db_ = std::make_unique<Database>(config_->data_dir());
+    if (!open_store)
+        db_ = std::make_unique<Database>(config_->data_dir());
     lessons_ = std::make_unique<LessonManager>(config_->lessons_dir());
 
     // 6-7. Title and maximised state (the same window state on every platform).
@@ -92,6 +102,17 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
     current_font_ = settings().font_family();
     current_font_size_ = settings().font_size();
     install_font_fallbacks();
+
+    // At school the store comes from the sign-in window, which takes the
+    // language, look and font just set; nothing on it waits for the server
+    // before the learner signs in.
+    if (open_store) {
+        std::optional<StoreSetup> setup = open_store(*this);
+        if (!setup)
+            throw StartupLeft{};
+        sync_ = std::move(setup->sync);
+        db_ = std::move(setup->store);
+    }
 
     // 10. Interface, reachable from the keyboard and described to assistive
     // technologies.
@@ -479,6 +500,11 @@ QWidget* ClavoraApp::main_area() const
     return main_area_;
 }
 
+QString ClavoraApp::sidebar_server_text() const
+{
+    return sidebar_->server_text();
+}
+
 QString ClavoraApp::sidebar_profile_text() const
 {
     return sidebar_->profile_text();
@@ -629,7 +655,18 @@ Startup run_startup()
 {
     Startup result;
     try {
-        result.app = std::make_unique<ClavoraApp>();
+        // A server configured (server_config.h): the learner signs in to it.
+        const school::ServerConfigResult server = school::system_server_config();
+        if (!server.error.isEmpty())
+            throw std::runtime_error(server.error.toStdString());
+        StoreOpener open_store;
+        if (server.server)
+            open_store = [config = *server.server](ClavoraApp& app) {
+                return open_school_store(config, app.config().data_dir(), app.colors(), app.current_font());
+            };
+        result.app = std::make_unique<ClavoraApp>(query_system_keyboard, page_table(), open_store);
+    } catch (const StartupLeft&) {
+        // Left at the sign-in window: no window and nothing to say.
     } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
     }

@@ -12,7 +12,9 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QFrame;
@@ -31,6 +33,9 @@ class MakerLogo;
 class Page;
 class PracticeFrame;
 class Sidebar;
+namespace school {
+class SchoolSync;
+}
 
 inline constexpr const char* APP_NAME = "Clavora";
 
@@ -40,6 +45,25 @@ inline constexpr int SIDEBAR_WIDTH = 220;
 // The shortcut of the `n`-th sidebar page from 0 (Ctrl+1 …); empty past the ninth.
 QKeySequence nav_shortcut(int n);
 
+// The progress store the window works with; at school also the sender whose
+// state the sidebar shows (null at home).
+struct StoreSetup {
+    std::unique_ptr<ProgressStore> store;
+    std::unique_ptr<school::SchoolSync> sync;
+
+    StoreSetup();
+    StoreSetup(StoreSetup&&) noexcept;
+    StoreSetup& operator=(StoreSetup&&) noexcept;
+    ~StoreSetup();
+};
+// Opens the store once the settings, the language and the look are ready;
+// nothing when the learner left before there was one (the sign-in window).
+using StoreOpener = std::function<std::optional<StoreSetup>(ClavoraApp&)>;
+
+// Thrown by the start-up when the learner left the sign-in window: no window,
+// nothing to report.
+struct StartupLeft {};
+
 class ClavoraApp : public QMainWindow {
     Q_OBJECT
 public:
@@ -47,9 +71,11 @@ public:
     // reason) when the application folder or the database cannot be used.
     // `system_keyboard` tells the keyboard of the system, asked only when the
     // settings hold no layout yet (the very first start). `pages` are the
-    // pages of the sidebar and the main area (page_table.h).
+    // pages of the sidebar and the main area (page_table.h). `open_store`
+    // opens the progress store (empty: the progress file of the application
+    // folder, as at home); when it gives none, throws StartupLeft.
     explicit ClavoraApp(const SystemKeyboardQuery& system_keyboard = query_system_keyboard,
-                        std::span<const PageEntry> pages = page_table());
+                        std::span<const PageEntry> pages = page_table(), const StoreOpener& open_store = {});
     ~ClavoraApp() override;
 
     // Destroys the sidebar and every page and builds them anew (start-up, and
@@ -145,6 +171,8 @@ public:
     Settings settings() const { return Settings(*config_); }
     ProgressStore& db() const { return *db_; }
     LessonManager& lessons() const { return *lessons_; }
+    // The sender to the school's server; null at home.
+    const school::SchoolSync* school_sync() const { return sync_.get(); }
 
     // ---- what the window shows ----
     // The key of the page on show; empty before the first one is shown.
@@ -161,6 +189,8 @@ public:
     // The sidebar's profile line ("👤 Name") and keyboard line ("⌨ AZERTY français").
     QString sidebar_profile_text() const;
     QString sidebar_keyboard_text() const;
+    // The sidebar's line about the school's server; empty when it is hidden.
+    QString sidebar_server_text() const;
     // The keyboard line for a stored layout name.
     static QString keyboard_caption(const QString& layout_name);
     // The maker's logo in the sidebar; null when no logo could be shown.
@@ -188,6 +218,8 @@ private:
     QString current_font_;
     int current_font_size_ = 14;
     std::unique_ptr<Config> config_;
+    // Declared before the store, which tells it of each attempt.
+    std::unique_ptr<school::SchoolSync> sync_;
     std::unique_ptr<ProgressStore> db_;
     std::unique_ptr<LessonManager> lessons_;
 
@@ -204,7 +236,8 @@ private:
 };
 
 // Start-up as the program's entry runs it: the window, or the reason it could
-// not be made (the file and the error) with a null window.
+// not be made (the file and the error) with a null window; a null window and
+// no error when the learner left the sign-in window.
 struct Startup {
     std::unique_ptr<ClavoraApp> app;
     QString error;

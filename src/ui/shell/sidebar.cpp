@@ -4,6 +4,7 @@
 #include "core/progress_store.h"
 #include "core/i18n.h"
 #include "core/practice/keyboard_layouts.h"
+#include "core/school/school_sync.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/widgets/flat_button.h"
 #include "ui/shell/maker_logo.h"
@@ -23,6 +24,15 @@
 #include <cstdio>
 
 namespace clavora {
+
+QString server_line_text(const school::SyncState& state, bool slow)
+{
+    if (state.waiting <= 0 || (state.reachable && !slow))
+        return {};
+    if (state.waiting == 1)
+        return _("Serveur injoignable — 1 séance en attente");
+    return _("Serveur injoignable — {n} séances en attente").replace(QStringLiteral("{n}"), QString::number(state.waiting));
+}
 
 Sidebar::Sidebar(QWidget* parent, ClavoraApp& app, std::span<const PageEntry> entries,
                  std::function<void(const QString&)> open)
@@ -95,8 +105,23 @@ Sidebar::Sidebar(QWidget* parent, ClavoraApp& app, std::span<const PageEntry> en
     }
     column->addStretch(1);
 
-    // Bottom, top to bottom: logo, separator, profile, keyboard layout, separator.
+    // Bottom, top to bottom: logo, (at school) the server line, separator,
+    // profile, keyboard layout, separator.
     build_logo_block_(column);
+    if (const school::SchoolSync* sync = app.school_sync()) {
+        server_label_ = make_label(this, QString(), ClavoraApp::default_font(9), colors["warning"], surface, 8, 4);
+        server_label_->setObjectName(QStringLiteral("server_line"));
+        server_label_->setAlignment(Qt::AlignCenter);
+        server_label_->setWordWrap(true);
+        server_label_->hide();
+        column->addWidget(server_label_);
+        slow_timer_ = new QTimer(this);
+        slow_timer_->setSingleShot(true);
+        slow_timer_->setInterval(SLOW_SERVER_MS);
+        connect(slow_timer_, &QTimer::timeout, this, [this, sync] { show_sync_state(sync->state()); });
+        connect(sync, &school::SchoolSync::state_changed, this, &Sidebar::show_sync_state);
+        show_sync_state(sync->state());
+    }
     column->addWidget(make_separator(this, line, surface, 10, 4));
     profile_label_ = make_label(this, QStringLiteral("👤 ") + app.db().current_user_name(), ClavoraApp::default_font(10),
                                 colors["accent2"], surface, 0, 2);
@@ -125,6 +150,28 @@ void Sidebar::mark_current(const QString& key)
 void Sidebar::set_profile_name(const QString& name)
 {
     profile_label_->setText(QStringLiteral("👤 ") + name);
+}
+
+void Sidebar::show_sync_state(const school::SyncState& state)
+{
+    if (!server_label_)
+        return;
+    // The wait counts from the moment attempts began to wait.
+    if (state.waiting <= 0)
+        slow_timer_->stop();
+    else if (waiting_ <= 0)
+        slow_timer_->start();
+    waiting_ = state.waiting;
+    const bool slow = state.waiting > 0 && !slow_timer_->isActive();
+    const QString text = server_line_text(state, slow);
+    server_label_->setText(text);
+    server_label_->setAccessibleName(text);
+    server_label_->setVisible(!text.isEmpty());
+}
+
+QString Sidebar::server_text() const
+{
+    return server_label_ && !server_label_->isHidden() ? server_label_->text() : QString();
 }
 
 void Sidebar::set_keyboard_caption(const QString& caption)

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's sidebar: head, a button for each page with an icon, the
-// maker's logo, and the profile and keyboard lines.
+// maker's logo, and the profile and keyboard lines; at school, a discreet line
+// while attempts wait for the server.
 
 #include <QFrame>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <span>
 
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace clavora {
@@ -18,6 +20,14 @@ class ClavoraApp;
 class FlatButton;
 class MakerLogo;
 struct PageEntry;
+namespace school {
+struct SyncState;
+}
+
+// The server line for `state`: empty when nothing waits; when attempts wait
+// and the server was not reached (or `slow`: they have waited a while for a
+// server that answers), "Serveur injoignable — 3 séances en attente".
+QString server_line_text(const school::SyncState& state, bool slow);
 
 class Sidebar : public QFrame {
     Q_OBJECT
@@ -36,6 +46,12 @@ public:
     void set_keyboard_caption(const QString& caption);
     QString profile_text() const;
     QString keyboard_text() const;
+    // Follows the sender to the school's server (app.school_sync()).
+    void show_sync_state(const school::SyncState& state);
+    // The server line as shown; empty when hidden.
+    QString server_text() const;
+    // How long attempts may wait on a server that answers before the line says so.
+    static constexpr int SLOW_SERVER_MS = 5000;
     // The maker's logo; null when no logo could be shown.
     const MakerLogo* logo() const { return logo_; }
 
@@ -47,6 +63,9 @@ private:
     QHash<QString, FlatButton*> nav_buttons_;
     QLabel* profile_label_ = nullptr;
     QLabel* keyboard_label_ = nullptr;
+    QLabel* server_label_ = nullptr;
+    QTimer* slow_timer_ = nullptr;  // armed while attempts wait on a server that answers
+    int waiting_ = 0;
     MakerLogo* logo_ = nullptr;
 };
 
