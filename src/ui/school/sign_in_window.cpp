@@ -18,7 +18,7 @@ namespace clavora {
 
 namespace {
 
-QString opt(const char* key)
+QString sign_in_option(const char* key)
 {
     return QString::fromLatin1(key);
 }
@@ -100,14 +100,14 @@ void SignInWindow::build_(const Palette& colors, const QString& font_family)
     set_label_padding(message_, QMargins(0, 6, 0, 6));
     column->addWidget(message_);
 
-    button_ = new FlatButton(this, {{opt("text"), _("Se connecter")},
-                                    {opt("font"), QVariant::fromValue(font_of(font_family, 12, true))},
-                                    {opt("bg"), colour_option(colors["accent"])},
-                                    {opt("fg"), colour_option(colors["on_accent"])},
-                                    {opt("activebackground"), colour_option(colors["accent"].darker(120))},
-                                    {opt("padx"), 18},
-                                    {opt("pady"), 8},
-                                    {opt("cursor"), int(Qt::PointingHandCursor)}});
+    button_ = new FlatButton(this, {{sign_in_option("text"), _("Se connecter")},
+                                    {sign_in_option("font"), QVariant::fromValue(font_of(font_family, 12, true))},
+                                    {sign_in_option("bg"), colour_option(colors["accent"])},
+                                    {sign_in_option("fg"), colour_option(colors["on_accent"])},
+                                    {sign_in_option("activebackground"), colour_option(colors["accent"].darker(120))},
+                                    {sign_in_option("padx"), 18},
+                                    {sign_in_option("pady"), 8},
+                                    {sign_in_option("cursor"), int(Qt::PointingHandCursor)}});
     button_->setObjectName(QStringLiteral("sign_in_button"));
     button_->set_command([this] { submit(); });
     column->addWidget(button_, 0, Qt::AlignHCenter);
