@@ -133,18 +133,6 @@ void Database::set_current_user(int user_id, const QString& user_name)
 // ---------------------------------------------------------------------------
 // Sessions and progress
 
-void Database::save_session(const QString& lesson_name, const QString& lesson_file, int cpm, int wpm, double accuracy,
-                            int errors, double duration_seconds, int chars_typed, const QString& keyboard_layout)
-{
-    save_session(SessionValues{lesson_name, lesson_file, cpm, wpm, accuracy, errors, duration_seconds, chars_typed,
-                               keyboard_layout});
-}
-
-void Database::save_session(const SessionValues& values)
-{
-    save_session_(utf8(now_text_()), values, nullptr);
-}
-
 void Database::save_session(const SessionValues& values, const SessionKeyStats& keys)
 {
     save_session_(utf8(now_text_()), values, &keys);

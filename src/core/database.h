@@ -45,12 +45,10 @@ public:
     const QString& current_user_name() const override { return current_user_name_; }
     void set_current_user(int user_id, const QString& user_name) override;
 
-    // Records a session for the current profile and updates the lesson's progress.
-    void save_session(const QString& lesson_name, const QString& lesson_file, int cpm, int wpm, double accuracy,
-                      int errors, double duration_seconds, int chars_typed, const QString& keyboard_layout);
-    void save_session(const SessionValues& values);
-    // The same, with the attempt's per-key records written in the same
+    // Records a session for the current profile and updates the lesson's
+    // progress, with the attempt's per-key records written in the same
     // transaction (key_stats_store.h).
+    using ProgressStore::save_session;
     void save_session(const SessionValues& values, const SessionKeyStats& keys) override;
     // The same with the time of recording given ("YYYY-MM-DD HH:MM"): a session
     // typed elsewhere or at another moment (the school store's local copy).

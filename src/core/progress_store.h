@@ -54,6 +54,14 @@ public:
     // Records a finished attempt with its per-key records for the current
     // profile and updates the lesson's progress.
     virtual void save_session(const SessionValues& values, const SessionKeyStats& keys) = 0;
+    // The same without key records.
+    void save_session(const SessionValues& values) { save_session(values, SessionKeyStats{}); }
+    void save_session(const QString& lesson_name, const QString& lesson_file, int cpm, int wpm, double accuracy,
+                      int errors, double duration_seconds, int chars_typed, const QString& keyboard_layout)
+    {
+        save_session(SessionValues{lesson_name, lesson_file, cpm, wpm, accuracy, errors, duration_seconds, chars_typed,
+                                   keyboard_layout});
+    }
     virtual GlobalStats get_global_stats_for(int user_id) const = 0;
     GlobalStats get_global_stats() const { return get_global_stats_for(current_user_id()); }
     // The `n` newest sessions of the current profile, newest first.

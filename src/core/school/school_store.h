@@ -37,6 +37,7 @@ public:
     const QString& current_user_name() const override { return copy_.current_user_name(); }
     void set_current_user(int user_id, const QString& user_name) override;
 
+    using ProgressStore::save_session;
     void save_session(const SessionValues& values, const SessionKeyStats& keys) override;
     GlobalStats get_global_stats_for(int user_id) const override { return copy_.get_global_stats_for(user_id); }
     std::vector<SessionRow> get_recent_sessions(int n = RECENT_DEFAULT) const override

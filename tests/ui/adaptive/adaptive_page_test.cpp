@@ -150,7 +150,7 @@ TEST_F(AdaptivePageTest, AFastTextStoresASessionGreensTheStripAndUnlocksTheNextL
     EXPECT_EQ(rows[0].chars_typed, int(page.exercise().length()));
     EXPECT_EQ(rows[0].keyboard_layout, QStringLiteral("AZERTY"));
     // Its key records are there for the statistics.
-    const KeySummary keys = KeyStatsStore(app_->db()).summary(app_->db().current_user_id());
+    const KeySummary keys = app_->db().key_summary(app_->db().current_user_id());
     EXPECT_EQ(keys.sessions_with_keys, 1);
     ASSERT_NE(keys.find(order[0]), nullptr);
 
@@ -265,8 +265,7 @@ TEST_F(AdaptivePageTest, OnceEveryLetterIsLearntATextTurnsCapitalsOn)
     learnt.set_unlocked(order);
     for (const char32_t c : order)
         learnt.set_track(c, {KeyTrack::ACCURACY_WINDOW, 0, KeyTrack::WINDOW, KeyTrack::WINDOW * 200, 200});
-    AdaptiveStore(app_->db()).save(app_->db().current_user_id(), {QStringLiteral("fr"), QStringLiteral("AZERTY")},
-                                   learnt);
+    app_->db().save_adaptive(app_->db().current_user_id(), {QStringLiteral("fr"), QStringLiteral("AZERTY")}, learnt);
 
     AdaptivePage& page = open();
     const auto checks = page.findChildren<QCheckBox*>();

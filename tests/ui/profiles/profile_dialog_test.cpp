@@ -25,7 +25,7 @@ using clavora::testing::ShellTest;
 
 namespace {
 
-QStringList names(const Database& db)
+QStringList names(const ProgressStore& db)
 {
     QStringList out;
     for (const UserRow& u : db.get_users())

@@ -270,7 +270,7 @@ TEST_F(SettingsPageTest, ClearingTheProgressAsksAndKeepsOtherProfiles)
 {
     start();
     QTest::qWait(150);  // past the profile question of the start-up
-    Database& db = app_->db();
+    ProgressStore& db = app_->db();
     db.save_session(QStringLiteral("L"), QStringLiteral("l.txt"), 120, 24, 95.0, 1, 30.0, 60, QStringLiteral("AZERTY"));
     const int other = db.create_user(QStringLiteral("Zoé"));
     EXPECT_EQ(db.get_global_stats_for(other).sessions, 0);

@@ -3,8 +3,11 @@
 
 #include "support/console_capture.h"
 
+#include "core/i18n.h"
+#include "core/school/school_sync.h"
 #include "ui/shell/clavora_app.h"
 #include "ui/shell/maker_logo.h"
+#include "ui/shell/sidebar.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -130,6 +133,41 @@ TEST(MakerLogoInSidebar, MissingLogoPrintsTheLineAndLeavesTheBlockEmpty)
     QWidget* block = app.sidebar()->findChild<QWidget*>(QStringLiteral("logo_block"));
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(block->findChildren<QLabel*>().isEmpty());
+}
+
+// The school's server line: said only while attempts wait, on a server out
+// of reach or one slow to take them; gone once nothing waits.
+TEST(ServerLine, SaysWhatWaitsOnlyWhileItWaits)
+{
+    set_language(QStringLiteral("fr"));
+    const struct {
+        bool reachable;
+        int waiting;
+        bool slow;
+        const char* text;
+    } cases[] = {
+        {true, 0, false, ""},
+        {false, 0, false, ""},  // nothing waits: nothing to say
+        {true, 0, true, ""},
+        {true, 2, false, ""},  // on its way to a server that answers
+        {false, 3, false, "Serveur injoignable — 3 séances en attente"},
+        {false, 1, false, "Serveur injoignable — 1 séance en attente"},
+        {true, 4, true, "Serveur injoignable — 4 séances en attente"},
+    };
+    for (const auto& c : cases) {
+        school::SyncState state;
+        state.reachable = c.reachable;
+        state.waiting = c.waiting;
+        EXPECT_EQ(server_line_text(state, c.slow), QString::fromUtf8(c.text))
+            << c.reachable << ' ' << c.waiting << ' ' << c.slow;
+    }
+}
+
+TEST_F(ShellTest, AtHomeTheSidebarHasNoServerLine)
+{
+    EXPECT_EQ(app().school_sync(), nullptr);
+    EXPECT_EQ(app().sidebar()->findChild<QLabel*>(QStringLiteral("server_line")), nullptr);
+    EXPECT_TRUE(app().sidebar_server_text().isEmpty());
 }
 
 #include "sidebar_test.moc"
