@@ -24,7 +24,6 @@ std::optional<StoreSetup> open_school_store(const school::ServerConfig& server, 
         if (answer.outcome == school::SignInOutcome::Ok) {
             const school::PullResult pulled =
                 school::pull_history(server, who, outbox, school::copy_folder(data_dir, who.login), answer.name);
-            std::cout << "DEBUG pulled " << pulled.ok << " " << pulled.sessions << " " << pulled.error.toStdString() << std::endl;
             if (!pulled.ok)
                 std::cout << "[school] history not refreshed: " << pulled.error.toStdString() << std::endl;
         }
