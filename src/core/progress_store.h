@@ -92,9 +92,6 @@ public:
     // Deletes the sessions and progress of profile `user_id`; the profile stays.
     virtual void clear_all_of(int user_id) = 0;
     void clear_all() { clear_all_of(current_user_id()); }
-    // Whether profiles can be created and deleted here (at school the
-    // administrator makes the learners).
-    virtual bool profiles_editable() const { return true; }
 
     // ---- moving progress between computers (progress_transfer.h) ----
     // Both may run on another thread than the window's (a connection of their

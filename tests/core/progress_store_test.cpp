@@ -127,7 +127,6 @@ TEST_P(ProgressStoreTest, AFinishedAttemptIsReadBackWithItsKeysAndProgress)
 TEST_P(ProgressStoreTest, ProfilesAreTheStoresOwnAffair)
 {
     if (!GetParam().school) {
-        EXPECT_TRUE(store->profiles_editable());
         const int id = store->create_user(QStringLiteral("Bob"));
         EXPECT_EQ(store->get_users().size(), 2u);
         store->delete_user(id);
@@ -136,7 +135,6 @@ TEST_P(ProgressStoreTest, ProfilesAreTheStoresOwnAffair)
     }
     // At school the learner is the one profile, under their name, and the
     // profile operations are refused with a sentence, changing nothing.
-    EXPECT_FALSE(store->profiles_editable());
     ASSERT_EQ(store->get_users().size(), 1u);
     EXPECT_EQ(store->get_users()[0].name, LEARNER);
     EXPECT_EQ(store->current_user_name(), LEARNER);

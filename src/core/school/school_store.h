@@ -69,7 +69,6 @@ public:
     int create_user(const QString& name) override;
     void delete_user(int user_id) override;
     void clear_all_of(int user_id) override;
-    bool profiles_editable() const override { return false; }
 
     // The learner's history, as the home program writes it.
     void export_progress(const QString& path) const override { copy_.export_progress(path); }
