@@ -26,7 +26,11 @@
 # sounds; parec records the sink, and the run ends with how many key sounds it
 # heard. Compare with a run without it.
 #
-# Usage: [GAP_MS=250] [KEY_SOUND=on] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
+# With SCHOOL=on, every Clavora of the run is a school machine's: a PostgreSQL
+# server of the run's own, CLAVORA_SERVER set, the learner signing in before
+# the free page is opened; the figures compare with a run without it.
+#
+# Usage: [GAP_MS=250] [KEY_SOUND=on] [SCHOOL=on] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
 #        (defaults: build/default, 3, 60); CLAVORA=path measures another build.
 set -euo pipefail
 
@@ -36,6 +40,7 @@ ROUNDS="${2:-3}"
 KEYS="${3:-60}"
 GAP_MS="${GAP_MS:-250}"
 KEY_SOUND="${KEY_SOUND:-off}"
+SCHOOL="${SCHOOL:-off}"
 
 "$ROOT/scripts/install-deps.sh" libx11-dev libxext-dev libxtst-dev xclip
 mkdir -p "$BUILD"
@@ -47,7 +52,7 @@ if [ -f "$BUILD/CMakeCache.txt" ]; then
 else
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$BUILD" --target clavora bare_field keylat --parallel 2 >/dev/null
+cmake --build "$BUILD" --target clavora clavora-admin bare_field keylat --parallel 2 >/dev/null
 
 CLAVORA="${CLAVORA:-$BUILD/clavora}"   # CLAVORA=... measures another build of it
 BARE="$BUILD/bench/bare_field"
@@ -69,6 +74,7 @@ XVFB_PID=$!
 PIDS=()
 cleanup() {
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ "$SCHOOL" = on ] && school_server_stop
   kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$WORK"
@@ -106,6 +112,13 @@ if [ "$KEY_SOUND" = on ]; then
   parec -d clavora_bench.monitor --raw --format=s16le --rate=8000 --channels=1 --latency-msec=50 >"$WORK/sink.raw" &
   PIDS+=($!)
   CONFIG_EXTRA=', "key_sound": true'
+fi
+
+SCHOOL_CONNINFO=""
+if [ "$SCHOOL" = on ]; then
+  # shellcheck source=../school/sign_in.sh
+  . "$ROOT/bench/school/sign_in.sh"
+  school_server_start "$WORK" "$BUILD" >/dev/null
 fi
 
 click() { xdotool mousemove "$1" "$2" click 1; }
@@ -149,10 +162,23 @@ start_clavora() {
 {"exercise_bg": "#$EX_BG", "exercise_cursor": "#$EX_CURSOR", "exercise_pending": "#$EX_PENDING"$CONFIG_EXTRA}
 EOF
   LOG="$WORK/clavora.$1.log"
-  (cd "$home" && HOME="$home" exec "$CLAVORA" >"$LOG" 2>&1) &
+  if [ "$SCHOOL" = on ]; then
+    (cd "$home" && HOME="$home" CLAVORA_SERVER="$SCHOOL_CONNINFO" exec "$CLAVORA" >"$LOG" 2>&1) &
+  else
+    (cd "$home" && HOME="$home" exec "$CLAVORA" >"$LOG" 2>&1) &
+  fi
   CLAV_PID=$!
   PIDS+=("$CLAV_PID")
   wait_for 20 xdotool search --onlyvisible --name '^Clavora$' || { tail -20 "$LOG" >&2; die "no Clavora window"; }
+  if [ "$SCHOOL" = on ]; then
+    # The sign-in window first (its button has the accent colour too); the
+    # main window takes its place.
+    local sign_in
+    sign_in=$(xdotool search --onlyvisible --name '^Clavora$' | head -1)
+    school_sign_in "$sign_in"
+    other_window() { xdotool search --onlyvisible --name '^Clavora$' | grep -vqx "$1"; }
+    wait_for 30 other_window "$sign_in" || { tail -20 "$LOG" >&2; die "no main window after sign-in"; }
+  fi
   # Home page: "Pratique libre" is the surface2 button right of the accent one.
   wait_for 10 has_colour "$ACCENT" || die "home page not drawn"
   sleep 0.5
