@@ -2,6 +2,8 @@
 // profile is current, against a real progress file.
 #include "core/reports/report_data.h"
 
+#include "core/database.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
