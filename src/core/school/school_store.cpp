@@ -124,6 +124,13 @@ void SchoolStore::save_session(const SessionValues& values, const SessionKeyStat
     }
 }
 
+void SchoolStore::save_adaptive(int user_id, const AdaptiveCourse& course)
+{
+    outbox_.set_adaptive(login_, course);
+    wake_();
+    copy_.save_adaptive(user_id, course);
+}
+
 int SchoolStore::create_user(const QString&)
 {
     throw std::runtime_error(utf8(_("Sur un poste de l'école, les élèves sont inscrits par l'administrateur.")));
@@ -170,7 +177,7 @@ bool SchoolStore::in_copy_(const SessionRow& s) const
     });
 }
 
-ImportReport SchoolStore::import_progress(const QString& path)
+ImportReport SchoolStore::import_progress(const QString& path, const TransferProgress& progress)
 {
     // The home import checks the file whole into a scratch file beside the
     // copy (a refusal leaves everything as it was).
@@ -178,7 +185,7 @@ ImportReport SchoolStore::import_progress(const QString& path)
     if (!scratch_dir.isValid())
         write_failed(scratch_dir.path(), scratch_dir.errorString());
     Database scratch(scratch_dir.path(), clock_);
-    scratch.import_progress(path);
+    scratch.import_progress(path, progress);
 
     // Whose sessions: the file's one profile with sessions, else the one
     // bearing the learner's name.

@@ -58,10 +58,9 @@ public:
         return copy_.key_summary(user_id, last_sessions);
     }
 
-    // The course stays on this machine's copy; a copy pulled without one
-    // starts again from the learner's key records.
     bool load_adaptive(int user_id, AdaptiveCourse& course) const override { return copy_.load_adaptive(user_id, course); }
-    void save_adaptive(int user_id, const AdaptiveCourse& course) override { copy_.save_adaptive(user_id, course); }
+    // The course goes to the copy and, its latest state only, to the outbox.
+    void save_adaptive(int user_id, const AdaptiveCourse& course) override;
 
     // The learner alone; creating, deleting and clearing profiles are refused
     // with a sentence saying who does it.
@@ -71,7 +70,10 @@ public:
     void clear_all_of(int user_id) override;
 
     // The learner's history, as the home program writes it.
-    void export_progress(const QString& path) const override { copy_.export_progress(path); }
+    void export_progress(const QString& path, const TransferProgress& progress = {}) const override
+    {
+        copy_.export_progress(path, progress);
+    }
     void export_sessions_csv(int user_id, const QString& path, CsvSeparator separator) const override
     {
         copy_.export_sessions_csv(user_id, path, separator);
@@ -83,7 +85,8 @@ public:
     // name) not yet in the copy go to the outbox and the copy. Their UUIDs are
     // made from the login and the session, so importing a file twice, here or
     // on another machine, stores each session once on the server.
-    ImportReport import_progress(const QString& path) override;
+    // `progress` follows the check of the file.
+    ImportReport import_progress(const QString& path, const TransferProgress& progress = {}) override;
 
 private:
     void adopt_learner_name_();
