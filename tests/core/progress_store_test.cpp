@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace clavora {
 namespace {
@@ -29,6 +30,11 @@ struct StoreKind {
     const char* name;
     bool school;
 };
+
+void PrintTo(const StoreKind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
 
 class ProgressStoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:
