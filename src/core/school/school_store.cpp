@@ -124,11 +124,11 @@ void SchoolStore::save_session(const SessionValues& values, const SessionKeyStat
     }
 }
 
-void SchoolStore::save_adaptive(int user_id, const AdaptiveCourse& course)
+void SchoolStore::save_adaptive(int user_id, const CourseKey& key, const AdaptiveCourse& course)
 {
     outbox_.set_adaptive(login_, course);
     wake_();
-    copy_.save_adaptive(user_id, course);
+    copy_.save_adaptive(user_id, key, course);
 }
 
 int SchoolStore::create_user(const QString&)

@@ -58,9 +58,12 @@ public:
         return copy_.key_summary(user_id, last_sessions);
     }
 
-    bool load_adaptive(int user_id, AdaptiveCourse& course) const override { return copy_.load_adaptive(user_id, course); }
+    bool load_adaptive(int user_id, const CourseKey& key, AdaptiveCourse& course) const override
+    {
+        return copy_.load_adaptive(user_id, key, course);
+    }
     // The course goes to the copy and, its latest state only, to the outbox.
-    void save_adaptive(int user_id, const AdaptiveCourse& course) override;
+    void save_adaptive(int user_id, const CourseKey& key, const AdaptiveCourse& course) override;
 
     // The learner alone; creating, deleting and clearing profiles are refused
     // with a sentence saying who does it.
