@@ -1,0 +1,71 @@
+#pragma once
+// A course made for one keyboard layout in one language, from the layout's
+// own rows and fingers: the home row's index keys first, then two keys at a
+// time outward by finger, then the top and bottom rows, capitals with the
+// Shift of the other hand, the number row, the punctuation and the accented
+// letters the language writes, then real sentences. Each lesson drills its
+// new keys, mixes them with the keys already learnt, then gives words of the
+// language made only of the keys learnt so far, most frequent first, and a
+// short text of them. The same layout, language and words give the same
+// course, byte for byte.
+//
+// A course is stored as lesson files in a folder of its own inside the
+// lessons folder, "<language>-<layout>" ("fr-azerty"), its files carrying
+// that name ("fr-azerty-01.txt"), so that progress is kept per file as for
+// every lesson.
+
+#include "core/practice/keyboard_layouts.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace clavora {
+
+class WordList;
+
+enum class CourseStage { HomeRow, TopRow, BottomRow, Capitals, Digits, Punctuation, Accents, Sentences };
+
+// One lesson of a course's plan: what it brings, as typed ("f", "j"; the
+// capitals lesson brings the Shift keys and no character of its own).
+struct CourseStep {
+    CourseStage stage = CourseStage::HomeRow;
+    std::u32string new_chars;
+};
+
+// What a course teaches besides the letters a to z: the accented letters
+// and the punctuation the language writes, most frequent first.
+struct CourseLanguage {
+    std::u32string accented;
+    std::u32string punctuation;
+};
+
+// The accented letters and the punctuation of the language `code`.
+CourseLanguage course_language(const QString& code);
+
+// The lessons of the course for `layout` in that order. Every character a
+// step brings can be typed on the layout.
+std::vector<CourseStep> plan_layout_course(const LayoutEntry& layout, const CourseLanguage& language);
+
+struct GeneratedLesson {
+    QString filename;  // "fr-azerty-01.txt"
+    QString content;   // the whole file, lines ended by "\n"
+    CourseStep step;
+    // The words of the word list the lesson gives, in their order.
+    std::vector<std::u32string> words;
+};
+
+// "azerty", "bepo", "qwertz-ch-fr": the layout's name as a file name.
+QString layout_slug(const QString& layout_name);
+// The folder and the file-name stem of the course of `code` on `layout_name`.
+QString layout_course_id(const QString& code, const QString& layout_name);
+// The layout and language of a course id, or nullptr when `id` names none.
+const LayoutEntry* parse_layout_course_id(const QString& id, QString* code);
+
+// The lessons of the course of language `code` on `layout`, with titles and
+// descriptions in the interface language.
+std::vector<GeneratedLesson> make_layout_course(const LayoutEntry& layout, const QString& code,
+                                                const WordList& words);
+
+}  // namespace clavora
