@@ -487,11 +487,15 @@ private:
     }
 
     // "fff jjj fjf jfj": each new key alone, then in turns with the next.
-    static QString repeat_line(const std::u32string& chars)
+    QString repeat_line(const std::u32string& chars) const
     {
         QStringList groups;
-        for (const char32_t c : chars)
-            groups << text_of(std::u32string(3, c));
+        for (const char32_t c : chars) {
+            std::size_t n = 3;
+            while (n > 1 && words_.is_offensive(std::u32string(n, c)))
+                --n;
+            groups << text_of(std::u32string(n, c));
+        }
         for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
             groups << text_of(std::u32string{chars[i], chars[i + 1], chars[i]});
             groups << text_of(std::u32string{chars[i + 1], chars[i], chars[i + 1]});
@@ -574,7 +578,7 @@ private:
         QStringList groups;
         for (const char32_t c : letters_)
             if (const auto upper = capital_of(c); upper && groups.size() < 12)
-                groups << text_of(*upper) + text_of(c);
+                groups << (words_.is_offensive({*upper, c}) ? text_of(*upper) : text_of(*upper) + text_of(c));
         return groups.join(u' ');
     }
 

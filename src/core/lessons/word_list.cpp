@@ -17,9 +17,6 @@ namespace clavora {
 
 namespace {
 
-// The codes of every offensive-word list kept in data/words/offensive.
-constexpr const char* OFFENSIVE_CODES[] = {"fr", "en", "de", "es", "it", "nl", "lb", "oc", "co"};
-
 std::u32string code_points(const QString& s)
 {
     const QList<uint> ucs4 = s.normalized(QString::NormalizationForm_C).toUcs4();
@@ -115,11 +112,11 @@ QString WordList::data_dir()
     return {};
 }
 
-std::unordered_set<std::u32string> WordList::load_offensive(const QString& words_dir)
+std::unordered_set<std::u32string> WordList::load_offensive(const QString& words_dir, const QString& code)
 {
     std::unordered_set<std::u32string> offensive;
-    for (const char* code : OFFENSIVE_CODES)
-        for (const QString& line : read_lines(QDir(words_dir).filePath(QStringLiteral("offensive/%1.txt").arg(QLatin1String(code)))))
+    for (const QString& list : {code, QStringLiteral("en")})
+        for (const QString& line : read_lines(QDir(words_dir).filePath(QStringLiteral("offensive/%1.txt").arg(list))))
             offensive.insert(code_points(line.toLower()));
     return offensive;
 }
@@ -182,7 +179,7 @@ WordList WordList::load(const QString& words_dir, const QString& code)
     // French one has no word with "è", "à", "ê" or "ç").
     for (std::u32string& word : course_words(code))
         words.push_back(std::move(word));
-    return from_words(words, load_offensive(words_dir), one_letter_words(code));
+    return from_words(words, load_offensive(words_dir, code), one_letter_words(code));
 }
 
 }  // namespace clavora

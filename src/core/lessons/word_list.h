@@ -25,9 +25,10 @@ public:
                                const std::unordered_set<std::u32string>& offensive,
                                const std::u32string& one_letters = {});
 
-    // The offensive words of every language's list in `words_dir`, lower case:
-    // a word is left out whatever the language that names it.
-    static std::unordered_set<std::u32string> load_offensive(const QString& words_dir);
+    // The offensive words of the language `code` in `words_dir`, with the
+    // English ones (English words come up in every language's list), lower
+    // case. Not every language's: "con" is Spanish and Italian for "with".
+    static std::unordered_set<std::u32string> load_offensive(const QString& words_dir, const QString& code);
     // Whether `word`, in lower case, or one of the parts of a compound word is
     // in `offensive`.
     static bool is_offensive(const std::u32string& word, const std::unordered_set<std::u32string>& offensive);
