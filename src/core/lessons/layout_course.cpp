@@ -757,6 +757,14 @@ const LayoutEntry* parse_layout_course_id(const QString& id, QString* code)
     return nullptr;
 }
 
+bool is_layout_course_file(const QString& filename)
+{
+    static const QRegularExpression name(QStringLiteral("^([a-z]{2}-[a-z0-9-]+)-\\d\\d\\.txt$"));
+    const QRegularExpressionMatch m = name.match(filename);
+    QString code;
+    return m.hasMatch() && parse_layout_course_id(m.captured(1), &code) && find_builtin_course(code);
+}
+
 std::vector<GeneratedLesson> make_layout_course(const LayoutEntry& layout, const QString& code, const WordList& words)
 {
     const QString id = layout_course_id(code, layout.name_text());

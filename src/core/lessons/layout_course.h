@@ -63,6 +63,10 @@ QString layout_course_id(const QString& code, const QString& layout_name);
 // The layout and language of a course id, or nullptr when `id` names none.
 const LayoutEntry* parse_layout_course_id(const QString& id, QString* code);
 
+// Whether `filename` is the name of a lesson of a course made for a layout
+// ("fr-azerty-01.txt").
+bool is_layout_course_file(const QString& filename);
+
 // The lessons of the course of language `code` on `layout`, with titles and
 // descriptions in the interface language.
 std::vector<GeneratedLesson> make_layout_course(const LayoutEntry& layout, const QString& code,

@@ -321,7 +321,8 @@ QString LessonManager::import_txt(const QString& filepath) const
     QString dest_name = base + ext;
     // A name of a course lesson stays free too: progress is kept per file name.
     const auto taken = [&](const QString& name) {
-        return QFileInfo::exists(dir.filePath(name)) || (is_builtin_lesson_file(name) && !is_french_course_file(name));
+        return QFileInfo::exists(dir.filePath(name)) || (is_builtin_lesson_file(name) && !is_french_course_file(name))
+               || is_layout_course_file(name);
     };
     for (int n = 1; taken(dest_name); ++n)
         dest_name = base + u'_' + QString::number(n) + ext;

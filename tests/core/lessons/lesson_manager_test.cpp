@@ -394,6 +394,14 @@ TEST_F(LessonManagerTest, ImportKeepsTheNamesOfCourseLessonsFree)
     mgr.import_txt(outside + u'/' + name);
     EXPECT_FALSE(QFileInfo::exists(lessons + u'/' + name));
     EXPECT_TRUE(QFileInfo::exists(lessons + u'/' + file_stem(name) + QStringLiteral("_1.txt")));
+    // Nor with a lesson of a course made for a layout.
+    write(outside + QStringLiteral("/de-qwertz-03.txt"), "mein Text");
+    mgr.import_txt(outside + QStringLiteral("/de-qwertz-03.txt"));
+    EXPECT_FALSE(QFileInfo::exists(lessons + QStringLiteral("/de-qwertz-03.txt")));
+    EXPECT_TRUE(QFileInfo::exists(lessons + QStringLiteral("/de-qwertz-03_1.txt")));
+    EXPECT_FALSE(is_layout_course_file(QStringLiteral("de-qwertz-03_1.txt")));
+    EXPECT_FALSE(is_layout_course_file(QStringLiteral("xx-qwertz-03.txt")));
+    EXPECT_TRUE(is_layout_course_file(QStringLiteral("fr-qwertz-ch-fr-12.txt")));
 }
 
 // The course made for a layout: written into its own folder on first use,
