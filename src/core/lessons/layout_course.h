@@ -1,9 +1,6 @@
 #pragma once
-// A course made for one keyboard layout in one language, from the layout's
-// own rows and fingers: the home row's index keys first, then two keys at a
-// time outward by finger, then the top and bottom rows, capitals with the
-// Shift of the other hand, the number row, the punctuation and the accented
-// letters the language writes, then real sentences. Each lesson drills its
+// A course made for one keyboard layout in one language, in the order of
+// course_plan.h. Each lesson drills its
 // new keys, mixes them with the keys already learnt, then gives words of the
 // language made only of the keys learnt so far, most frequent first, and a
 // short text of them. The same layout, language and words give the same
@@ -14,6 +11,7 @@
 // that name ("fr-azerty-01.txt"), so that progress is kept per file as for
 // every lesson.
 
+#include "core/lessons/course_plan.h"
 #include "core/practice/keyboard_layouts.h"
 
 #include <QString>
@@ -24,29 +22,6 @@
 namespace clavora {
 
 class WordList;
-
-enum class CourseStage { HomeRow, TopRow, BottomRow, Capitals, Digits, Punctuation, Accents, Sentences };
-
-// One lesson of a course's plan: what it brings, as typed ("f", "j"; the
-// capitals lesson brings the Shift keys and no character of its own).
-struct CourseStep {
-    CourseStage stage = CourseStage::HomeRow;
-    std::u32string new_chars;
-};
-
-// What a course teaches besides the letters a to z: the accented letters
-// and the punctuation the language writes, most frequent first.
-struct CourseLanguage {
-    std::u32string accented;
-    std::u32string punctuation;
-};
-
-// The accented letters and the punctuation of the language `code`.
-CourseLanguage course_language(const QString& code);
-
-// The lessons of the course for `layout` in that order. Every character a
-// step brings can be typed on the layout.
-std::vector<CourseStep> plan_layout_course(const LayoutEntry& layout, const CourseLanguage& language);
 
 struct GeneratedLesson {
     QString filename;  // "fr-azerty-01.txt"
