@@ -11,6 +11,7 @@
 #   e.g. scripts/type-lesson-x11.sh de de_DE.UTF-8 1
 #        scripts/type-lesson-x11.sh fr fr_FR.UTF-8 1-3
 #        XKB_VARIANT=bepo scripts/type-lesson-x11.sh fr fr_FR.UTF-8 1-2
+#        XKB_VARIANT=dvorak scripts/type-lesson-x11.sh us en_US.UTF-8 1-2
 # Exit status 0 when every session is stored with 0 errors.
 # The screenshot goes to $SHOT (default /tmp/clavora-<layout>-<lessons>.png).
 set -euo pipefail
@@ -63,30 +64,23 @@ xdotool windowmove "$WID" 0 0 windowsize "$WID" 1366 768
 sleep 1.5
 
 DATA="$HOME_DIR/.local/share/Clavora"
-# The course offered first: the interface language's, made for the keyboard
-# layout of the settings (which the program took from the X layout).
-COURSE=$(/usr/bin/python3 - "$DATA/config.json" "${LOCALE%%_*}" <<'EOF'
-import json, sys, unicodedata
-try:
-    config = json.load(open(sys.argv[1], encoding="utf-8"))
-except OSError:
-    config = {}
-language = config.get("language") or sys.argv[2]
-if language == "system":
-    language = sys.argv[2]
-layout = config.get("keyboard_layout", "AZERTY")
-slug = "".join(c for c in unicodedata.normalize("NFD", layout.lower()) if c.isascii() and (c.isalnum() or c == "-"))
-print(language + "-" + slug)
-EOF
-)
-LESSON_DIR="$DATA/lessons/$COURSE"
-echo "course: $COURSE"
-
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.6; }
 sessions() { sqlite3 "$DATA/data/progress.db" "SELECT count(*) FROM sessions" 2>/dev/null || echo 0; }
 
-# Sidebar "Lessons" once; the course's files are written when the page shows.
+# Sidebar "Lessons" once: the course offered first (the interface language's,
+# made for the keyboard layout the program took from the X layout) is written
+# into a folder of its own, "<language>-<layout>", the only one in a fresh HOME.
 click 90 207
+LANGUAGE_CODE="${LOCALE%%_*}"
+for _ in $(seq 100); do
+  LESSON_DIR=$(ls -d "$DATA/lessons/$LANGUAGE_CODE"-*/ 2>/dev/null | head -1)
+  [ -n "$LESSON_DIR" ] && [ -n "$(ls "$LESSON_DIR" 2>/dev/null)" ] && break
+  sleep 0.1
+done
+[ -n "$LESSON_DIR" ] || { echo "type-lesson: no course folder in $DATA/lessons" >&2; exit 1; }
+LESSON_DIR="${LESSON_DIR%/}"
+echo "course: $(basename "$LESSON_DIR")"
+
 for LESSON in $(seq "$FIRST" "$LAST"); do
 # The lesson's row, its start button, then the text (which takes the keyboard
 # focus) — at the places the 1366x768 window shows them.
