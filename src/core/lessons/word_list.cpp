@@ -175,6 +175,18 @@ WordList WordList::load(const QString& words_dir, const QString& code)
     std::vector<std::u32string> words;
     for (const QString& line : read_lines(QDir(words_dir).filePath(code + QStringLiteral(".txt"))))
         words.push_back(code_points(line));
+    // Common words the ranked list lacks ("8 à"), each put back at its rank.
+    std::vector<std::pair<int, std::u32string>> extra;
+    for (const QString& line : read_lines(QDir(words_dir).filePath(QStringLiteral("extra/%1.txt").arg(code)))) {
+        bool ok = false;
+        const int rank = line.section(u' ', 0, 0).toInt(&ok);
+        const QString word = line.section(u' ', 1).trimmed();
+        if (ok && rank > 0 && !word.isEmpty())
+            extra.emplace_back(rank, code_points(word));
+    }
+    std::stable_sort(extra.begin(), extra.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [rank, word] : extra)
+        words.insert(words.begin() + std::min<std::ptrdiff_t>(rank - 1, std::ptrdiff_t(words.size())), std::move(word));
     // The course's words after the list's: they fill what a list lacks (the
     // French one has no word with "è", "à", "ê" or "ç").
     for (std::u32string& word : course_words(code))

@@ -15,8 +15,10 @@ namespace clavora {
 
 class WordList {
 public:
-    // The words of `code` from `words_dir` (data/words), then its course's;
-    // a missing or unreadable list leaves the course's words.
+    // The words of `code` from `words_dir` (data/words), with the common
+    // words the list lacks put back at their rank (data/words/extra/<code>.txt,
+    // "<rank> <word>" a line), then its course's; a missing or unreadable list
+    // leaves the course's words.
     static WordList load(const QString& words_dir, const QString& code);
     // The words of `words` in their order, without repeats, without the
     // offensive ones of `offensive` (lower case), without the words with no

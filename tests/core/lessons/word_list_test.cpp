@@ -70,14 +70,16 @@ TEST(WordList, LoadsTheListThenTheCoursesWordsWithTheLanguagesOwnFilter)
     EXPECT_EQ(luxembourgish.words(), WordList::from_words(WordList::course_words(QStringLiteral("lb")), {}, U"a").words());
 }
 
-// The French list has no word with "è" or "ê" (nor "à", "ç", "â", "î", "ô"):
-// the course's words bring back the ones it has ("très", "être").
+// The French list has no word with "è", "à", "ç" or "ê": the words kept by
+// hand beside it come back at their rank ("à" the eighth), the course's after.
 TEST(WordList, FrenchWordsWithEveryAccentAreThere)
 {
     const WordList french = WordList::load(QStringLiteral(CLAVORA_BUILD_DIR "/data/words"), QStringLiteral("fr"));
     ASSERT_GT(french.words().size(), 9000u);
     EXPECT_EQ(french.words().front(), u32("de"));
-    for (const char32_t accent : {U'è', U'ê'})
+    const auto a = std::find(french.words().begin(), french.words().end(), u32("à"));
+    EXPECT_LT(a - french.words().begin(), 10);  // among the most frequent, as ranked
+    for (const char32_t accent : {U'è', U'à', U'ç', U'ê'})
         EXPECT_TRUE(std::any_of(french.words().begin(), french.words().end(),
                                 [&](const std::u32string& w) { return w.find(accent) != std::u32string::npos; }))
             << QString::fromUcs4(&accent, 1).toStdString();
