@@ -1,7 +1,12 @@
 // The lessons page's listing with 1,000 imported lessons: the first listing
 // (every file read and parsed) and a later visit with nothing changed, then
-// with one file changed.
+// with one file changed. Then the course made for a layout, as the lessons
+// page first shows it: the word list read, the course made and its files
+// written, and the course made alone.
+#include "core/lessons/layout_course.h"
 #include "core/lessons/lesson_manager.h"
+#include "core/lessons/word_list.h"
+#include "core/practice/keyboard_layouts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +78,43 @@ void BM_NextVisitOneChanged(benchmark::State& state)
     state.SetLabel("1,000 lessons, one file rewritten");
 }
 BENCHMARK(BM_NextVisitOneChanged)->Unit(benchmark::kMillisecond);
+
+QString words_dir()
+{
+    return WordList::data_dir();  // the build tree's data/words
+}
+
+void BM_LayoutCourseFirstShown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir lessons;
+        LessonManager mgr(lessons.path());
+        mgr.set_words_dir(words_dir());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(mgr.get_course(QStringLiteral("fr-azerty")));
+    }
+    state.SetLabel("French on AZERTY: word list read, course made, files written and listed");
+}
+BENCHMARK(BM_LayoutCourseFirstShown)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutCourseMade(benchmark::State& state)
+{
+    const WordList words = WordList::load(words_dir(), QStringLiteral("de"));
+    const LayoutEntry& layout = *find_layout(QStringLiteral("QWERTZ"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(make_layout_course(layout, QStringLiteral("de"), words));
+    state.SetLabel("German on QWERTZ, the word list already read");
+}
+BENCHMARK(BM_LayoutCourseMade)->Unit(benchmark::kMillisecond);
+
+void BM_WordListRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WordList::load(words_dir(), QStringLiteral("fr")));
+    state.SetLabel("French: 10,000 words and the offensive words");
+}
+BENCHMARK(BM_WordListRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

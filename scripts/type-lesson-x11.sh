@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# Types a built-in lesson into the real program as a learner on a national
-# keyboard would: a fresh Xvfb display set to an X keyboard layout with
-# setxkbmap, Clavora started in a fresh HOME under a locale, real X key events
-# from xdotool, dead keys for the letters the layout composes. Then it reads the
-# session the program stored and prints its figures, and saves a screenshot.
+# Types lessons of the course the lessons page offers first (the one made for
+# the keyboard in use, in the interface language) into the real program as a
+# learner on a national keyboard would: a fresh Xvfb display set to an X
+# keyboard layout with setxkbmap, Clavora started in a fresh HOME under a
+# locale, real X key events from xdotool, dead keys for the letters the layout
+# composes. After each lesson it reads the session the program stored and
+# prints its figures; at the end it saves a screenshot.
 #
-# Usage: scripts/type-lesson-x11.sh <xkb layout> <locale> <lesson number> [build-dir]
+# Usage: scripts/type-lesson-x11.sh <xkb layout> <locale> <lesson number or first-last> [build-dir]
 #   e.g. scripts/type-lesson-x11.sh de de_DE.UTF-8 1
-#        scripts/type-lesson-x11.sh fr fr_FR.UTF-8 6
-# Exit status 0 when the session is stored with 0 errors.
-# The screenshot goes to $SHOT (default /tmp/clavora-<layout>-<lesson>.png).
+#        scripts/type-lesson-x11.sh fr fr_FR.UTF-8 1-3
+#        XKB_VARIANT=bepo scripts/type-lesson-x11.sh fr fr_FR.UTF-8 1-2
+#        XKB_VARIANT=dvorak scripts/type-lesson-x11.sh us en_US.UTF-8 1-2
+# Exit status 0 when every session is stored with 0 errors.
+# The screenshot goes to $SHOT (default /tmp/clavora-<layout>-<lessons>.png).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 XKB_LAYOUT="${1:?xkb layout}"
 LOCALE="${2:?locale}"
-LESSON="${3:?lesson number}"
+LESSONS="${3:?lesson number}"
 BUILD="${4:-$ROOT/build/default}"
-SHOT="${SHOT:-/tmp/clavora-$XKB_LAYOUT-$LESSON.png}"
+XKB_VARIANT="${XKB_VARIANT:-}"
+SHOT="${SHOT:-/tmp/clavora-$XKB_LAYOUT${XKB_VARIANT:+-$XKB_VARIANT}-$LESSONS.png}"
+FIRST="${LESSONS%-*}"
+LAST="${LESSONS#*-}"
 KEY_DELAY_MS="${KEY_DELAY_MS:-40}"
 
 "$ROOT/scripts/install-deps.sh" x11-xkb-utils imagemagick sqlite3 python3 python3-xlib
@@ -40,7 +47,7 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$WORK/display")"
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-setxkbmap "$XKB_LAYOUT"
+setxkbmap "$XKB_LAYOUT" ${XKB_VARIANT:+-variant "$XKB_VARIANT"}
 setxkbmap -query | grep -q "^layout: *$XKB_LAYOUT\$" || { echo "type-lesson: setxkbmap $XKB_LAYOUT did not take" >&2; exit 1; }
 
 HOME_DIR="$WORK/home"
@@ -56,23 +63,34 @@ done
 xdotool windowmove "$WID" 0 0 windowsize "$WID" 1366 768
 sleep 1.5
 
-# Sidebar "Lessons", the lesson's row, its start button, then the text (which
-# takes the keyboard focus) — at the places the 1366x768 window shows them.
+DATA="$HOME_DIR/.local/share/Clavora"
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.6; }
+sessions() { sqlite3 "$DATA/data/progress.db" "SELECT count(*) FROM sessions" 2>/dev/null || echo 0; }
+
+# Sidebar "Lessons" once: the course offered first (the interface language's,
+# made for the keyboard layout the program took from the X layout) is written
+# into a folder of its own, "<language>-<layout>", the only one in a fresh HOME.
 click 90 207
+LANGUAGE_CODE="${LOCALE%%_*}"
+for _ in $(seq 100); do
+  LESSON_DIR=$(ls -d "$DATA/lessons/$LANGUAGE_CODE"-*/ 2>/dev/null | head -1)
+  [ -n "$LESSON_DIR" ] && [ -n "$(ls "$LESSON_DIR" 2>/dev/null)" ] && break
+  sleep 0.1
+done
+[ -n "$LESSON_DIR" ] || { echo "type-lesson: no course folder in $DATA/lessons" >&2; exit 1; }
+LESSON_DIR="${LESSON_DIR%/}"
+echo "course: $(basename "$LESSON_DIR")"
+
+for LESSON in $(seq "$FIRST" "$LAST"); do
+# The lesson's row, its start button, then the text (which takes the keyboard
+# focus) — at the places the 1366x768 window shows them.
 click 350 $((160 + (LESSON - 1) * 20))
 click 380 699
 click 900 260
 
-DATA="$HOME_DIR/.local/share/Clavora"
-# The course of the interface language, in the order the lessons page lists it.
-COURSE=$(sed -n 's/.*"language": *"\([^"]*\)".*/\1/p' "$DATA/config.json" 2>/dev/null || true)
-COURSE="${COURSE:-${LOCALE%%_*}}"
-if [ "$COURSE" = fr ]; then LESSON_DIR="$DATA/lessons"; else LESSON_DIR="$DATA/lessons/$COURSE"; fi
 FILE=$(ls "$LESSON_DIR"/*.txt | sort | sed -n "${LESSON}p")
 [ -n "$FILE" ] || { echo "type-lesson: no lesson $LESSON in $LESSON_DIR" >&2; exit 1; }
 echo "lesson file: ${FILE#"$DATA"/}"
-
 
 # The lesson's text as the exercise shows it: what follows the header lines
 # (those starting with '#'), every run of spaces and line ends made one space.
@@ -127,16 +145,26 @@ print("\n".join(out))
 EOF
 echo "keys: $(wc -l <"$WORK/keys") for $(wc -m <"$TEXT_FILE") characters, $(grep -c "^dead_" "$WORK/keys" || true) of them dead keys"
 
+BEFORE=$(sessions)
 xargs -a "$WORK/keys" -d '\n' xdotool key --delay "$KEY_DELAY_MS"
-# The congratulation overlay of a clean lesson closes by itself after 5 s.
-sleep 6.5
-import -window root "$SHOT"
-echo "screenshot: $SHOT"
-
+# The session is stored on the last key; wait for it (10 s at most).
+for _ in $(seq 100); do [ "$(sessions)" -gt "$BEFORE" ] && break; sleep 0.1; done
 sqlite3 -header -column "$DATA/data/progress.db" \
-  "SELECT lesson_name, cpm, accuracy, errors, duration_seconds, keyboard_layout FROM sessions ORDER BY id DESC LIMIT 1" \
+  "SELECT lesson_file, cpm, accuracy, errors, duration_seconds, keyboard_layout FROM sessions ORDER BY id DESC LIMIT 1" \
   | tee "$WORK/session"
-[ "$(wc -l <"$WORK/session")" -ge 3 ] || { echo "type-lesson: no session stored" >&2; cat "$WORK/clavora.log" >&2; exit 1; }
+[ "$(sessions)" -gt "$BEFORE" ] || { echo "type-lesson: no session stored" >&2; cat "$WORK/clavora.log" >&2; exit 1; }
 ERRORS=$(sqlite3 "$DATA/data/progress.db" "SELECT errors FROM sessions ORDER BY id DESC LIMIT 1")
 [ "$ERRORS" = 0 ] || { echo "type-lesson: $ERRORS error(s)" >&2; exit 1; }
-echo "type-lesson: session stored with 0 errors"
+echo "type-lesson: lesson $LESSON stored with 0 errors"
+STORED=$(sqlite3 "$DATA/data/progress.db" "SELECT lesson_file FROM sessions ORDER BY id DESC LIMIT 1")
+[ "$STORED" = "$(basename "$FILE")" ] || { echo "type-lesson: stored as $STORED, not $(basename "$FILE")" >&2; exit 1; }
+# A clean lesson brings the congratulation overlay 0.4 s after its last key;
+# a key closes it (and types nothing).
+sleep 1.2
+xdotool key Escape
+sleep 0.6
+done
+# The lessons page with the marks of the lessons typed.
+import -window root "$SHOT"
+echo "screenshot: $SHOT"
+echo "type-lesson: lessons $FIRST to $LAST stored with 0 errors"

@@ -484,6 +484,37 @@ int main(int argc, char** argv)
         free->update_layout(app.settings().keyboard_layout());
     }
 
+    // The lessons page in three interface languages, each on its people's
+    // keyboard: the course made for that keyboard is offered first.
+    {
+        app.resize(1366, 768);
+        const QString language = app.settings().language();
+        const QString layout = app.settings().keyboard_layout();
+        const struct {
+            const char* language;
+            const char* layout;
+        } courses[] = {{"fr", "AZERTY"}, {"fr", "BÉPO"}, {"de", "QWERTZ"}, {"en", "QWERTY"}, {"en", "DVORAK"}};
+        // The language as the settings page changes it, without asking for
+        // the profile again.
+        const auto use_language = [&app](const QString& code) {
+            app.settings().set_language(code);
+            clavora::set_language(code);
+            app.reload_ui(false);
+        };
+        for (const auto& c : courses) {
+            use_language(QString::fromLatin1(c.language));
+            app.on_keyboard_change(QString::fromUtf8(c.layout));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            app.show_page(QStringLiteral("lessons"));
+            ok = save(app, out,
+                      QStringLiteral("lessons_course_%1_%2").arg(QLatin1String(c.language), QString::fromUtf8(c.layout)))
+                 && ok;
+        }
+        app.on_keyboard_change(layout);
+        use_language(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // Every page in the high-contrast look, then with the interface text at
     // 150 %, on the common laptop screen; the congratulation with less motion.
     app.resize(1366, 768);

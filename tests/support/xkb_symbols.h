@@ -158,11 +158,12 @@ private:
                 }
                 continue;
             }
-            // The first list of keysyms, past the group names of "type[Group1]=".
+            // The first list of keysyms, past the group names of "type[Group1]="
+            // (spelt "group1" in some files).
             QString list;
             for (auto lv = levels.globalMatch(m.captured(3)); lv.hasNext();) {
                 const QString inside = lv.next().captured(1);
-                if (!inside.trimmed().startsWith(QStringLiteral("Group"))) {
+                if (!inside.trimmed().startsWith(QStringLiteral("group"), Qt::CaseInsensitive)) {
                     list = inside;
                     break;
                 }

@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "core/i18n.h"
 #include "core/lessons/builtin_courses.h"
+#include "core/lessons/word_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,25 +168,94 @@ std::vector<Lesson> LessonManager::get_all() const
     return sorted_lessons(std::move(keyed));
 }
 
+namespace {
+
+// The files of a course as the program writes them: file name and content.
+struct CourseFile {
+    QString filename;
+    QString content;
+};
+
+std::vector<CourseFile> course_files(const BuiltinCourse& course)
+{
+    std::vector<CourseFile> files;
+    for (const BuiltinLesson& lesson : *course.lessons)
+        files.push_back({QString::fromUtf8(lesson.filename), QString::fromUtf8(lesson.content)});
+    return files;
+}
+
+std::vector<CourseFile> course_files(const std::vector<GeneratedLesson>& lessons)
+{
+    std::vector<CourseFile> files;
+    for (const GeneratedLesson& lesson : lessons)
+        files.push_back({lesson.filename, lesson.content});
+    return files;
+}
+
+// Writes the files of `files` missing from `folder`, creating it; an existing
+// file is never replaced. The reason of the first failure, if any.
+std::optional<QString> write_missing(const QString& folder, const std::vector<CourseFile>& files)
+{
+    try {
+        make_folder(folder);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    const QDir dir(folder);
+    std::optional<QString> failure;
+    for (const CourseFile& file : files) {
+        const QString path = dir.filePath(file.filename);
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;  // the learner's file, edited or not, stays as it is
+        try {
+            // The rename under the final name refuses to replace a file that
+            // appeared meanwhile.
+            create_file_quickly(path, to_native_text(file.content));
+        } catch (const std::exception& e) {
+            if (!failure)
+                failure = QString::fromUtf8(e.what());
+        }
+    }
+    return failure;
+}
+
+}  // namespace
+
+const std::vector<GeneratedLesson>& LessonManager::layout_course(const QString& id) const
+{
+    static const std::vector<GeneratedLesson> none;
+    const auto known = layout_courses_.find(id);
+    if (known != layout_courses_.end())
+        return known->second;
+    QString code;
+    const LayoutEntry* layout = parse_layout_course_id(id, &code);
+    if (!layout || !find_builtin_course(code))
+        return none;
+    const QString words_dir = words_dir_ ? *words_dir_ : WordList::data_dir();
+    const WordList words = WordList::load(words_dir, code);
+    return layout_courses_[id] = make_layout_course(*layout, code, words);
+}
+
 std::vector<Lesson> LessonManager::get_course(const QString& code) const
 {
     const BuiltinCourse* course = find_builtin_course(code);
-    if (!course || course_subfolder(*course).isEmpty())
+    // The French course is the lessons folder itself; a code naming no
+    // course lists the folder too.
+    if (course ? course_subfolder(*course).isEmpty() : layout_course(code).empty())
         return get_all();
 
     if (const std::optional<QString> failure = install_course(code))
         std::cout << "[lessons] " << failure->toStdString() << std::endl;
 
     std::vector<KeyedLesson> keyed;
-    const QDir course_dir(QDir(lessons_dir_).filePath(course_subfolder(*course)));
+    const QDir course_dir(QDir(lessons_dir_).filePath(course ? course_subfolder(*course) : code));
     list_folder(course_dir.path(), keyed, cache_[course_dir.path()]);
     // A file the folder could not take is still offered, from the program's copy.
-    for (const BuiltinLesson& builtin : *course->lessons) {
-        const QString name = QString::fromUtf8(builtin.filename);
-        const bool listed =
-            std::any_of(keyed.begin(), keyed.end(), [&](const KeyedLesson& k) { return k.second.filename == name; });
+    for (const CourseFile& file : course ? course_files(*course) : course_files(layout_course(code))) {
+        const bool listed = std::any_of(keyed.begin(), keyed.end(),
+                                        [&](const KeyedLesson& k) { return k.second.filename == file.filename; });
         if (!listed) {
-            Lesson lesson = Lesson::from_content(course_dir.filePath(name), QString::fromUtf8(builtin.content));
+            Lesson lesson = Lesson::from_content(course_dir.filePath(file.filename), file.content);
             std::u32string key = code_points(lesson.name);
             keyed.emplace_back(std::move(key), std::move(lesson));
         }
@@ -200,30 +270,12 @@ std::vector<Lesson> LessonManager::get_course(const QString& code) const
 
 std::optional<QString> LessonManager::install_course(const QString& code) const
 {
-    const BuiltinCourse* course = find_builtin_course(code);
-    if (!course)
+    if (const BuiltinCourse* course = find_builtin_course(code))
+        return write_missing(QDir(lessons_dir_).filePath(course_subfolder(*course)), course_files(*course));
+    const std::vector<GeneratedLesson>& generated = layout_course(code);
+    if (generated.empty())
         return std::nullopt;
-    const QDir dir(QDir(lessons_dir_).filePath(course_subfolder(*course)));
-    try {
-        make_folder(dir.path());
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-    std::optional<QString> failure;
-    for (const BuiltinLesson& lesson : *course->lessons) {
-        const QString path = dir.filePath(QString::fromUtf8(lesson.filename));
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            continue;  // the learner's file, edited or not, stays as it is
-        try {
-            // The rename under the final name refuses to replace a file that
-            // appeared meanwhile.
-            create_file_quickly(path, to_native_text(QString::fromUtf8(lesson.content)));
-        } catch (const std::exception& e) {
-            if (!failure)
-                failure = QString::fromUtf8(e.what());
-        }
-    }
-    return failure;
+    return write_missing(QDir(lessons_dir_).filePath(code), course_files(generated));
 }
 
 QString LessonManager::import_txt(const QString& filepath) const
@@ -269,7 +321,8 @@ QString LessonManager::import_txt(const QString& filepath) const
     QString dest_name = base + ext;
     // A name of a course lesson stays free too: progress is kept per file name.
     const auto taken = [&](const QString& name) {
-        return QFileInfo::exists(dir.filePath(name)) || (is_builtin_lesson_file(name) && !is_french_course_file(name));
+        return QFileInfo::exists(dir.filePath(name)) || (is_builtin_lesson_file(name) && !is_french_course_file(name))
+               || is_layout_course_file(name);
     };
     for (int n = 1; taken(dest_name); ++n)
         dest_name = base + u'_' + QString::number(n) + ext;

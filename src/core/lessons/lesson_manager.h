@@ -4,6 +4,7 @@
 // Each listing keeps the parsed lessons, and the next one reads again only
 // the files whose size or modification time changed.
 
+#include "core/lessons/layout_course.h"
 #include "core/lessons/lesson.h"
 
 #include <QByteArray>
@@ -45,10 +46,20 @@ public:
     // parsed from the program's own copy.
     std::vector<Lesson> get_course(const QString& code) const;
 
+    // `code` may also name a course made for a keyboard layout
+    // ("fr-azerty", layout_course_id): its lessons come first the same way.
+
     // Writes the files of the course of `code` that are missing from its
     // folder, creating the folder; an existing file is never replaced. Returns
     // the reason of the first failure, nothing when every file is in place.
     std::optional<QString> install_course(const QString& code) const;
+
+    // The lessons of the course made for a layout, as the program writes them
+    // (made once per course and kept); empty when `id` names no such course.
+    const std::vector<GeneratedLesson>& layout_course(const QString& id) const;
+
+    // Where the word lists are (data/words); WordList::data_dir() by default.
+    void set_words_dir(QString dir) { words_dir_ = std::move(dir); }
 
     // Copies a text file into the folder as a new lesson (UTF-8, native line
     // ends) and returns its name. Throws std::runtime_error with a message for
@@ -61,6 +72,9 @@ private:
     // courses' folders). Listing changes no lesson, only what is known of
     // the files: the listings stay const.
     mutable QHash<QString, LessonCache> cache_;
+    std::optional<QString> words_dir_;
+    // The courses made for a layout so far, by id.
+    mutable std::map<QString, std::vector<GeneratedLesson>> layout_courses_;
 };
 
 // Strict Windows-1252 decoding: nullopt when a byte has no character in that

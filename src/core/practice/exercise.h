@@ -145,6 +145,9 @@ public:
     int laps() const { return laps_; }
     // Under Correct: a wrong character waits for Backspace.
     bool awaiting_correction() const;
+    // Under Block: a wrong key was pressed for the character at the cursor,
+    // which still waits for its right key.
+    bool blocked_on_error() const { return policy_ == ErrorPolicy::Block && miss_counted_; }
 
     // The lesson being typed; it stays held across set_text until cleared.
     void set_lesson(const QString& name, const QString& file);

@@ -83,8 +83,9 @@ QString finger_name(Finger finger)
     case Finger::LeftIndex:
         return _("index gauche");
     case Finger::LeftThumb:
+        return _("pouce gauche");
     case Finger::RightThumb:
-        return _("pouce");
+        return _("pouce droit");
     case Finger::RightIndex:
         return _("index droit");
     case Finger::RightMiddle:
@@ -117,7 +118,8 @@ QString finger_line(const LayoutEntry& layout, char32_t ch)
     const std::vector<KeyPosition> keys = key_sequence(layout, ch);
     if (keys.empty())
         return {};
-    return _("Doigt : %1").arg(finger_steps(layout, keys));
+    // Shift, AltGr or a dead key before the character: several fingers.
+    return (keys.size() > 1 ? _("Doigts : %1") : _("Doigt : %1")).arg(finger_steps(layout, keys));
 }
 
 }  // namespace clavora

@@ -16,8 +16,7 @@
 
 namespace clavora {
 
-// Left hand from the outside in, then the right hand from the inside out; the
-// two thumbs are told apart for the colours, named alike in words.
+// Left hand from the outside in, then the right hand from the inside out.
 enum class Finger : std::uint8_t {
     LeftLittle,
     LeftRing,
@@ -57,7 +56,8 @@ QString finger_name(Finger finger);
 QString finger_steps(const LayoutEntry& layout, const std::vector<KeyPosition>& keys);
 
 // The line under the exercise text for the next character: "Doigt : " and the
-// fingers of its keys; empty when the layout cannot type `ch`.
+// finger of its key, or "Doigts : " and the fingers of its keys when a
+// modifier or a dead key comes first; empty when the layout cannot type `ch`.
 QString finger_line(const LayoutEntry& layout, char32_t ch);
 
 }  // namespace clavora

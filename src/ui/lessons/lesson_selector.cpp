@@ -4,6 +4,7 @@
 #include "core/progress_store.h"
 #include "core/i18n.h"
 #include "core/lessons/builtin_courses.h"
+#include "core/lessons/layout_course.h"
 #include "core/lessons/lesson_manager.h"
 #include "core/number_format.h"
 #include "ui/shell/clavora_app.h"
@@ -92,8 +93,19 @@ QString course_label(const BuiltinCourse& course)
     return QString::fromLatin1(course.code);
 }
 
+namespace {
+
+// "Pour votre clavier BÉPO": the course made for the keyboard in use.
+QString layout_course_label(const QString& layout_name)
+{
+    return _("Pour votre clavier {layout}").replace(QStringLiteral("{layout}"), layout_name);
+}
+
+}  // namespace
+
 LessonSelector::LessonSelector(QWidget* main_area, ClavoraApp& app)
-    : Page(main_area, app), course_(interface_language())
+    : Page(main_area, app), layout_(app.settings().keyboard_layout()),
+      course_(layout_course_id(interface_language(), layout_))
 {
     build_ui_();
 }
@@ -262,14 +274,12 @@ QComboBox* LessonSelector::build_course_box_(QWidget* parent)
                                       " selection-background-color: %3; selection-color: %4; border: none; }")
                            .arg(app_.colors().hex("surface2"), app_.colors().hex("text"), app_.colors().hex("accent"),
                                 app_.colors().hex("on_accent")));
-    // The course of the interface language first, then the others in the
-    // order of the languages.
-    const BuiltinCourse* own = find_builtin_course(course_);
-    if (!own) {
-        own = &BUILTIN_COURSES.front();
-        course_ = QString::fromLatin1(own->code);
-    }
-    box->addItem(course_label(*own), QString::fromLatin1(own->code));
+    // The course made for the keyboard in use, in the interface language,
+    // first; then the written courses, the interface language's first.
+    box->addItem(layout_course_label(layout_), layout_course_id(interface_language(), layout_));
+    const BuiltinCourse* own = find_builtin_course(interface_language());
+    if (own)
+        box->addItem(course_label(*own), QString::fromLatin1(own->code));
     for (const BuiltinCourse& course : BUILTIN_COURSES)
         if (&course != own)
             box->addItem(course_label(course), QString::fromLatin1(course.code));
@@ -281,7 +291,8 @@ QComboBox* LessonSelector::build_course_box_(QWidget* parent)
 
 void LessonSelector::set_course(const QString& code)
 {
-    const QString known = find_builtin_course(code) ? code : QString::fromLatin1(BUILTIN_COURSES.front().code);
+    // A code naming no course gives the course made for the keyboard.
+    const QString known = course_box_->findData(code) >= 0 ? code : course_box_->itemData(0).toString();
     if (const int index = course_box_->findData(known); index >= 0 && index != course_box_->currentIndex()) {
         const QSignalBlocker quiet(course_box_);
         course_box_->setCurrentIndex(index);
@@ -444,6 +455,21 @@ QString LessonSelector::row_text(int row) const
 void LessonSelector::update_layout(const QString& layout_name)
 {
     practice_->update_layout(layout_name);
+    if (layout_name == layout_)
+        return;
+    // The course offered is the new keyboard's; what was learnt on the other
+    // stays kept under its own files.
+    const QString before = course_box_->itemData(0).toString();
+    layout_ = layout_name;
+    const QString offered = layout_course_id(interface_language(), layout_);
+    course_box_->setItemText(0, layout_course_label(layout_));
+    course_box_->setItemData(0, offered);
+    if (course_ != before)
+        return;
+    course_ = offered;
+    // Made and listed when the page is next shown, not before.
+    if (isVisible())
+        refresh();
 }
 
 bool LessonSelector::eventFilter(QObject* watched, QEvent* event)

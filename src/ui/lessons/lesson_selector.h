@@ -3,9 +3,10 @@
 // order with a progress mark and the selected lesson's information; on the
 // right a practice frame in which the launched lesson is typed.
 //
-// A selector above the list chooses the course shown: the built-in course of
-// the interface language first, then the courses of the other languages; the
-// learner's imports are listed with every course.
+// A selector above the list chooses the course shown: first the course made
+// for the keyboard layout in use, in the interface language (it follows the
+// layout setting), then the written courses, the interface language's first;
+// the learner's imports are listed with every course.
 //
 // Selecting a row only shows its information; the start button, Return or a
 // double click loads it into the practice frame. The list keeps the lesson of
@@ -57,8 +58,9 @@ public:
     void update_layout(const QString& layout_name) override;
     void fullscreen_changed() override;
 
-    // The language code of the course shown, and the choice of another one
-    // (as from the selector); a code without a course shows the French one.
+    // The course shown: a written course's language code ("de") or the id of
+    // a course made for a layout ("fr-azerty"); and the choice of another one
+    // (as from the selector); a code without a course shows the first one.
     const QString& course() const { return course_; }
     void set_course(const QString& code);
 
@@ -106,6 +108,7 @@ private:
     QSplitter* paned_ = nullptr;
     QListWidget* listbox_ = nullptr;
     QComboBox* course_box_ = nullptr;
+    QString layout_;  // the keyboard layout in use
     QString course_;
     QLabel* info_name_ = nullptr;
     QLabel* info_desc_ = nullptr;

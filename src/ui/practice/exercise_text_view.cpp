@@ -254,8 +254,11 @@ ExerciseTextView::CharLook ExerciseTextView::char_look_(std::size_t i, std::size
     const char32_t ch = text[i];
     const bool space = ch == U' ';
     const bool spaces = show_spaces_;
-    if (i == cursor)
-        return {space ? (spaces ? dot : under) : text_glyph(ch), colours_.cursor, true, char_width_(ch, true)};
+    if (i == cursor) {
+        // Blocked on a wrong key, the awaited character shows the error.
+        const QColor& fill = exercise_.blocked_on_error() ? colours_.wrong : colours_.cursor;
+        return {space ? (spaces ? dot : under) : text_glyph(ch), fill, true, char_width_(ch, true)};
+    }
     const QColor& fill = i < cursor && i < typed.size() ? (typed[i] == ch ? colours_.correct : colours_.wrong)
                                                         : colours_.pending;
     return {space ? (spaces ? dot : blank) : text_glyph(ch), fill, false, layout_.normal_width(i)};

@@ -67,11 +67,18 @@ void PracticeTyping::after_key_(const KeyOutcome& outcome)
             start_clock_();
         parts_.keyboard->flash(outcome.typed_text, outcome.flash_key, false);
         parts_.input->clear();
+        // The awaited character turns to the error colour.
+        parts_.view->changed_from(exercise_.current_pos());
         if (const std::optional<KeySoundKind> sound = key_sound_for(settings_().key_sound(), false))
             sound_->play(*sound);
-        if (outcome.counted)
-            if (const std::optional<ExerciseMetrics> m = exercise_.metrics_update())
-                parts_.metrics->show(*m);
+        if (outcome.counted) {
+            // The errors and the accuracy at once, even on the very first
+            // key; the speeds wait for their first tenth of a second.
+            ExerciseMetrics m = exercise_.metrics();
+            if (!exercise_.metrics_update())
+                m.cpm = m.raw_cpm = m.wpm = 0;
+            parts_.metrics->show(m);
+        }
         return;
     }
     if (!outcome.accepted()) {

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/lessons/builtin_courses.h"
 #include "core/lessons/lesson_manager.h"
+#include "core/lessons/layout_course.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +394,52 @@ TEST_F(LessonManagerTest, ImportKeepsTheNamesOfCourseLessonsFree)
     mgr.import_txt(outside + u'/' + name);
     EXPECT_FALSE(QFileInfo::exists(lessons + u'/' + name));
     EXPECT_TRUE(QFileInfo::exists(lessons + u'/' + file_stem(name) + QStringLiteral("_1.txt")));
+    // Nor with a lesson of a course made for a layout.
+    write(outside + QStringLiteral("/de-qwertz-03.txt"), "mein Text");
+    mgr.import_txt(outside + QStringLiteral("/de-qwertz-03.txt"));
+    EXPECT_FALSE(QFileInfo::exists(lessons + QStringLiteral("/de-qwertz-03.txt")));
+    EXPECT_TRUE(QFileInfo::exists(lessons + QStringLiteral("/de-qwertz-03_1.txt")));
+    EXPECT_FALSE(is_layout_course_file(QStringLiteral("de-qwertz-03_1.txt")));
+    EXPECT_FALSE(is_layout_course_file(QStringLiteral("xx-qwertz-03.txt")));
+    EXPECT_TRUE(is_layout_course_file(QStringLiteral("fr-qwertz-ch-fr-12.txt")));
+}
+
+// The course made for a layout: written into its own folder on first use,
+// listed before the learner's imports, the learner's edits kept, and the
+// same files as the generator makes.
+TEST_F(LessonManagerTest, LayoutCourseIsWrittenIntoItsOwnFolderAndKeepsTheLearnersEdits)
+{
+    LessonManager mgr(lessons);
+    mgr.set_words_dir(QStringLiteral(CLAVORA_BUILD_DIR "/data/words"));
+    write(lessons + QStringLiteral("/notes.txt"), "just text");
+    const std::vector<GeneratedLesson>& made = mgr.layout_course(QStringLiteral("fr-bepo"));
+    ASSERT_GT(made.size(), 15u);
+    EXPECT_FALSE(QFileInfo::exists(lessons + QStringLiteral("/fr-bepo")));  // nothing written before it is shown
+
+    std::vector<Lesson> course = mgr.get_course(QStringLiteral("fr-bepo"));
+    ASSERT_EQ(course.size(), made.size() + 1);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(course[i].filename, made[i].filename);
+        EXPECT_EQ(read(lessons + QStringLiteral("/fr-bepo/") + made[i].filename), to_native_text(made[i].content));
+    }
+    EXPECT_EQ(course.front().filename, QStringLiteral("fr-bepo-01.txt"));
+    EXPECT_EQ(course.front().name, QStringLiteral("Rangée de base : e t"));
+    EXPECT_EQ(course.back().filename, QStringLiteral("notes.txt"));
+
+    // An edited lesson stays the learner's; a deleted one comes back.
+    const QString first = lessons + QStringLiteral("/fr-bepo/fr-bepo-01.txt");
+    write(first, "# Leçon 1 - Ma version\net et");
+    ASSERT_TRUE(QFile::remove(lessons + QStringLiteral("/fr-bepo/fr-bepo-02.txt")));
+    course = mgr.get_course(QStringLiteral("fr-bepo"));
+    EXPECT_EQ(course.front().name, QStringLiteral("Ma version"));
+    EXPECT_TRUE(QFileInfo::exists(lessons + QStringLiteral("/fr-bepo/fr-bepo-02.txt")));
+
+    // Another layout's course has a folder and files of its own; a name that
+    // is no course lists the lessons folder.
+    EXPECT_EQ(mgr.get_course(QStringLiteral("fr-azerty")).front().filename, QStringLiteral("fr-azerty-01.txt"));
+    EXPECT_TRUE(QFileInfo::exists(lessons + QStringLiteral("/fr-azerty/fr-azerty-01.txt")));
+    EXPECT_EQ(names(mgr.get_course(QStringLiteral("fr-klingon"))), names(mgr.get_all()));
+    EXPECT_TRUE(mgr.layout_course(QStringLiteral("xx-azerty")).empty());
 }
 
 TEST(Windows1252, EveryByteDecodesOrIsRefused)

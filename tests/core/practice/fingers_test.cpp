@@ -32,7 +32,7 @@ struct LayoutCase {
 const LayoutCase LAYOUT_CASES[] = {
     {"AZERTY", "&é\"'(-è_çà", "qsdfghjklm", "wxcvbn,;:!", "<"},
     {"QWERTY", "1234567890", "asdfghjkl;", "zxcvbnm,./", ""},
-    {"BÉPO", "\"«»()@+-/*", "auie,ctsrn", "àyx:k'qghf", "ê"},
+    {"BÉPO", "\"«»()@+-/*", "auie,ctsrn", "àyx.k'qghf", "ê"},
     {"DVORAK", "1234567890", "aoeuidhtns", ";qjkxbmwvz", ""},
     {"COLEMAK", "1234567890", "arstdhneio", "zxcvbkm,./", ""},
     {"QWERTZ", "1234567890", "asdfghjklö", "yxcvbnm,.-", "<"},
@@ -101,10 +101,8 @@ TEST_P(FingersPerLayout, EveryRowFollowsTheTenFingerColumns)
         EXPECT_EQ(layout().rows[3].size(), 12u);
     // The home keys marked on the keyboard are the two index fingers'.
     const auto [first, second] = home_keys_for(QString::fromUtf8(GetParam().name));
-    if (QString::fromUtf8(GetParam().name) != u"BÉPO") {
-        expect_finger(2, QString::fromUcs4(&first, 1).toUtf8().constData(), Finger::LeftIndex);
-        expect_finger(2, QString::fromUcs4(&second, 1).toUtf8().constData(), Finger::RightIndex);
-    }
+    expect_finger(2, QString::fromUcs4(&first, 1).toUtf8().constData(), Finger::LeftIndex);
+    expect_finger(2, QString::fromUcs4(&second, 1).toUtf8().constData(), Finger::RightIndex);
 }
 
 TEST_P(FingersPerLayout, ModifiersBelongToTheLittleFingersAndThumbs)
@@ -159,23 +157,31 @@ TEST(Fingers, TheLineNamesTheFingersInTheOrderOfPressing)
     } cases[] = {
         // A letter, a capital (Shift of the other hand), AltGr, a dead key then its letter.
         {"AZERTY", "f", "Doigt : index gauche"},
-        {"AZERTY", "A", "Doigt : auriculaire droit + auriculaire gauche"},
-        {"AZERTY", "M", "Doigt : auriculaire gauche + auriculaire droit"},
-        {"AZERTY", "€", "Doigt : pouce + majeur gauche"},
-        {"AZERTY", "ê", "Doigt : auriculaire droit → majeur gauche"},
-        {"AZERTY", "ë", "Doigt : auriculaire gauche + auriculaire droit → majeur gauche"},
-        {"AZERTY", " ", "Doigt : pouce"},
+        {"AZERTY", "A", "Doigts : auriculaire droit + auriculaire gauche"},
+        {"AZERTY", "M", "Doigts : auriculaire gauche + auriculaire droit"},
+        {"AZERTY", "€", "Doigts : pouce droit + majeur gauche"},
+        {"AZERTY", "ê", "Doigts : auriculaire droit → majeur gauche"},
+        {"AZERTY", "ë", "Doigts : auriculaire gauche + auriculaire droit → majeur gauche"},
+        {"AZERTY", " ", "Doigt : pouce droit"},
         {"QWERTZ", "j", "Doigt : index droit"},
-        {"QWERTZ", "S", "Doigt : auriculaire droit + annulaire gauche"},
-        {"QWERTZ", "@", "Doigt : pouce + auriculaire gauche"},
-        {"QWERTZ", "é", "Doigt : auriculaire droit → majeur gauche"},
-        {"QWERTZ", "è", "Doigt : auriculaire gauche + auriculaire droit → majeur gauche"},
-        {"QWERTZ", "?", "Doigt : auriculaire gauche + auriculaire droit"},
+        {"QWERTZ", "S", "Doigts : auriculaire droit + annulaire gauche"},
+        {"QWERTZ", "@", "Doigts : pouce droit + auriculaire gauche"},
+        {"QWERTZ", "é", "Doigts : auriculaire droit → majeur gauche"},
+        {"QWERTZ", "è", "Doigts : auriculaire gauche + auriculaire droit → majeur gauche"},
+        {"QWERTZ", "?", "Doigts : auriculaire gauche + auriculaire droit"},
         {"BÉPO", "e", "Doigt : index gauche"},
-        {"BÉPO", "T", "Doigt : auriculaire gauche + index droit"},
-        {"BÉPO", "É", "Doigt : auriculaire droit + annulaire gauche"},
+        {"BÉPO", "T", "Doigts : auriculaire gauche + index droit"},
+        {"BÉPO", "É", "Doigts : auriculaire droit + annulaire gauche"},
         {"BÉPO", "ç", "Doigt : auriculaire droit"},
-        {"BÉPO", "â", ""},  // no dead circumflex in this table
+        // BÉPO's circumflex is a dead key of its own; ù, € and the dead
+        // diaeresis are on AltGr; "." is plain and ":" takes Shift.
+        {"BÉPO", "â", "Doigts : index droit → auriculaire gauche"},
+        {"BÉPO", "ù", "Doigts : pouce droit + annulaire gauche"},
+        {"BÉPO", "€", "Doigts : pouce droit + index gauche"},
+        {"BÉPO", "ï", "Doigts : pouce droit + majeur gauche → majeur gauche"},
+        {"BÉPO", ".", "Doigt : index gauche"},
+        {"BÉPO", ":", "Doigts : auriculaire droit + index gauche"},
+        {"BÉPO", "`", "Doigts : auriculaire gauche + auriculaire droit"},
         {"AZERTY", "✓", ""},
     };
     for (const auto& c : cases) {
@@ -194,7 +200,7 @@ TEST(Fingers, TheLineReadsGermanInTheGermanInterface)
     ASSERT_TRUE(has_catalogue());
     const LayoutEntry& qwertz = *find_layout(QStringLiteral("QWERTZ"));
     EXPECT_EQ(finger_line(qwertz, U'S').toStdString(), "Finger: kleiner Finger rechts + Ringfinger links");
-    EXPECT_EQ(finger_line(qwertz, U'@').toStdString(), "Finger: Daumen + kleiner Finger links");
+    EXPECT_EQ(finger_line(qwertz, U'@').toStdString(), "Finger: Daumen rechts + kleiner Finger links");
     EXPECT_EQ(finger_line(qwertz, U'é').toStdString(), "Finger: kleiner Finger rechts → Mittelfinger links");
     set_language(QStringLiteral("fr"), QStringLiteral(CLAVORA_BUILD_DIR "/locale"));
     EXPECT_EQ(finger_line(qwertz, U'j').toStdString(), "Doigt : index droit");

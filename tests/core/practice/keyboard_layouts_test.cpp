@@ -130,7 +130,7 @@ TEST(KeyboardLayouts, BottomRowIsTheSameEverywhere)
 TEST(KeyboardLayouts, HomeKeysAreOnTheLayoutAndUnknownNamesFallBack)
 {
     std::vector<std::pair<char32_t, char32_t>> expected = {
-        {U'f', U'j'}, {U'f', U'j'}, {U'i', U'e'}, {U'u', U'h'}, {U't', U'n'}};
+        {U'f', U'j'}, {U'f', U'j'}, {U'e', U't'}, {U'u', U'h'}, {U't', U'n'}};
     // Every national keyboard has its home keys on f and j.
     expected.resize(LAYOUTS.size(), {U'f', U'j'});
     for (size_t i = 0; i < LAYOUTS.size(); ++i) {
@@ -382,9 +382,10 @@ std::vector<std::vector<std::string>> key_names(bool iso)
 
 // Every character key of a national layout, at each of its three levels, is
 // what the system's own keyboard description types there: the same character,
-// dead or not. AZERTY, whose two first levels are kept as they always were,
-// is checked on its AltGr level and its dead keys.
-TEST(KeyboardLayouts, NationalLayoutsMatchTheSystemKeyboardDescription)
+// dead or not. AZERTY, whose two first levels are kept as they always were
+// (the system adds a "~" on Shift with "²"), is checked on its AltGr level and
+// its dead keys.
+TEST(KeyboardLayouts, EveryLayoutMatchesTheSystemKeyboardDescription)
 {
     struct Case {
         const char* name;
@@ -392,6 +393,10 @@ TEST(KeyboardLayouts, NationalLayoutsMatchTheSystemKeyboardDescription)
         const char* xkb_variant;
         bool iso;
         bool altgr_only;
+        // Whether the layout's right Alt key is AltGr: the American layouts
+        // (but International) keep it as Alt, so their third level cannot be
+        // typed and is not shown.
+        bool altgr = true;
     };
     const Case cases[] = {
         {"QWERTZ", "de", "", true, false},
@@ -404,6 +409,10 @@ TEST(KeyboardLayouts, NationalLayoutsMatchTheSystemKeyboardDescription)
         {"QWERTY-UK", "gb", "", true, false},
         {"QWERTY-US-INTL", "us", "intl", false, false},
         {"AZERTY", "fr", "", true, true},
+        {"QWERTY", "us", "", false, false, false},
+        {"BÉPO", "fr", "bepo", true, false},
+        {"DVORAK", "us", "dvorak", false, false, false},
+        {"COLEMAK", "us", "colemak", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,7 +435,7 @@ TEST(KeyboardLayouts, NationalLayoutsMatchTheSystemKeyboardDescription)
                 // A level that repeats the plain character is not shown again.
                 if (level2 == level1)
                     level2 = {};
-                if (level3 == level1)
+                if (level3 == level1 || !c.altgr)
                     level3 = {};
                 const XkbChar label{key.label_text(), (key.dead & DEAD_LABEL) != 0};
                 const XkbChar shifted{key.shifted_text(), (key.dead & DEAD_SHIFTED) != 0};

@@ -133,7 +133,7 @@ TEST_F(AdaptivePageTest, OpensWithSixLettersAndATextMadeOfThem)
     EXPECT_TRUE(page.strip()->letter_label(order.back())->toolTip().contains(QStringLiteral("pas encore débloquée")));
     // The keyboard in finger colours, and the finger of the first key named under the text.
     EXPECT_TRUE(page.keyboard_area()->keyboard()->finger_colors());
-    EXPECT_TRUE(page.text_area()->finger_label()->text().startsWith(QStringLiteral("Doigt : ")))
+    EXPECT_TRUE(page.text_area()->finger_label()->text().startsWith(QStringLiteral("Doigt")))
         << page.text_area()->finger_label()->text().toStdString();
 }
 

@@ -107,7 +107,7 @@ TEST_F(VirtualKeyboardTest, EveryLayoutDrawsItsRowsInRealProportionsWithTwoHomeM
     };
     const Case cases[] = {{"AZERTY", 13, "f", "j"},
                           {"QWERTY", 12, "f", "j"},
-                          {"BÉPO", 13, "i", "e"},
+                          {"BÉPO", 13, "e", "t"},
                           {"DVORAK", 12, "u", "h"},
                           {"COLEMAK", 12, "t", "n"}};
     for (const auto& c : cases) {

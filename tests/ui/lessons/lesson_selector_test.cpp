@@ -383,58 +383,106 @@ TEST_F(LessonSelectorTest, KeyboardLayoutReachesThePracticeFrame)
     EXPECT_EQ(page_->practice()->vkb()->layout_name(), QStringLiteral("DVORAK"));
 }
 
-TEST_F(LessonSelectorTest, InterfaceLanguageCourseComesFirstAndKeepsItsOwnMarks)
+// The course offered first is the interface language's on the keyboard in
+// use: made for that layout, it follows the layout setting; the written
+// courses stay in the selector; progress stays with each file.
+TEST_F(LessonSelectorTest, CourseForTheKeyboardInUseComesFirstAndFollowsTheLayout)
 {
-    app_.reset();
-    qputenv("LANGUAGE", "de");
-    start_app();
+    const struct {
+        const char* language;
+        const char* layout;
+        const char* course;
+        const char* first_row;
+    } cases[] = {
+        {"fr", "AZERTY", "fr-azerty", "  ○  Rangée de base : f j"},
+        {"fr", "BÉPO", "fr-bepo", "  ○  Rangée de base : e t"},
+        {"en", "DVORAK", "en-dvorak", "  ○  Home row: u h"},
+        {"de", "QWERTZ", "de-qwertz", "  ○  Grundreihe: f j"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.course);
+        // The layout chosen in the settings, then a new start.
+        app_.reset();
+        qputenv("LANGUAGE", c.language);
+        start_app();
+        app_->on_keyboard_change(QString::fromUtf8(c.layout));
+        app_.reset();
+        start_app();
+        EXPECT_EQ(page_->course(), QString::fromLatin1(c.course));
+        QComboBox* box = page_->course_box();
+        ASSERT_EQ(box->count(), 10);
+        EXPECT_EQ(box->currentIndex(), 0);
+        EXPECT_EQ(box->itemData(0).toString(), QString::fromLatin1(c.course));
+        EXPECT_EQ(box->itemData(1).toString(), QString::fromLatin1(c.language));  // its written course next
+        ASSERT_FALSE(page_->lessons.empty());
+        EXPECT_EQ(page_->row_text(0).toStdString(), c.first_row);
+        EXPECT_TRUE(QFileInfo::exists(lessons_dir() + u'/' + QString::fromLatin1(c.course) + u'/'
+                                      + page_->lessons[0].filename));
+    }
     qputenv("LANGUAGE", "fr");
+}
 
-    EXPECT_EQ(page_->course(), QStringLiteral("de"));
-    QComboBox* box = page_->course_box();
-    ASSERT_EQ(box->count(), 9);
-    EXPECT_EQ(box->currentIndex(), 0);
-    EXPECT_EQ(box->itemData(0).toString(), QStringLiteral("de"));
-    EXPECT_EQ(box->itemText(0), QStringLiteral("Deutsch · QWERTZ"));
-    EXPECT_EQ(box->itemData(1).toString(), QStringLiteral("fr"));  // then the others in the languages' order
-    ASSERT_EQ(page_->lessons.size(), 10u);
-    const QString first = QString::fromUtf8(COURSE_DE[0].filename);
-    EXPECT_EQ(page_->lessons[0].filename, first);
-    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  Grundreihe: Zeigefinger"));
-    EXPECT_TRUE(QFileInfo::exists(lessons_dir() + QStringLiteral("/de/") + first));
+TEST_F(LessonSelectorTest, ChangingTheLayoutOffersItsCourseAndKeepsTheProgress)
+{
+    app_->on_keyboard_change(QStringLiteral("AZERTY"));
+    page_->set_course(QStringLiteral("fr-azerty"));
+    ASSERT_EQ(page_->course(), QStringLiteral("fr-azerty"));
+    EXPECT_EQ(page_->course_box()->itemText(0), QStringLiteral("Pour votre clavier AZERTY"));
 
-    // The first German lesson typed through the input field is stored without error.
+    // The first lesson typed through the input field is stored without error.
     use_manual_clock();
     page_->listbox()->setCurrentRow(0);
     click(page_->start_button());
     const Lesson lesson = *page_->practice()->lesson();
-    ASSERT_EQ(lesson.filename, first);
+    ASSERT_EQ(lesson.filename, QStringLiteral("fr-azerty-01.txt"));
     type_text(typed_form(lesson), 0.2);
     const std::vector<SessionRow> sessions = app_->db().get_recent_sessions(5);
     ASSERT_EQ(sessions.size(), 1u);
-    EXPECT_EQ(sessions[0].lesson_file, first);
+    EXPECT_EQ(sessions[0].lesson_file, QStringLiteral("fr-azerty-01.txt"));
     EXPECT_EQ(sessions[0].errors, 0);
-    EXPECT_DOUBLE_EQ(sessions[0].accuracy, 100.0);
-    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  Grundreihe: Zeigefinger"));
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  Rangée de base : f j"));
 
-    // Another course from the selector, with the learner's import beside it;
-    // the German mark stays with the German file.
+    // BÉPO in the settings: its course is offered at once, from its own files.
+    app_->on_keyboard_change(QStringLiteral("BÉPO"));
+    EXPECT_EQ(page_->course(), QStringLiteral("fr-bepo"));
+    EXPECT_EQ(page_->course_box()->itemText(0), QStringLiteral("Pour votre clavier BÉPO"));
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  Rangée de base : e t"));
+    EXPECT_EQ(page_->practice()->vkb()->layout_name(), QStringLiteral("BÉPO"));
+
+    // A written course chosen by hand stays chosen when the layout changes.
+    page_->set_course(QStringLiteral("de"));
+    app_->on_keyboard_change(QStringLiteral("DVORAK"));
+    EXPECT_EQ(page_->course(), QStringLiteral("de"));
+    EXPECT_EQ(page_->course_box()->itemData(0).toString(), QStringLiteral("fr-dvorak"));
+
+    // Back on AZERTY, the progress is where it was.
+    app_->on_keyboard_change(QStringLiteral("AZERTY"));
+    page_->set_course(QStringLiteral("fr-azerty"));
+    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  Rangée de base : f j"));
+    EXPECT_EQ(app_->db().get_recent_sessions(5).size(), 1u);
+    // A code naming no course gives the first one.
+    page_->set_course(QStringLiteral("xx"));
+    EXPECT_EQ(page_->course(), QStringLiteral("fr-azerty"));
+}
+
+// The written courses stay offered, each with its own marks.
+TEST_F(LessonSelectorTest, WrittenCoursesStayOfferedWithTheirOwnMarks)
+{
+    QComboBox* box = page_->course_box();
     QFile imported(lessons_dir() + QStringLiteral("/mine.txt"));
     ASSERT_TRUE(imported.open(QIODevice::WriteOnly));
     imported.write("# Leçon 3 - Meine eigene\nhallo");
     imported.close();
     box->setCurrentIndex(box->findData(QStringLiteral("es")));
     EXPECT_EQ(page_->course(), QStringLiteral("es"));
+    EXPECT_EQ(box->itemText(box->currentIndex()), QStringLiteral("Español · QWERTY-ES"));
     ASSERT_EQ(page_->lessons.size(), 11u);
     EXPECT_EQ(page_->lessons[0].filename, QString::fromUtf8(COURSE_ES[0].filename));
     EXPECT_EQ(page_->row_text(0), QStringLiteral("  ○  Fila guía: índices"));
     EXPECT_EQ(page_->lessons[3].filename, QStringLiteral("mine.txt"));  // sorted in by its order
-    EXPECT_EQ(page_->listbox()->currentRow(), 0);
-
-    page_->set_course(QStringLiteral("de"));
-    EXPECT_EQ(box->currentIndex(), 0);
-    EXPECT_EQ(page_->row_text(0), QStringLiteral("  ✅  Grundreihe: Zeigefinger"));
-    EXPECT_EQ(page_->listbox()->currentRow(), 0);  // the lesson of the practice pane
+    page_->set_course(QStringLiteral("fr"));
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(page_->lessons[0].filename, QStringLiteral("01_rangee_base_index.txt"));
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ protected:
         qputenv("HOME", home_.path().toLocal8Bit());
         qputenv("LANGUAGE", "fr");
         start_app();
+        // The library's own tests list the lessons folder: the written French
+        // course and the imports.
+        page_->set_course(QStringLiteral("fr"));
     }
 
     // A main window on the lessons page, in the language of LANGUAGE.

@@ -92,6 +92,37 @@ TEST_F(RulesTest, AWrongKeyThenTheRightTextUnderEachPolicy)
     }
 }
 
+// Under Block a wrong key shows at once, even the first keys of a text: the
+// awaited character in the error colour, the errors and the accuracy, the
+// key flashed red; the right key then moves on.
+TEST_F(RulesTest, BlockShowsAWrongKeyAtOnce)
+{
+    app_->settings().set_error_policy(QStringLiteral("block"));
+    PracticeFrame& f = make(QStringLiteral("free"));
+    f.set_text(QStringLiteral("abc"));
+    {
+        // Four wrong keys at the very start, before a tenth of a second has passed.
+        QuietStdout quiet;
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(f.input_entry(), 'x');
+    }
+    settle();
+    EXPECT_EQ(f.exercise().current_pos(), 0u);
+    EXPECT_EQ(metric("err_val"), QStringLiteral("1"));  // one error for the position
+    EXPECT_EQ(metric("acc_val"), QStringLiteral("0.0%"));
+    EXPECT_EQ(char_item(0).fill, f.exercise_color(QStringLiteral("wrong")));
+    EXPECT_EQ(key_fill("x"), app_->colors()["error"]);
+    EXPECT_EQ(drawn_fills(), expected_fills());
+
+    keys("a");
+    settle();
+    EXPECT_EQ(f.exercise().current_pos(), 1u);
+    EXPECT_EQ(char_item(1).fill, f.exercise_color(QStringLiteral("cursor")));
+    EXPECT_EQ(metric("err_val"), QStringLiteral("1"));
+    EXPECT_EQ(metric("acc_val"), QStringLiteral("50.0%"));
+    EXPECT_EQ(drawn_fills(), expected_fills());
+}
+
 // A choice in the toolbar is stored at once; a text under way keeps its rules
 // until the restart, a text not yet begun takes them at once.
 TEST_F(RulesTest, ToolbarChoicesApplyToTheNextAttemptOrAtOnceBeforeTheFirstKey)

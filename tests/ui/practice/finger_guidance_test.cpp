@@ -29,15 +29,15 @@ TEST_F(PracticeTest, TheFingerLineFollowsTheTextKeyByKey)
     f.update_layout(QStringLiteral("AZERTY"));
     f.set_text(QStringLiteral("Fa ê€y"));
     EXPECT_TRUE(f.text_area()->finger_label()->isVisible());
-    EXPECT_EQ(finger_text(f), QStringLiteral("Doigt : auriculaire droit + index gauche"));
+    EXPECT_EQ(finger_text(f), QStringLiteral("Doigts : auriculaire droit + index gauche"));
 
     const struct {
         const char* keys;  // typed through the input field
         const char* line;  // the line for the character after them
     } steps[] = {
         {"F", "Doigt : auriculaire gauche"},
-        {"a", "Doigt : pouce"},
-        {" ", "Doigt : auriculaire droit → majeur gauche"},
+        {"a", "Doigt : pouce droit"},
+        {" ", "Doigts : auriculaire droit → majeur gauche"},
     };
     for (const auto& s : steps) {
         QTest::keyClicks(f.input_entry(), QString::fromUtf8(s.keys));
@@ -47,7 +47,7 @@ TEST_F(PracticeTest, TheFingerLineFollowsTheTextKeyByKey)
     // Composed and AltGr characters come through the input method and as key texts.
     commit(QStringLiteral("ê"));
     settle();
-    EXPECT_EQ(finger_text(f), QStringLiteral("Doigt : pouce + majeur gauche"));
+    EXPECT_EQ(finger_text(f), QStringLiteral("Doigts : pouce droit + majeur gauche"));
     press(QStringLiteral("€"));
     settle();
     EXPECT_EQ(finger_text(f), QStringLiteral("Doigt : index droit"));
@@ -63,7 +63,7 @@ TEST_F(PracticeTest, TheFingerLineFollowsTheTextKeyByKey)
     ASSERT_TRUE(f.exercise().finished());
     EXPECT_EQ(finger_text(f), QString());
     f.restart();
-    EXPECT_EQ(finger_text(f), QStringLiteral("Doigt : auriculaire droit + index gauche"));
+    EXPECT_EQ(finger_text(f), QStringLiteral("Doigts : auriculaire droit + index gauche"));
 
     // A character no key types, and the next-key help turned off, say nothing.
     f.set_text(QStringLiteral("✓"));

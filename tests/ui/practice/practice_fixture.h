@@ -155,7 +155,8 @@ protected:
         const Exercise& ex = frame_->exercise();
         QStringList out;
         for (std::size_t i = 0; i < ex.length(); ++i) {
-            const char* state = i == ex.current_pos()  ? "cursor"
+            // Blocked on a wrong key, the awaited character shows the error.
+            const char* state = i == ex.current_pos()  ? (ex.blocked_on_error() ? "wrong" : "cursor")
                                 : i > ex.current_pos() ? "pending"
                                 : ex.record(i).correct ? "correct"
                                                        : "wrong";
