@@ -27,10 +27,13 @@ PACKAGES=(
   python3
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
+  # The X tests start Xvfb themselves (-displayfd: the server names its free
+  # display), with no access cookie, so neither xvfb-run nor xauth is needed.
   xvfb xdotool
-  # The accessibility test: a session bus, the accessibility bus and its
-  # registry, and the Python client that reads it.
-  at-spi2-core dbus-x11 python3-pyatspi
+  # The accessibility test: a session bus of its own (dbus-daemon, only a
+  # recommendation of at-spi2-core, so absent from a minimal system), the
+  # accessibility bus and its registry, and the Python client that reads it.
+  at-spi2-core dbus-daemon python3-pyatspi
   xkb-data libxkbcommon-dev libxcb1-dev
   # The PDF report's face (Helvetica's metrics), and the tools its tests check it with.
   fonts-liberation2 poppler-utils qpdf

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Reads the real Clavora through the desktop accessibility bus (AT-SPI), as a
-screen reader would: a session bus (dbus-launch), the accessibility bus
-(at-spi-bus-launcher, which starts the registry), the program with Qt's
-accessibility on, and pyatspi to read it. Run by atspi_check.sh under
-xvfb-run; prints each check and exits 1 when one fails.
+screen reader would: a session bus of its own (dbus-daemon), the
+accessibility bus (at-spi-bus-launcher, which starts the registry), the
+program with Qt's accessibility on, and pyatspi to read it. Run by
+atspi_check.sh on the X server it starts; prints each check and exits 1 when
+one fails. Everything started here is ended by its process id; nothing waits
+a fixed time, every step waits for what it needs with a deadline.
 
 Checks: a named push button for each page of the sidebar; the exercise text
 gives its characters and a caret that moves on when a key is typed; the
@@ -38,7 +40,7 @@ def start(argv, env=None, **kw):
     return proc
 
 
-def end_all(bus_pid):
+def end_all():
     for proc in reversed(started):
         if proc.poll() is None:
             try:
@@ -52,11 +54,6 @@ def end_all(bus_pid):
         except subprocess.TimeoutExpired:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait(2)
-    if bus_pid:
-        try:
-            os.kill(bus_pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
 
 
 def wait_for(what, fn, seconds=20.0, step=0.2):
@@ -72,13 +69,14 @@ def wait_for(what, fn, seconds=20.0, step=0.2):
 
 
 def session_bus():
-    out = subprocess.run(["dbus-launch", "--sh-syntax"], capture_output=True, text=True, timeout=15, check=True)
-    env = {}
-    for line in out.stdout.splitlines():
-        if "=" in line:
-            key, value = line.split("=", 1)
-            env[key] = value.rstrip(";").strip("'")
-    return env["DBUS_SESSION_BUS_ADDRESS"], int(env["DBUS_SESSION_BUS_PID"])
+    """Starts a session bus of this check's own; its address once it listens."""
+    bus = start(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
+    # The daemon prints its address when it accepts connections, or ends.
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise RuntimeError("dbus-daemon did not start")
+    return address
 
 
 def walk(node, depth=0, limit=4000, out=None):
@@ -102,12 +100,11 @@ def walk(node, depth=0, limit=4000, out=None):
 
 
 def main():
-    bus_address, bus_pid = session_bus()
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus_address
     try:
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session_bus()
         return run()
     finally:
-        end_all(bus_pid)
+        end_all()
 
 
 def run():
@@ -133,14 +130,36 @@ def run():
     if not check(app is not None, "Clavora is on the accessibility bus"):
         log(open(log_file.name).read())
         return 1
-    # No window manager gives the window the keyboard: the check does.
+    # No window manager gives the window the keyboard: the check does, then
+    # waits until the program says its window is the active one, so that the
+    # keys below reach it.
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Clavora$", "windowfocus", "--sync"],
                    timeout=20, capture_output=True)
     subprocess.run(["xdotool", "mousemove", "700", "400"], timeout=10)
-    time.sleep(1.0)
+
+    def active_window():
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and window.getState().contains(pyatspi.STATE_ACTIVE):
+                return window
+        return None
+
+    if not check(wait_for("the active window", active_window, 20) is not None, "the window takes the keyboard"):
+        return 1
 
     def objects():
         return walk(app)
+
+    def on_show():
+        """What the window shows, as (role, name) pairs: a page changes it."""
+        shown = []
+        for o in objects():
+            try:
+                if o.getState().contains(pyatspi.STATE_SHOWING):
+                    shown.append((o.getRoleName(), o.name))
+            except Exception:  # an object that went away meanwhile
+                continue
+        return tuple(shown)
 
     # 1. The sidebar: one named push button per page.
     def buttons():
@@ -223,8 +242,22 @@ def run():
     nameless = []
     focusable = 0
     for number, title in enumerate(SIDEBAR, 1):
+        before = on_show()
         subprocess.run(["xdotool", "key", f"ctrl+{number}"], timeout=10)
-        time.sleep(1.0)
+        # The page is on show once what the window shows has changed and then
+        # reads the same twice in a row (its widgets are laid out).
+        shown = wait_for(f"the page {title}", lambda: (lambda now: now if now != before else None)(on_show()), 15)
+        if not check(shown is not None, f"Ctrl+{number} shows the page « {title} »"):
+            continue
+        last = [shown]
+
+        def settled():
+            now = on_show()
+            same = now == last[0]
+            last[0] = now
+            return same
+
+        wait_for(f"the page {title} laid out", settled, 5)
         on_page = 0
         for o in objects():
             try:
@@ -248,5 +281,11 @@ def run():
     return 1 if failures else 0
 
 
+def terminated(signum, frame):
+    # `timeout` ends the check with SIGTERM: end what it started first.
+    raise SystemExit(128 + signum)
+
+
 if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, terminated)
     sys.exit(main())
