@@ -26,7 +26,10 @@
 # sounds; parec records the sink, and the run ends with how many key sounds it
 # heard. Compare with a run without it.
 #
-# Usage: [GAP_MS=250] [KEY_SOUND=on] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
+# Then the silence: CPU time over a pause without keys, and the latency of the
+# key that ends it (see measure_quiet below).
+#
+# Usage: [GAP_MS=250] [KEY_SOUND=on] [QUIET_ONLY=yes] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
 #        (defaults: build/default, 3, 60); CLAVORA=path measures another build.
 set -euo pipefail
 
@@ -63,7 +66,10 @@ ACCENT="22c55e"     # "Commencer les leçons" on the home page (palette "accent"
 SCREEN_W=1920
 SCREEN_H=1080
 WORK="$(mktemp -d)"
-# Xvfb picks a free display number itself and writes it to fd 3.
+# Xvfb picks a free display number itself and writes it to fd 3 once it
+# accepts clients; read through a pipe, that is the moment it is ready (or
+# the end of the pipe, when the server dies first).
+mkfifo "$WORK/display"
 Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 XVFB_PID=$!
 PIDS=()
@@ -74,11 +80,9 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || { echo "measure: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$WORK/display")"
+read -r -t 60 display_number <"$WORK/display" || { echo "measure: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display_number"
 export QT_QPA_PLATFORM=xcb
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 
 now_ms() { date +%s%3N; }
 die() { echo "measure: $*" >&2; exit 1; }
@@ -107,6 +111,15 @@ if [ "$KEY_SOUND" = on ]; then
   PIDS+=($!)
   CONFIG_EXTRA=', "key_sound": true'
 fi
+
+# Sounds heard so far: runs of loud samples (8 kHz) separated by 20 ms or more of silence.
+sounds_heard() {
+  od -An -v -t d2 -w2 "$WORK/sink.raw" | awk '
+    { x = $1 < 0 ? -$1 : $1 }
+    x > 300 { if (quiet >= 160 || n == 0) n++; quiet = 0; next }
+    { quiet++ }
+    END { print n + 0 }'
+}
 
 click() { xdotool mousemove "$1" "$2" click 1; }
 has_colour() { [ "$("$KEYLAT" bbox "$1")" != none ]; }
@@ -223,6 +236,41 @@ paste_into_bare() {
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
 # ---------------------------------------------------------------------------
+# Silence: the program rests while nobody types (with the key sound on, no open
+# audio stream may keep it busy) and still answers the key that ends a pause at
+# once. Five keys, then three times: the CPU ticks (1/100 s) of seconds 4 to 9
+# of a 10-second silence, and the latency of the key that ends it.
+# QUIET_ONLY=yes ends the run after this part.
+
+measure_quiet() {
+  start_clavora quiet
+  focus_clavora_text
+  "$KEYLAT" rounds "${CANVAS[@]}" "$GAP_MS" "${SHORT_TEXT:0:5}" >/dev/null
+  local i kp t0 ticks_seen="" latencies="" heard_before
+  [ "$KEY_SOUND" = on ] && heard_before=$(sounds_heard)
+  for i in 1 2 3; do
+    "$KEYLAT" rounds "${CANVAS[@]}" 10000 "${SHORT_TEXT:$((4 + i)):1}" >"$WORK/quiet.$i" &
+    kp=$!
+    sleep 4
+    t0=$(awk '{print $14 + $15}' "/proc/$CLAV_PID/stat")
+    sleep 5
+    ticks_seen+="$(( $(awk '{print $14 + $15}' "/proc/$CLAV_PID/stat") - t0 )) "
+    wait "$kp"
+    latencies+="$(awk '{printf "%.2f", $1 / 1000}' "$WORK/quiet.$i") "
+  done
+  stop "$CLAV_PID"
+  echo "silence, key sound $KEY_SOUND: CPU ticks in seconds 4-9 of each 10 s pause: $ticks_seen"
+  echo "silence, key sound $KEY_SOUND: key-to-pixel of the key after each pause (ms): $latencies"
+  if [ "$KEY_SOUND" = on ]; then
+    # The sink's recording lags the keys by its buffer: let the last sound in.
+    sleep 1
+    echo "silence, key sound on: $(( $(sounds_heard) - heard_before )) sounds heard for the 3 keys after a pause"
+  fi
+}
+measure_quiet
+[ "${QUIET_ONLY:-}" = yes ] && exit 0
+
+# ---------------------------------------------------------------------------
 # Rounds
 
 long_keys=$(head -c "$KEYS" "$LONG_FILE")
@@ -256,13 +304,7 @@ done
 
 if [ "$KEY_SOUND" = on ]; then
   grep -h '^\[son\]' "$WORK"/clavora.*.log && die "the key sound went silent"
-  # Sounds heard: runs of loud samples (8 kHz) separated by 20 ms or more of silence.
-  sounds=$(od -An -v -t d2 -w2 "$WORK/sink.raw" | awk '
-    { x = $1 < 0 ? -$1 : $1 }
-    x > 300 { if (quiet >= 160 || n == 0) n++; quiet = 0; next }
-    { quiet++ }
-    END { print n + 0 }')
-  echo "key sound: on, $sounds sounds heard on the null sink"
+  echo "key sound: on, $(sounds_heard) sounds heard on the null sink"
 fi
 
 # stats <files...>: "n median p90 max lost" in milliseconds over the pooled samples
