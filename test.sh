@@ -15,4 +15,5 @@ cmake --preset default >/dev/null
 cmake --build --preset default --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # Most tests wait on timers and the event loop, so twice as many run at once as there are cores.
-ctest --preset default --output-on-failure --parallel "$(( $(nproc) * 2 ))"
+# No test found (a build configured without GoogleTest) is a failure, not a pass.
+ctest --preset default --output-on-failure --no-tests=error --parallel "$(( $(nproc) * 2 ))"

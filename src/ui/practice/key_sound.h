@@ -11,8 +11,14 @@
 // waiting behind it. Without an audio device, or when a file is missing or
 // cannot be played, the sounds are off for the rest of the run, said once on
 // the console.
+//
+// An open audio stream keeps the program waking for the sound server even
+// when it plays nothing, so the voices are let go after a short silence
+// (KEY_SOUND_RELEASE_MS) and made anew at the next key: their streams close,
+// and the program rests while nobody types.
 
 #include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -25,6 +31,10 @@ namespace clavora {
 
 inline constexpr const char* KEY_CLICK_FILE = "clic.wav";
 inline constexpr const char* KEY_ERROR_FILE = "faute.wav";
+// The silence after the last sound that lets the voices and their streams go:
+// past the end of the longest sound, and longer than the pause between two
+// keys of someone typing, so a typist keeps the streams open.
+inline constexpr int KEY_SOUND_RELEASE_MS = 2000;
 
 enum class KeySoundKind { Click, LowTone };
 
@@ -43,8 +53,13 @@ public:
     // share the paint: each kind plays once.
     void play(KeySoundKind kind);
 
-    // The effects are made (at the first sound asked for).
+    // The voices are made (at the first sound asked for, and again at the
+    // first one after a silence released them).
     bool loaded() const { return loaded_; }
+    // The voices were let go after a silence this many times.
+    int releases() const { return releases_; }
+    // How long a silence lets the voices go (tests shorten it).
+    void set_release_delay(int ms) { release_timer_.setInterval(ms); }
     // The sounds are off for good (no device, a missing or unplayable file).
     bool silent() const { return silent_; }
 
@@ -57,6 +72,7 @@ protected:
 
 private:
     void load_();
+    void release_();
     void go_silent_(const std::string& reason);
 
     // The voices of each kind of sound.
@@ -65,6 +81,9 @@ private:
     bool play_scheduled_ = false;
     bool loaded_ = false;
     bool silent_ = false;
+    int releases_ = 0;
+    // Restarted by each sound; when it fires the voices go.
+    QTimer release_timer_;
 };
 
 }  // namespace clavora
