@@ -107,15 +107,14 @@ void KeySound::customEvent(QEvent* event)
 
 void KeySound::release_()
 {
-    // A sound asked for in this very turn plays on the voices it finds made.
+    // A sound asked for in this very turn restarts the wait when it plays.
     if (play_scheduled_ || silent_)
         return;
-    for (std::vector<QSoundEffect*>& voices : voices_) {
+    // A stopped voice closes its audio stream and keeps its decoded samples:
+    // the next play() opens a stream again, with nothing to read or decode.
+    for (const std::vector<QSoundEffect*>& voices : voices_)
         for (QSoundEffect* voice : voices)
-            delete voice;  // closes its audio stream
-        voices.clear();
-    }
-    loaded_ = false;
+            voice->stop();
     ++releases_;
 }
 

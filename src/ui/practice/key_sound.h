@@ -13,9 +13,9 @@
 // the console.
 //
 // An open audio stream keeps the program waking for the sound server even
-// when it plays nothing, so the voices are let go after a short silence
-// (KEY_SOUND_RELEASE_MS) and made anew at the next key: their streams close,
-// and the program rests while nobody types.
+// when it plays nothing, so the voices are stopped after a short silence
+// (KEY_SOUND_RELEASE_MS): their streams close and the program rests while
+// nobody types. The next key opens a stream again; the decoded sounds stay.
 
 #include <QObject>
 #include <QTimer>
@@ -31,7 +31,7 @@ namespace clavora {
 
 inline constexpr const char* KEY_CLICK_FILE = "clic.wav";
 inline constexpr const char* KEY_ERROR_FILE = "faute.wav";
-// The silence after the last sound that lets the voices and their streams go:
+// The silence after the last sound that closes the voices' streams:
 // past the end of the longest sound, and longer than the pause between two
 // keys of someone typing, so a typist keeps the streams open.
 inline constexpr int KEY_SOUND_RELEASE_MS = 2000;
@@ -53,12 +53,11 @@ public:
     // share the paint: each kind plays once.
     void play(KeySoundKind kind);
 
-    // The voices are made (at the first sound asked for, and again at the
-    // first one after a silence released them).
+    // The effects are made (at the first sound asked for).
     bool loaded() const { return loaded_; }
-    // The voices were let go after a silence this many times.
+    // The voices' streams were closed after a silence this many times.
     int releases() const { return releases_; }
-    // How long a silence lets the voices go (tests shorten it).
+    // How long a silence closes the streams (tests shorten it).
     void set_release_delay(int ms) { release_timer_.setInterval(ms); }
     // The sounds are off for good (no device, a missing or unplayable file).
     bool silent() const { return silent_; }
@@ -82,7 +81,7 @@ private:
     bool loaded_ = false;
     bool silent_ = false;
     int releases_ = 0;
-    // Restarted by each sound; when it fires the voices go.
+    // Restarted by each sound; when it fires the voices stop.
     QTimer release_timer_;
 };
 

@@ -371,9 +371,8 @@ TEST_F(KeySoundHeard, SilenceClosesTheStreamsAndTheNextKeyIsHeard)
     for (char key : {'b', 'x'}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(recorder_->run_until([&] { return key_sound()->releases() > releases; }))
-            << "the voices are still there after the silence";
+            << "the voices still play after the silence";
         releases = key_sound()->releases();
-        EXPECT_FALSE(key_sound()->loaded());
         EXPECT_TRUE(recorder_->run_until([&] { return server_->playback_streams().isEmpty(); }))
             << server_->playback_streams().join(u'\n').toStdString();
 
