@@ -151,15 +151,20 @@ def run():
         return walk(app)
 
     def on_show():
-        """What the window shows, as (role, name) pairs: a page changes it."""
+        """The objects on show, with their role, name and state: one walk."""
         shown = []
         for o in objects():
             try:
-                if o.getState().contains(pyatspi.STATE_SHOWING):
-                    shown.append((o.getRoleName(), o.name))
+                state = o.getState()
+                if state.contains(pyatspi.STATE_SHOWING):
+                    shown.append((o, o.getRoleName(), o.name, state))
             except Exception:  # an object that went away meanwhile
                 continue
-        return tuple(shown)
+        return shown
+
+    def looks(shown):
+        """What a page changes: the roles and names on show."""
+        return [(role, name) for _, role, name, _ in shown]
 
     # 1. The sidebar: one named push button per page.
     def buttons():
@@ -241,34 +246,29 @@ def run():
     # 5. Every focusable control of every page has a name (Ctrl+1 … Ctrl+7).
     nameless = []
     focusable = 0
+    # Each walk of the tree is a few hundred calls over the bus: a loaded
+    # machine makes it slow, so each page costs as few walks as can be.
+    before = looks(on_show())
     for number, title in enumerate(SIDEBAR, 1):
-        before = on_show()
         subprocess.run(["xdotool", "key", f"ctrl+{number}"], timeout=10)
-        # The page is on show once what the window shows has changed and then
-        # reads the same twice in a row (its widgets are laid out).
-        shown = wait_for(f"the page {title}", lambda: (lambda now: now if now != before else None)(on_show()), 15)
-        if not check(shown is not None, f"Ctrl+{number} shows the page « {title} »"):
+        # The program switches pages within one turn of its event loop, and
+        # answers the bus between turns: once a walk sees a change, the switch
+        # is over, and the next walk sees the page whole.
+        changed = wait_for(f"the page {title}", lambda: looks(on_show()) != before, 30)
+        if not check(changed, f"Ctrl+{number} shows the page « {title} »"):
             continue
-        last = [shown]
-
-        def settled():
-            now = on_show()
-            same = now == last[0]
-            last[0] = now
-            return same
-
-        wait_for(f"the page {title} laid out", settled, 5)
+        shown = on_show()
+        before = looks(shown)
         on_page = 0
-        for o in objects():
-            try:
-                state = o.getState()
-            except Exception:
-                continue
-            if state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_SHOWING):
+        for o, role, name, state in shown:
+            if state.contains(pyatspi.STATE_FOCUSABLE):
                 on_page += 1
-                if not (o.name or "").strip():
-                    parent = o.parent.name if o.parent is not None else "?"
-                    nameless.append(f"{title}: {o.getRoleName()} in « {parent} »")
+                if not (name or "").strip():
+                    try:
+                        parent = o.parent.name if o.parent is not None else "?"
+                    except Exception:
+                        parent = "?"
+                    nameless.append(f"{title}: {role} in « {parent} »")
         log(f"        {title}: {on_page} focusable controls on show")
         focusable += on_page
     for item in nameless:

@@ -54,7 +54,8 @@ case "$display" in
 esac
 
 # The check starts the session bus, the accessibility bus and the program, and
-# ends them by their process ids; `timeout` ends the check itself.
+# ends them by their process ids; `timeout` ends the check itself (it takes
+# some 20 s alone, minutes on a machine loaded many times over).
 HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime" \
   LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= DISPLAY=":$display" \
-  timeout -k 5 150 /usr/bin/python3 "$HERE/atspi_check.py" "$CLAVORA"
+  timeout -k 5 420 /usr/bin/python3 "$HERE/atspi_check.py" "$CLAVORA"
