@@ -76,20 +76,25 @@ void save_png(const QImage& image, const QString& outpath)
                                  + file.errorString().toStdString());
 }
 
-// The plugin of the Qt Charts painter, looked for beside the executable (the
-// build tree), in the install's library folder, then in the build tree the
-// tests were built in; loaded once, at the first chart.
+QString& extra_plot_plugin_dir()
+{
+    static QString dir;
+    return dir;
+}
+
+// The plugin of the Qt Charts painter, looked for in the folder a test named,
+// beside the executable (the build tree), then in the install's library
+// folder; loaded once, at the first chart.
 PlotFunction plot_function()
 {
     static const PlotFunction function = [] {
         QStringList dirs;
+        if (!extra_plot_plugin_dir().isEmpty())
+            dirs << extra_plot_plugin_dir();
         if (QCoreApplication::instance()) {
             const QString exe_dir = QCoreApplication::applicationDirPath();
             dirs << exe_dir << installed_plugin_dir(exe_dir);
         }
-#ifdef CLAVORA_BUILD_PLUGIN_DIR
-        dirs << QStringLiteral(CLAVORA_BUILD_PLUGIN_DIR);
-#endif
         for (const QString& dir : dirs) {
             QLibrary plugin(QDir(dir).filePath(QString::fromLatin1(PLOT_PLUGIN_NAME)));
             if (auto f = reinterpret_cast<PlotFunction>(plugin.resolve(PLOT_FUNCTION_NAME)))
@@ -101,6 +106,11 @@ PlotFunction plot_function()
 }
 
 }  // namespace
+
+void set_plot_plugin_dir(const QString& dir)
+{
+    extra_plot_plugin_dir() = dir;
+}
 
 bool plot_library_available()
 {

@@ -31,6 +31,11 @@ struct ChartPainters {
     bool plot_library = true;
 };
 
+// A folder to look for the Qt Charts plugin in before the program's own
+// (tests, built away from the program, name the build tree); before the
+// first chart, which settles where the plugin comes from.
+void set_plot_plugin_dir(const QString& dir);
+
 // True when the Qt Charts plugin (the first painter) loads; loads it.
 bool plot_library_available();
 

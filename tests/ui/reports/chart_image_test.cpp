@@ -111,8 +111,9 @@ bool library_mapped(const char* name)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
-// Built with Qt Charts, the painter comes from its plugin, found from the test
-// as the program finds it, and Qt Charts is mapped only once a chart asks for it.
+// Built with Qt Charts, the painter comes from its plugin (in the build tree,
+// which the tests' main names), and Qt Charts is mapped only once a chart asks
+// for it.
 TEST(ChartImage, QtChartsComesFromItsPluginAtTheFirstChart)
 {
 #ifndef CLAVORA_EXPECT_PLOT_PLUGIN
