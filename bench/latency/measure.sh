@@ -29,7 +29,7 @@
 # Then the silence: CPU time over a pause without keys, and the latency of the
 # key that ends it (see measure_quiet below).
 #
-# Usage: [GAP_MS=250] [KEY_SOUND=on] [QUIET_ONLY=yes] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
+# Usage: [GAP_MS=250] [KEY_SOUND=on] [QUIET_ONLY=yes] [SKIP_BUILD=yes] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
 #        (defaults: build/default, 3, 60); CLAVORA=path measures another build.
 set -euo pipefail
 
@@ -43,14 +43,18 @@ KEY_SOUND="${KEY_SOUND:-off}"
 "$ROOT/scripts/install-deps.sh" libx11-dev libxext-dev libxtst-dev xclip
 mkdir -p "$BUILD"
 BUILD="$(cd "$BUILD" && pwd)"
-# keylat is configured only when the X11 headers are present: configure again,
-# in case they arrived with this run.
-if [ -f "$BUILD/CMakeCache.txt" ]; then
-  cmake "$BUILD" >/dev/null
-else
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# SKIP_BUILD=yes measures the programs as they are in the folder (say, copies
+# of two builds to compare while another build runs in the build tree).
+if [ "${SKIP_BUILD:-}" != yes ]; then
+  # keylat is configured only when the X11 headers are present: configure
+  # again, in case they arrived with this run.
+  if [ -f "$BUILD/CMakeCache.txt" ]; then
+    cmake "$BUILD" >/dev/null
+  else
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  cmake --build "$BUILD" --target clavora bare_field keylat --parallel 2 >/dev/null
 fi
-cmake --build "$BUILD" --target clavora bare_field keylat --parallel 2 >/dev/null
 
 CLAVORA="${CLAVORA:-$BUILD/clavora}"   # CLAVORA=... measures another build of it
 BARE="$BUILD/bench/bare_field"
@@ -246,20 +250,26 @@ measure_quiet() {
   start_clavora quiet
   focus_clavora_text
   "$KEYLAT" rounds "${CANVAS[@]}" "$GAP_MS" "${SHORT_TEXT:0:5}" >/dev/null
-  local i kp t0 ticks_seen="" latencies="" heard_before
+  local i kp t0 w0 ticks_seen="" wakeups_seen="" latencies="" heard_before
+  # Wake-ups of all the program's threads (context switches): finer than CPU
+  # ticks, and what an open audio stream costs even when it takes little CPU.
+  wakeups() { cat /proc/"$CLAV_PID"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'; }
   [ "$KEY_SOUND" = on ] && heard_before=$(sounds_heard)
   for i in 1 2 3; do
     "$KEYLAT" rounds "${CANVAS[@]}" 10000 "${SHORT_TEXT:$((4 + i)):1}" >"$WORK/quiet.$i" &
     kp=$!
     sleep 4
     t0=$(awk '{print $14 + $15}' "/proc/$CLAV_PID/stat")
+    w0=$(wakeups)
     sleep 5
     ticks_seen+="$(( $(awk '{print $14 + $15}' "/proc/$CLAV_PID/stat") - t0 )) "
+    wakeups_seen+="$(( $(wakeups) - w0 )) "
     wait "$kp"
     latencies+="$(awk '{printf "%.2f", $1 / 1000}' "$WORK/quiet.$i") "
   done
   stop "$CLAV_PID"
   echo "silence, key sound $KEY_SOUND: CPU ticks in seconds 4-9 of each 10 s pause: $ticks_seen"
+  echo "silence, key sound $KEY_SOUND: thread wake-ups in seconds 4-9 of each 10 s pause: $wakeups_seen"
   echo "silence, key sound $KEY_SOUND: key-to-pixel of the key after each pause (ms): $latencies"
   if [ "$KEY_SOUND" = on ]; then
     # The sink's recording lags the keys by its buffer: let the last sound in.
