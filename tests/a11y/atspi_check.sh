@@ -59,3 +59,14 @@ esac
 HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime" \
   LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= DISPLAY=":$display" \
   timeout -k 5 420 /usr/bin/python3 "$HERE/atspi_check.py" "$CLAVORA"
+status=$?
+# A failure says whether the X server was still there, and what it said.
+if [ "$status" -ne 0 ]; then
+  if kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "atspi_check: the X server on :$display is still running"
+  else
+    echo "atspi_check: the X server on :$display is gone"
+  fi
+  cat "$WORK/xvfb.log"
+fi
+exit "$status"
