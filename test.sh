@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Clavora with its tests and runs every test headless.
-# The test build (preset "test", build/test) is optimised lightly, has no debug
-# information and compiles the two libraries in batches of files (unity build):
-# it compiles much faster than the program's own build.
+# The build is the program's own (preset "default", build/default: optimised, no
+# debug information, the two libraries compiled in batches of files), shared
+# with ./run.sh. The file-by-file build with line tables is the "dev" preset.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -11,8 +11,9 @@ cd "$(dirname "$0")"
 if [ "${CI:-}" = true ]; then
   export CCACHE_DISABLE=1
 fi
-cmake --preset test >/dev/null
-cmake --build --preset test --parallel "$(nproc)"
+cmake --preset default >/dev/null
+cmake --build --preset default --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # Most tests wait on timers and the event loop, so twice as many run at once as there are cores.
-ctest --preset test --output-on-failure --parallel "$(( $(nproc) * 2 ))"
+# No test found (a build configured without GoogleTest) is a failure, not a pass.
+ctest --preset default --output-on-failure --no-tests=error --parallel "$(( $(nproc) * 2 ))"

@@ -9,7 +9,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 TEXTS="${1:-20}"
 BUILD="$(cd "${2:-$ROOT/build/default}" && pwd)"
-"$ROOT/scripts/install-deps.sh" x11-xkb-utils imagemagick python3-xlib python3-pyatspi at-spi2-core dbus-x11 xvfb xdotool
+"$ROOT/scripts/install-deps.sh" x11-xkb-utils imagemagick python3-xlib python3-pyatspi at-spi2-core dbus-x11 xvfb xauth xdotool
 cmake --build "$BUILD" --target clavora --parallel 2 >/dev/null
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT INT TERM

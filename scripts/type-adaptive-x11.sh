@@ -26,6 +26,9 @@ cmake --build "$BUILD" --target clavora adaptive_text --parallel 2 >/dev/null
 
 WORK="$(mktemp -d)"
 # -noreset: the server keeps setxkbmap's layout when its last client leaves.
+# The server writes its display number to fd 3 once it accepts clients: read
+# through a pipe, the number comes the moment it is ready.
+mkfifo "$WORK/display"
 Xvfb -displayfd 3 -noreset -screen 0 1366x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 XVFB_PID=$!
 CLAV_PID=
@@ -36,9 +39,8 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$WORK/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+read -r -t 60 display_number <"$WORK/display" || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display_number"
 setxkbmap "$XKB_LAYOUT"
 setxkbmap -query | grep -q "^layout: *$XKB_LAYOUT\$" || { echo "type-adaptive: setxkbmap $XKB_LAYOUT did not take" >&2; exit 1; }
 

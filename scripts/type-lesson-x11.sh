@@ -34,6 +34,9 @@ WORK="$(mktemp -d)"
 # -noreset: without it the server resets its keymap to the default each time
 # its last client leaves, so setxkbmap's layout would be gone before Clavora
 # connects.
+# The server writes its display number to fd 3 once it accepts clients: read
+# through a pipe, the number comes the moment it is ready.
+mkfifo "$WORK/display"
 Xvfb -displayfd 3 -noreset -screen 0 1366x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 XVFB_PID=$!
 CLAV_PID=
@@ -44,9 +47,8 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$WORK/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+read -r -t 60 display_number <"$WORK/display" || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display_number"
 setxkbmap "$XKB_LAYOUT" ${XKB_VARIANT:+-variant "$XKB_VARIANT"}
 setxkbmap -query | grep -q "^layout: *$XKB_LAYOUT\$" || { echo "type-lesson: setxkbmap $XKB_LAYOUT did not take" >&2; exit 1; }
 

@@ -26,11 +26,14 @@
 # sounds; parec records the sink, and the run ends with how many key sounds it
 # heard. Compare with a run without it.
 #
+# Then the silence: CPU time over a pause without keys, and the latency of the
+# key that ends it (see measure_quiet below).
+#
 # With SCHOOL=on, every Clavora of the run is a school machine's: a PostgreSQL
 # server of the run's own, CLAVORA_SERVER set, the learner signing in before
 # the free page is opened; the figures compare with a run without it.
 #
-# Usage: [GAP_MS=250] [KEY_SOUND=on] [SCHOOL=on] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
+# Usage: [GAP_MS=250] [KEY_SOUND=on] [SCHOOL=on] [QUIET_ONLY=yes] [SKIP_BUILD=yes] bench/latency/measure.sh [build-dir] [rounds] [keys per text]
 #        (defaults: build/default, 3, 60); CLAVORA=path measures another build.
 set -euo pipefail
 
@@ -45,14 +48,18 @@ SCHOOL="${SCHOOL:-off}"
 "$ROOT/scripts/install-deps.sh" libx11-dev libxext-dev libxtst-dev xclip
 mkdir -p "$BUILD"
 BUILD="$(cd "$BUILD" && pwd)"
-# keylat is configured only when the X11 headers are present: configure again,
-# in case they arrived with this run.
-if [ -f "$BUILD/CMakeCache.txt" ]; then
-  cmake "$BUILD" >/dev/null
-else
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# SKIP_BUILD=yes measures the programs as they are in the folder (say, copies
+# of two builds to compare while another build runs in the build tree).
+if [ "${SKIP_BUILD:-}" != yes ]; then
+  # keylat is configured only when the X11 headers are present: configure
+  # again, in case they arrived with this run.
+  if [ -f "$BUILD/CMakeCache.txt" ]; then
+    cmake "$BUILD" >/dev/null
+  else
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  cmake --build "$BUILD" --target clavora clavora-admin bare_field keylat --parallel 2 >/dev/null
 fi
-cmake --build "$BUILD" --target clavora clavora-admin bare_field keylat --parallel 2 >/dev/null
 
 CLAVORA="${CLAVORA:-$BUILD/clavora}"   # CLAVORA=... measures another build of it
 BARE="$BUILD/bench/bare_field"
@@ -68,7 +75,10 @@ ACCENT="22c55e"     # "Commencer les leçons" on the home page (palette "accent"
 SCREEN_W=1920
 SCREEN_H=1080
 WORK="$(mktemp -d)"
-# Xvfb picks a free display number itself and writes it to fd 3.
+# Xvfb picks a free display number itself and writes it to fd 3 once it
+# accepts clients; read through a pipe, that is the moment it is ready (or
+# the end of the pipe, when the server dies first).
+mkfifo "$WORK/display"
 Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 XVFB_PID=$!
 PIDS=()
@@ -80,11 +90,9 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || { echo "measure: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$WORK/display")"
+read -r -t 60 display_number <"$WORK/display" || { echo "measure: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display_number"
 export QT_QPA_PLATFORM=xcb
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 
 now_ms() { date +%s%3N; }
 die() { echo "measure: $*" >&2; exit 1; }
@@ -120,6 +128,14 @@ if [ "$SCHOOL" = on ]; then
   . "$ROOT/bench/school/sign_in.sh"
   school_server_start "$WORK" "$BUILD" >/dev/null
 fi
+# Sounds heard so far: runs of loud samples (8 kHz) separated by 20 ms or more of silence.
+sounds_heard() {
+  od -An -v -t d2 -w2 "$WORK/sink.raw" | awk '
+    { x = $1 < 0 ? -$1 : $1 }
+    x > 300 { if (quiet >= 160 || n == 0) n++; quiet = 0; next }
+    { quiet++ }
+    END { print n + 0 }'
+}
 
 click() { xdotool mousemove "$1" "$2" click 1; }
 has_colour() { [ "$("$KEYLAT" bbox "$1")" != none ]; }
@@ -249,6 +265,47 @@ paste_into_bare() {
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
 # ---------------------------------------------------------------------------
+# Silence: the program rests while nobody types (with the key sound on, no open
+# audio stream may keep it busy) and still answers the key that ends a pause at
+# once. Five keys, then three times: the CPU ticks (1/100 s) of seconds 4 to 9
+# of a 10-second silence, and the latency of the key that ends it.
+# QUIET_ONLY=yes ends the run after this part.
+
+measure_quiet() {
+  start_clavora quiet
+  focus_clavora_text
+  "$KEYLAT" rounds "${CANVAS[@]}" "$GAP_MS" "${SHORT_TEXT:0:5}" >/dev/null
+  local i kp t0 w0 ticks_seen="" wakeups_seen="" latencies="" heard_before
+  # Wake-ups of all the program's threads (context switches): finer than CPU
+  # ticks, and what an open audio stream costs even when it takes little CPU.
+  wakeups() { cat /proc/"$CLAV_PID"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'; }
+  [ "$KEY_SOUND" = on ] && heard_before=$(sounds_heard)
+  for i in 1 2 3; do
+    "$KEYLAT" rounds "${CANVAS[@]}" 10000 "${SHORT_TEXT:$((4 + i)):1}" >"$WORK/quiet.$i" &
+    kp=$!
+    sleep 4
+    t0=$(awk '{print $14 + $15}' "/proc/$CLAV_PID/stat")
+    w0=$(wakeups)
+    sleep 5
+    ticks_seen+="$(( $(awk '{print $14 + $15}' "/proc/$CLAV_PID/stat") - t0 )) "
+    wakeups_seen+="$(( $(wakeups) - w0 )) "
+    wait "$kp"
+    latencies+="$(awk '{printf "%.2f", $1 / 1000}' "$WORK/quiet.$i") "
+  done
+  stop "$CLAV_PID"
+  echo "silence, key sound $KEY_SOUND: CPU ticks in seconds 4-9 of each 10 s pause: $ticks_seen"
+  echo "silence, key sound $KEY_SOUND: thread wake-ups in seconds 4-9 of each 10 s pause: $wakeups_seen"
+  echo "silence, key sound $KEY_SOUND: key-to-pixel of the key after each pause (ms): $latencies"
+  if [ "$KEY_SOUND" = on ]; then
+    # The sink's recording lags the keys by its buffer: let the last sound in.
+    sleep 1
+    echo "silence, key sound on: $(( $(sounds_heard) - heard_before )) sounds heard for the 3 keys after a pause"
+  fi
+}
+measure_quiet
+[ "${QUIET_ONLY:-}" = yes ] && exit 0
+
+# ---------------------------------------------------------------------------
 # Rounds
 
 long_keys=$(head -c "$KEYS" "$LONG_FILE")
@@ -282,13 +339,7 @@ done
 
 if [ "$KEY_SOUND" = on ]; then
   grep -h '^\[son\]' "$WORK"/clavora.*.log && die "the key sound went silent"
-  # Sounds heard: runs of loud samples (8 kHz) separated by 20 ms or more of silence.
-  sounds=$(od -An -v -t d2 -w2 "$WORK/sink.raw" | awk '
-    { x = $1 < 0 ? -$1 : $1 }
-    x > 300 { if (quiet >= 160 || n == 0) n++; quiet = 0; next }
-    { quiet++ }
-    END { print n + 0 }')
-  echo "key sound: on, $sounds sounds heard on the null sink"
+  echo "key sound: on, $(sounds_heard) sounds heard on the null sink"
 fi
 
 # stats <files...>: "n median p90 max lost" in milliseconds over the pooled samples

@@ -79,6 +79,11 @@ QString installed_icon_dir(const QString& exe_dir)
     return installed_data_root(exe_dir) + QStringLiteral("/icons");
 }
 
+QString installed_plugin_dir(const QString& exe_dir)
+{
+    return QDir::cleanPath(QDir(exe_dir).filePath(QStringLiteral(CLAVORA_PLUGINS_FROM_BINDIR)));
+}
+
 QByteArray native_line_end_for(Platform platform)
 {
     return platform == Platform::Windows ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");

@@ -42,6 +42,10 @@ QString installed_resource_dir(const QString& exe_dir);
 // where the application icon lies under hicolor/.
 QString installed_icon_dir(const QString& exe_dir);
 
+// The program's own plugins folder of the same install prefix
+// ("../lib/clavora" from bin/), where the report's chart plugin lies.
+QString installed_plugin_dir(const QString& exe_dir);
+
 // "\r\n" on Windows, "\n" elsewhere.
 const char* native_line_end();
 QByteArray native_line_end_for(Platform platform);

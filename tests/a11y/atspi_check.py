@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Reads the real Clavora through the desktop accessibility bus (AT-SPI), as a
-screen reader would: a session bus (dbus-launch), the accessibility bus
-(at-spi-bus-launcher, which starts the registry), the program with Qt's
-accessibility on, and pyatspi to read it. Run by atspi_check.sh under
-xvfb-run; prints each check and exits 1 when one fails.
+screen reader would: a session bus of its own (dbus-daemon), the
+accessibility bus (at-spi-bus-launcher, which starts the registry), the
+program with Qt's accessibility on, and pyatspi to read it. Run by
+atspi_check.sh on the X server it starts; prints each check and exits 1 when
+one fails. Everything started here is ended by its process id; nothing waits
+a fixed time, every step waits for what it needs with a deadline.
 
 Checks: a named push button for each page of the sidebar; the exercise text
 gives its characters and a caret that moves on when a key is typed; the
@@ -38,7 +40,7 @@ def start(argv, env=None, **kw):
     return proc
 
 
-def end_all(bus_pid):
+def end_all():
     for proc in reversed(started):
         if proc.poll() is None:
             try:
@@ -52,11 +54,6 @@ def end_all(bus_pid):
         except subprocess.TimeoutExpired:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait(2)
-    if bus_pid:
-        try:
-            os.kill(bus_pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
 
 
 def wait_for(what, fn, seconds=20.0, step=0.2):
@@ -72,13 +69,14 @@ def wait_for(what, fn, seconds=20.0, step=0.2):
 
 
 def session_bus():
-    out = subprocess.run(["dbus-launch", "--sh-syntax"], capture_output=True, text=True, timeout=15, check=True)
-    env = {}
-    for line in out.stdout.splitlines():
-        if "=" in line:
-            key, value = line.split("=", 1)
-            env[key] = value.rstrip(";").strip("'")
-    return env["DBUS_SESSION_BUS_ADDRESS"], int(env["DBUS_SESSION_BUS_PID"])
+    """Starts a session bus of this check's own; its address once it listens."""
+    bus = start(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
+    # The daemon prints its address when it accepts connections, or ends.
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise RuntimeError("dbus-daemon did not start")
+    return address
 
 
 def walk(node, depth=0, limit=4000, out=None):
@@ -102,12 +100,11 @@ def walk(node, depth=0, limit=4000, out=None):
 
 
 def main():
-    bus_address, bus_pid = session_bus()
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus_address
     try:
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session_bus()
         return run()
     finally:
-        end_all(bus_pid)
+        end_all()
 
 
 def run():
@@ -133,14 +130,41 @@ def run():
     if not check(app is not None, "Clavora is on the accessibility bus"):
         log(open(log_file.name).read())
         return 1
-    # No window manager gives the window the keyboard: the check does.
+    # No window manager gives the window the keyboard: the check does, then
+    # waits until the program says its window is the active one, so that the
+    # keys below reach it.
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Clavora$", "windowfocus", "--sync"],
                    timeout=20, capture_output=True)
     subprocess.run(["xdotool", "mousemove", "700", "400"], timeout=10)
-    time.sleep(1.0)
+
+    def active_window():
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and window.getState().contains(pyatspi.STATE_ACTIVE):
+                return window
+        return None
+
+    if not check(wait_for("the active window", active_window, 20) is not None, "the window takes the keyboard"):
+        return 1
 
     def objects():
         return walk(app)
+
+    def on_show():
+        """The objects on show, with their role, name and state: one walk."""
+        shown = []
+        for o in objects():
+            try:
+                state = o.getState()
+                if state.contains(pyatspi.STATE_SHOWING):
+                    shown.append((o, o.getRoleName(), o.name, state))
+            except Exception:  # an object that went away meanwhile
+                continue
+        return shown
+
+    def looks(shown):
+        """What a page changes: the roles and names on show."""
+        return [(role, name) for _, role, name, _ in shown]
 
     # 1. The sidebar: one named push button per page.
     def buttons():
@@ -222,20 +246,29 @@ def run():
     # 5. Every focusable control of every page has a name (Ctrl+1 … Ctrl+7).
     nameless = []
     focusable = 0
+    # Each walk of the tree is a few hundred calls over the bus: a loaded
+    # machine makes it slow, so each page costs as few walks as can be.
+    before = looks(on_show())
     for number, title in enumerate(SIDEBAR, 1):
         subprocess.run(["xdotool", "key", f"ctrl+{number}"], timeout=10)
-        time.sleep(1.0)
+        # The program switches pages within one turn of its event loop, and
+        # answers the bus between turns: once a walk sees a change, the switch
+        # is over, and the next walk sees the page whole.
+        changed = wait_for(f"the page {title}", lambda: looks(on_show()) != before, 30)
+        if not check(changed, f"Ctrl+{number} shows the page « {title} »"):
+            continue
+        shown = on_show()
+        before = looks(shown)
         on_page = 0
-        for o in objects():
-            try:
-                state = o.getState()
-            except Exception:
-                continue
-            if state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_SHOWING):
+        for o, role, name, state in shown:
+            if state.contains(pyatspi.STATE_FOCUSABLE):
                 on_page += 1
-                if not (o.name or "").strip():
-                    parent = o.parent.name if o.parent is not None else "?"
-                    nameless.append(f"{title}: {o.getRoleName()} in « {parent} »")
+                if not (name or "").strip():
+                    try:
+                        parent = o.parent.name if o.parent is not None else "?"
+                    except Exception:
+                        parent = "?"
+                    nameless.append(f"{title}: {role} in « {parent} »")
         log(f"        {title}: {on_page} focusable controls on show")
         focusable += on_page
     for item in nameless:
@@ -248,5 +281,11 @@ def run():
     return 1 if failures else 0
 
 
+def terminated(signum, frame):
+    # `timeout` ends the check with SIGTERM: end what it started first.
+    raise SystemExit(128 + signum)
+
+
 if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, terminated)
     sys.exit(main())

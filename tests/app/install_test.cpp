@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -247,6 +248,14 @@ TEST(InstalledProgram, InstallsItsFilesAndRunsFromItsOwnPrefix)
         EXPECT_FALSE(f.startsWith(QStringLiteral(CLAVORA_BUILD_DIR "/"))) << f.toStdString();
         EXPECT_FALSE(f.startsWith(QStringLiteral(CLAVORA_SOURCE_DIR "/"))) << f.toStdString();
     }
+    // The report charts' plotting library waits for the first chart: its
+    // plugin is where the installed program looks for it, and loads.
+    for (const QString& f : opened)
+        EXPECT_FALSE(f.contains(QStringLiteral("libQt6Charts"))) << "read at start-up: " << f.toStdString();
+    EXPECT_EQ(installed_plugin_dir(prefix + QStringLiteral("/bin")), prefix + QStringLiteral("/lib/clavora"));
+    QLibrary plot(prefix + QStringLiteral("/lib/clavora/clavora_plot"));
+    EXPECT_NE(plot.resolve("clavora_plot_chart"), nullptr) << plot.errorString().toStdString();
+
     // The learner's folder was made in the fresh HOME, as always.
     EXPECT_TRUE(QFileInfo(home + QStringLiteral("/.local/share/Clavora/lessons")).isDir());
 }

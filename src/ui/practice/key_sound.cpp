@@ -63,7 +63,12 @@ std::optional<KeySoundKind> key_sound_for(bool key_sound_on, bool correct)
     return correct ? KeySoundKind::Click : KeySoundKind::LowTone;
 }
 
-KeySound::KeySound(QObject* parent) : QObject(parent) {}
+KeySound::KeySound(QObject* parent) : QObject(parent)
+{
+    release_timer_.setSingleShot(true);
+    release_timer_.setInterval(KEY_SOUND_RELEASE_MS);
+    connect(&release_timer_, &QTimer::timeout, this, &KeySound::release_);
+}
 
 void KeySound::play(KeySoundKind kind)
 {
@@ -96,6 +101,21 @@ void KeySound::customEvent(QEvent* event)
         }
         pending_[k] = false;
     }
+    if (!silent_)
+        release_timer_.start();
+}
+
+void KeySound::release_()
+{
+    // A sound asked for in this very turn restarts the wait when it plays.
+    if (play_scheduled_ || silent_)
+        return;
+    // A stopped voice closes its audio stream and keeps its decoded samples:
+    // the next play() opens a stream again, with nothing to read or decode.
+    for (const std::vector<QSoundEffect*>& voices : voices_)
+        for (QSoundEffect* voice : voices)
+            voice->stop();
+    ++releases_;
 }
 
 void KeySound::load_()

@@ -11,8 +11,14 @@
 // waiting behind it. Without an audio device, or when a file is missing or
 // cannot be played, the sounds are off for the rest of the run, said once on
 // the console.
+//
+// An open audio stream keeps the program waking for the sound server even
+// when it plays nothing, so the voices are stopped after a short silence
+// (KEY_SOUND_RELEASE_MS): their streams close and the program rests while
+// nobody types. The next key opens a stream again; the decoded sounds stay.
 
 #include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -25,6 +31,10 @@ namespace clavora {
 
 inline constexpr const char* KEY_CLICK_FILE = "clic.wav";
 inline constexpr const char* KEY_ERROR_FILE = "faute.wav";
+// The silence after the last sound that closes the voices' streams:
+// past the end of the longest sound, and longer than the pause between two
+// keys of someone typing, so a typist keeps the streams open.
+inline constexpr int KEY_SOUND_RELEASE_MS = 2000;
 
 enum class KeySoundKind { Click, LowTone };
 
@@ -45,6 +55,10 @@ public:
 
     // The effects are made (at the first sound asked for).
     bool loaded() const { return loaded_; }
+    // The voices' streams were closed after a silence this many times.
+    int releases() const { return releases_; }
+    // How long a silence closes the streams (tests shorten it).
+    void set_release_delay(int ms) { release_timer_.setInterval(ms); }
     // The sounds are off for good (no device, a missing or unplayable file).
     bool silent() const { return silent_; }
 
@@ -57,6 +71,7 @@ protected:
 
 private:
     void load_();
+    void release_();
     void go_silent_(const std::string& reason);
 
     // The voices of each kind of sound.
@@ -65,6 +80,9 @@ private:
     bool play_scheduled_ = false;
     bool loaded_ = false;
     bool silent_ = false;
+    int releases_ = 0;
+    // Restarted by each sound; when it fires the voices stop.
+    QTimer release_timer_;
 };
 
 }  // namespace clavora

@@ -1,28 +1,21 @@
 #include "ui/reports/chart_image.h"
 
+#include "core/app_paths.h"
+#include "ui/reports/chart_plot.h"
 #include "ui/widgets/palette.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
+#include <QLibrary>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QTemporaryFile>
-
-#ifdef CLAVORA_HAVE_QTCHARTS
-#include <QtCharts/QAreaSeries>
-#include <QtCharts/QCategoryAxis>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
-#include <QtCharts/QValueAxis>
-#include <QGraphicsLayout>
-#endif
 
 #include <algorithm>
 #include <charconv>
@@ -83,43 +76,45 @@ void save_png(const QImage& image, const QString& outpath)
                                  + file.errorString().toStdString());
 }
 
-#ifdef CLAVORA_HAVE_QTCHARTS
-// The Qt Charts image is drawn at twice its pixel size so that it stays sharp
-// on paper (15 cm across a printed page).
-constexpr qreal PLOT_PIXEL_RATIO = 2.0;
-
-QColor with_alpha(QColor c, double alpha)
+QString& extra_plot_plugin_dir()
 {
-    c.setAlphaF(float(alpha));
-    return c;
+    static QString dir;
+    return dir;
 }
 
-// Points (1/72 inch) as pixels of a 96 dpi figure.
-qreal pt(qreal points)
+// The plugin of the Qt Charts painter, looked for in the folder a test named,
+// beside the executable (the build tree), then in the install's library
+// folder; loaded once, at the first chart.
+PlotFunction plot_function()
 {
-    return points * 96.0 / 72.0;
+    static const PlotFunction function = [] {
+        QStringList dirs;
+        if (!extra_plot_plugin_dir().isEmpty())
+            dirs << extra_plot_plugin_dir();
+        if (QCoreApplication::instance()) {
+            const QString exe_dir = QCoreApplication::applicationDirPath();
+            dirs << exe_dir << installed_plugin_dir(exe_dir);
+        }
+        for (const QString& dir : dirs) {
+            QLibrary plugin(QDir(dir).filePath(QString::fromLatin1(PLOT_PLUGIN_NAME)));
+            if (auto f = reinterpret_cast<PlotFunction>(plugin.resolve(PLOT_FUNCTION_NAME)))
+                return f;  // the library stays loaded: QLibrary unloads only when asked
+        }
+        return PlotFunction{};
+    }();
+    return function;
 }
-
-QFont chart_font(qreal points, bool bold = false)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(std::max(1, int(std::lround(pt(points)))));
-    font.setBold(bold);
-    return font;
-}
-#endif
 
 }  // namespace
 
+void set_plot_plugin_dir(const QString& dir)
+{
+    extra_plot_plugin_dir() = dir;
+}
+
 bool plot_library_available()
 {
-#ifdef CLAVORA_HAVE_QTCHARTS
-    return true;
-#else
-    return false;
-#endif
+    return plot_function() != nullptr;
 }
 
 double chart_value(const ChartRow& row, const QString& key)
@@ -135,141 +130,32 @@ double chart_value(const ChartRow& row, const QString& key)
     return 0.0;
 }
 
-// Without Qt Charts in the build the parameters go unused: the caller falls
-// back to the program's own painter.
-void chart_plot_file([[maybe_unused]] const std::vector<ChartRow>& sessions, [[maybe_unused]] const ChartStyle& style,
-                     [[maybe_unused]] const QString& outpath)
+void chart_plot_file(const std::vector<ChartRow>& sessions, const ChartStyle& style, const QString& outpath)
 {
-#ifndef CLAVORA_HAVE_QTCHARTS
-    throw std::runtime_error("not part of this build");
-#else
-    const std::vector<double> values = values_of(sessions, style.key);
-    const int n = int(values.size());
-    if (n < 1)
+    const PlotFunction plot = plot_function();
+    if (!plot)
+        throw std::runtime_error("not part of this installation");
+    PlotFigure figure;
+    figure.values = values_of(sessions, style.key);
+    if (figure.values.empty())
         throw std::runtime_error("no values");
-    const int w = style.width * 4 / 3;
-    const int h = style.height * 4 / 3;
-    if (w <= 0 || h <= 0)
-        throw std::runtime_error("empty figure size");
-    const QColor color = color_of(style.color_hex);
-    const QColor grid = to_qcolor("border");
-    const QColor ticks = to_qcolor("text_dim");
-    const QColor average_color = to_qcolor("warning");
-    const double avg = mean(values);
-
-    auto* chart = new QChart;
-    QChartView view(chart);  // owns the chart
-    view.setRenderHint(QPainter::Antialiasing);
-    view.setFrameShape(QFrame::NoFrame);
-    view.resize(w, h);
-    chart->setBackgroundRoundness(0);
-    chart->setBackgroundBrush(to_qcolor("bg"));
-    chart->setBackgroundPen(Qt::NoPen);
-    chart->setPlotAreaBackgroundVisible(true);
-    chart->setPlotAreaBackgroundBrush(to_qcolor("surface"));
-    chart->setPlotAreaBackgroundPen(QPen(grid, 1));
-    chart->setMargins(QMargins(4, 2, 8, 2));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->legend()->hide();
-    chart->setTitle(style.title);
-    chart->setTitleBrush(Qt::white);
-    chart->setTitleFont(chart_font(11));
-
-    // The area's bounds are not the area's to delete: the chart holds them.
-    auto* upper = new QLineSeries(chart);
-    auto* lower = new QLineSeries(chart);
-    auto* line = new QLineSeries;
-    auto* points = new QScatterSeries;
-    auto* average = new QLineSeries;
-    for (int i = 0; i < n; ++i) {
-        upper->append(i, values[std::size_t(i)]);
-        lower->append(i, 0);
-        line->append(i, values[std::size_t(i)]);
-        points->append(i, values[std::size_t(i)]);
-    }
-    average->append(0, avg);
-    average->append(std::max(n - 1, 1), avg);
-    auto* area = new QAreaSeries(upper, lower);
-    area->setBrush(with_alpha(color, 0.18));
-    area->setPen(Qt::NoPen);
-    QPen line_pen(color, pt(2.2));
-    line_pen.setCapStyle(Qt::RoundCap);
-    line_pen.setJoinStyle(Qt::RoundJoin);
-    line->setPen(line_pen);
-    points->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    points->setMarkerSize(pt(4) + 1);
-    points->setColor(color);
-    points->setBorderColor(color);
-    QPen average_pen(with_alpha(average_color, 0.8), pt(1.2), Qt::DashLine);
-    average->setPen(average_pen);
-    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{area, line, points, average})
-        chart->addSeries(s);
-
-    // X: the row numbers, ticks every n div 8 rows, labelled with their dates.
-    auto* x_axis = new QCategoryAxis;
-    x_axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const int step = std::max(1, n / 8);
-    for (int i = 0; i < n; i += step) {
-        QString label = sessions[std::size_t(i)].date.left(10);
-        // Labels must differ; rows of one day share a date.
-        while (x_axis->categoriesLabels().contains(label))
-            label += QChar(0x200B);
-        x_axis->append(label, i);
-    }
-    const double pad_x = std::max(0.5, (n - 1) * 0.04);
-    x_axis->setRange(-pad_x, std::max(n - 1, 1) + pad_x);
-    x_axis->setLabelsAngle(-30);
-    x_axis->setLabelsFont(chart_font(6));
-
-    auto* y_axis = new QValueAxis;
-    y_axis->setLabelFormat(QStringLiteral("%.0f"));
-    y_axis->setLabelsFont(chart_font(7));
-    const double top = *std::max_element(values.begin(), values.end());
-    const double bottom = std::min(0.0, *std::min_element(values.begin(), values.end()));
-    y_axis->setRange(bottom, top > bottom ? top : bottom + 1);
-    y_axis->applyNiceNumbers();
-    if (style.y_min || style.y_max)
-        y_axis->setRange(style.y_min.value_or(y_axis->min()), style.y_max.value_or(y_axis->max()));
-
-    QPen grid_pen(with_alpha(grid, 0.6), pt(0.6), Qt::DashLine);
-    for (QAbstractAxis* axis : std::initializer_list<QAbstractAxis*>{x_axis, y_axis}) {
-        axis->setLabelsColor(ticks);
-        axis->setLinePen(QPen(grid, 1));
-        axis->setGridLinePen(grid_pen);
-        axis->setShadesVisible(false);
-        chart->addAxis(axis, axis == x_axis ? Qt::AlignBottom : Qt::AlignLeft);
-    }
-    x_axis->setGridLineVisible(true);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(x_axis);
-        s->attachAxis(y_axis);
-    }
-
-    // The view is never shown: lay the chart out at the figure's size now.
-    view.setSceneRect(0, 0, w, h);
-    chart->setGeometry(QRectF(0, 0, w, h));
-    chart->layout()->activate();
-
-    QImage image(QSize(w, h) * PLOT_PIXEL_RATIO, QImage::Format_RGB32);
-    if (image.isNull())
-        throw std::runtime_error("cannot allocate the image");
-    image.setDevicePixelRatio(PLOT_PIXEL_RATIO);
-    image.fill(chart->backgroundBrush().color());
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        chart->scene()->render(&painter, QRectF(0, 0, w, h), QRectF(0, 0, w, h));
-        // The average's value, right-aligned at the end of its line.
-        const QPointF at = chart->mapToScene(chart->mapToPosition(QPointF(n - 1, avg * 1.02), average));
-        painter.setFont(chart_font(8));
-        painter.setPen(average_color);
-        const QString text = QStringLiteral("moy: ") + whole(avg);
-        const qreal tw = painter.fontMetrics().horizontalAdvance(text);
-        painter.drawText(QPointF(at.x() - tw, at.y()), text);
-    }
-    save_png(image, outpath);
-#endif
+    figure.dates.reserve(sessions.size());
+    for (const ChartRow& row : sessions)
+        figure.dates.push_back(row.date);
+    figure.title = style.title;
+    figure.width = style.width * 4 / 3;
+    figure.height = style.height * 4 / 3;
+    figure.y_min = style.y_min;
+    figure.y_max = style.y_max;
+    figure.average = mean(figure.values);
+    figure.average_text = QStringLiteral("moy: ") + whole(figure.average);
+    figure.line = color_of(style.color_hex);
+    figure.background = to_qcolor("bg");
+    figure.plot_area = to_qcolor("surface");
+    figure.grid = to_qcolor("border");
+    figure.ticks = to_qcolor("text_dim");
+    figure.average_line = to_qcolor("warning");
+    save_png(plot(figure), outpath);
 }
 
 void chart_drawn_file(const std::vector<ChartRow>& sessions, const ChartStyle& style, const QString& outpath)

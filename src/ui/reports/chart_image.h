@@ -1,8 +1,9 @@
 #pragma once
 // The speed and accuracy charts of the PDF reports, as PNG files in the
-// system's temporary folder. Two painters are tried in turn: Qt Charts (when
-// the build has it) and the program's own drawing; either may fail, and then
-// the report simply goes without that chart.
+// system's temporary folder. Two painters are tried in turn: Qt Charts (a
+// plugin loaded at the first chart, when the build made it; chart_plot.h) and
+// the program's own drawing; either may fail, and then the report simply goes
+// without that chart.
 
 #include "core/progress_store.h"
 
@@ -30,7 +31,12 @@ struct ChartPainters {
     bool plot_library = true;
 };
 
-// True when this build has Qt Charts (the first painter).
+// A folder to look for the Qt Charts plugin in before the program's own
+// (tests, built away from the program, name the build tree); before the
+// first chart, which settles where the plugin comes from.
+void set_plot_plugin_dir(const QString& dir);
+
+// True when the Qt Charts plugin (the first painter) loads; loads it.
 bool plot_library_available();
 
 // The row's value for `key` as a number; 0 for an unknown key.

@@ -163,6 +163,17 @@ public:
     }
 
     QString server() const { return u"unix:" + socket(); }
+    // The playback streams open on the server (one line each), or an error
+    // line when pactl cannot tell.
+    QStringList playback_streams() const
+    {
+        QProcess list;
+        list.setProcessEnvironment(client_environment());
+        list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+        if (!list.waitForFinished(3000) || list.exitStatus() != QProcess::NormalExit || list.exitCode() != 0)
+            return {QStringLiteral("pactl failed")};
+        return QString::fromLocal8Bit(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
     QProcessEnvironment client_environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -339,6 +350,40 @@ TEST_F(KeySoundHeard, PlaysAfterTheKeyIsPainted)
             << events.join(u' ').toStdString();
     }
     EXPECT_EQ(events.join(u' '), QStringLiteral("a paint click b paint click x paint tone"));
+}
+
+// A silence closes the audio streams (the program then rests); the next key
+// makes them anew and is heard, and so is a wrong key after another silence.
+TEST_F(KeySoundHeard, SilenceClosesTheStreamsAndTheNextKeyIsHeard)
+{
+    PracticeFrame& f = page(true);
+    ASSERT_NE(key_sound(), nullptr);
+    QTest::keyClick(f.input_entry(), 'a');
+    ASSERT_FALSE(recorder_->next_sound(0).empty()) << "no sound after the first key";
+    // Within the program's own delay the streams stay open for the next key.
+    EXPECT_FALSE(server_->playback_streams().isEmpty()) << "no stream open right after a sound";
+    EXPECT_EQ(key_sound()->releases(), 0);
+    // From here a short silence is enough.
+    key_sound()->set_release_delay(300);
+
+    // Releases counted before the key whose silence is awaited.
+    int releases = 0;
+    for (char key : {'b', 'x'}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(recorder_->run_until([&] { return key_sound()->releases() > releases; }))
+            << "the voices still play after the silence";
+        releases = key_sound()->releases();
+        EXPECT_TRUE(recorder_->run_until([&] { return server_->playback_streams().isEmpty(); }))
+            << server_->playback_streams().join(u'\n').toStdString();
+
+        const std::size_t from = recorder_->recorded();
+        QTest::keyClick(f.input_entry(), key);
+        const Samples sound = recorder_->next_sound(from);
+        ASSERT_FALSE(sound.empty()) << "no sound after the key that follows the silence";
+        EXPECT_GT(peak(sound), 2000);
+    }
+    EXPECT_FALSE(key_sound()->silent());
+    EXPECT_EQ(frame_->exercise().current_pos(), 3u);
 }
 
 TEST_F(KeySoundHeard, SoundOffIsSilentAndLoadsNothing)

@@ -6,6 +6,7 @@
 #include "support/console_capture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -101,6 +102,33 @@ TEST(ChartImage, EachPainterMakesAFileOfItsSize)
         EXPECT_TRUE(path->endsWith(QStringLiteral(".png")));
         EXPECT_EQ(QImage(*path).size(), c.size);
     }
+}
+
+// Whether the process has mapped a library whose file name holds `name`.
+bool library_mapped(const char* name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// Built with Qt Charts, the painter comes from its plugin (in the build tree,
+// which the tests' main names), and Qt Charts is mapped only once a chart asks
+// for it.
+TEST(ChartImage, QtChartsComesFromItsPluginAtTheFirstChart)
+{
+#ifndef CLAVORA_EXPECT_PLOT_PLUGIN
+    GTEST_SKIP() << "built without Qt Charts";
+#else
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        GTEST_SKIP() << "no /proc/self/maps here";
+    // Alone in its process (as ctest runs it), nothing drew a chart before.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
+        EXPECT_FALSE(library_mapped("libQt6Charts"));
+    }
+    ASSERT_TRUE(plot_library_available()) << "the plugin clavora_plot was not found or did not load";
+    EXPECT_TRUE(library_mapped("libQt6Charts"));
+    EXPECT_TRUE(library_mapped("clavora_plot.so"));
+#endif
 }
 
 TEST(ChartImage, BothPaintersFailingLeaveNoFileAndTwoLines)
