@@ -26,7 +26,10 @@ CLAVORA = os.path.join(BUILD, "clavora")
 ADMIN = os.path.join(BUILD, "clavora-admin")
 PG_SERVER = os.path.join(ROOT, "tests", "school", "pg_server.sh")
 LOGIN, PASSWORD, NAME = "eleve.x11", "cheval-vert-2024", "Élise Durand"
-LESSON_FILE = "01_rangee_base_index.txt"
+# The course offered first on a fresh machine: the French one made for AZERTY,
+# the default keyboard (its first lesson drills f, j and the space, which the US
+# X layout types as they are).
+LESSON_FILE = os.path.join("fr-azerty", "fr-azerty-01.txt")
 KEY_DELAY_MS = os.environ.get("KEY_DELAY_MS", "30")
 WAITING_LINE = "Serveur injoignable — 1 séance en attente"
 
@@ -185,6 +188,8 @@ def click(x, y):
 
 def lesson_text(home):
     path = os.path.join(home, ".local", "share", "Clavora", "lessons", LESSON_FILE)
+    # The course is written when the lessons page first lists it.
+    wait_for("the lesson file " + LESSON_FILE, lambda: os.path.exists(path), 30)
     lines = open(path, encoding="utf-8").read().split("\n")
     while lines and lines[0].startswith("#"):
         lines.pop(0)
@@ -264,11 +269,11 @@ def main():
             return label.name if label is not None else ""
 
         wait_for("the program on the accessibility bus", app, 40)
-        text = lesson_text(home)
 
         def type_lesson():
             # Sidebar "Leçons", the first lesson's row, its start button, the text.
             click(90, 207)
+            text = lesson_text(home)
             click(350, 160)
             click(380, 699)
             click(900, 260)
