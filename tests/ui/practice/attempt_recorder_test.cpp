@@ -7,6 +7,9 @@
 
 #include "ui/practice/practice_fixture.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
+
 using namespace clavora;
 using namespace clavora::testing;
 
@@ -268,4 +271,55 @@ TEST_F(PracticeTest, FreePracticeIsNeverStored)
     type("b");
     EXPECT_TRUE(f.exercise().finished());
     EXPECT_TRUE(app_->db().get_recent_sessions(5).empty());
+}
+
+// A progress import holds the file's write lock until it commits. Lessons
+// finished meanwhile wait in the recorder (no failure box, nothing lost) and
+// are stored in order once the file is free; a file that cannot be written at
+// all still fails at once.
+TEST_F(PracticeTest, LessonsFinishedWhileTheFileIsBusyAreStoredOnceItIsFree)
+{
+    const Lesson l = lesson(QStringLiteral("ab"));
+    PracticeFrame& f = make(QStringLiteral("lesson"), &l);
+    QTest::qWait(150);  // the main window's start-up question reads the database first
+    const QString path = app_->config().data_dir() + QStringLiteral("/progress.db");
+    auto writer = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE);
+    auto lock = std::make_unique<SQLite::Transaction>(*writer, SQLite::TransactionBehavior::IMMEDIATE);
+
+    int boxes = 0;
+    struct Count : ask::Responder {
+        int* boxes;
+        ask::Response answer(const ask::Request&, QDialog*) override
+        {
+            ++*boxes;
+            return {ask::Reply::Ok, {}, QDialog::Rejected};
+        }
+    } responder;
+    responder.boxes = &boxes;
+    const ask::ScopedResponder answering(responder);
+
+    for (int cpm_round = 0; cpm_round < 2; ++cpm_round) {
+        f.restart();
+        type("a");
+        now_ += 2.5 + cpm_round;  // two different durations, to tell the sessions apart
+        clavora::testing::capture_stdout();
+        type("b");
+        clavora::testing::captured_stdout();
+    }
+    EXPECT_EQ(boxes, 0);
+    const AttemptRecorder* recorder = f.findChild<AttemptRecorder*>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->sessions_waiting(), 2);
+
+    lock.reset();
+    writer.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->sessions_waiting(), 0, 10000);
+    const std::vector<SessionRow> rows = app_->db().get_recent_sessions(5);
+    ASSERT_EQ(rows.size(), 2u);
+    // In the order they were typed: the 2.5 s lesson first, then the 3.5 s one.
+    const SessionRow& first = rows[0].id < rows[1].id ? rows[0] : rows[1];
+    const SessionRow& second = rows[0].id < rows[1].id ? rows[1] : rows[0];
+    EXPECT_DOUBLE_EQ(first.duration_seconds, 2.5);
+    EXPECT_DOUBLE_EQ(second.duration_seconds, 3.5);
+    EXPECT_EQ(boxes, 0);
 }
