@@ -17,6 +17,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import glob
 import tempfile
 import time
 
@@ -26,10 +27,9 @@ CLAVORA = os.path.join(BUILD, "clavora")
 ADMIN = os.path.join(BUILD, "clavora-admin")
 PG_SERVER = os.path.join(ROOT, "tests", "school", "pg_server.sh")
 LOGIN, PASSWORD, NAME = "eleve.x11", "cheval-vert-2024", "Élise Durand"
-# The course offered first on a fresh machine: the French one made for AZERTY,
-# the default keyboard (its first lesson drills f, j and the space, which the US
-# X layout types as they are).
-LESSON_FILE = os.path.join("fr-azerty", "fr-azerty-01.txt")
+# The first lesson of the course offered first: the French one made for the
+# keyboard in use (the US X layout here; it drills f, j and the space).
+LESSON_GLOB = os.path.join("fr-*", "fr-*-01.txt")
 KEY_DELAY_MS = os.environ.get("KEY_DELAY_MS", "30")
 WAITING_LINE = "Serveur injoignable — 1 séance en attente"
 
@@ -187,9 +187,9 @@ def click(x, y):
 
 
 def lesson_text(home):
-    path = os.path.join(home, ".local", "share", "Clavora", "lessons", LESSON_FILE)
+    pattern = os.path.join(home, ".local", "share", "Clavora", "lessons", LESSON_GLOB)
     # The course is written when the lessons page first lists it.
-    wait_for("the lesson file " + LESSON_FILE, lambda: os.path.exists(path), 30)
+    path = wait_for("the first lesson of the course offered", lambda: sorted(glob.glob(pattern)), 30)[0]
     lines = open(path, encoding="utf-8").read().split("\n")
     while lines and lines[0].startswith("#"):
         lines.pop(0)
@@ -277,10 +277,17 @@ def main():
             click(350, 160)
             click(380, 699)
             click(900, 260)
-            xdo("type", "--delay", KEY_DELAY_MS, text)
+            if os.environ.get("KEEP_WORK"):
+                subprocess.run(["import", "-window", "root", os.path.join(work, "before-typing.png")])
+            # Only an attempt of more than 2 s is stored: a short lesson is typed slower
+            # (xdotool often types faster than its delay asks).
+            delay = max(int(KEY_DELAY_MS), 6000 // max(1, len(text)) + 1)
+            xdo("type", "--delay", str(delay), text)
             # A clean text brings the congratulation overlay: a key closes it.
             close = wait_for("the congratulation overlay",
                              lambda: find(lambda n: n.name == "✕" and showing(n)), 20)
+            if os.environ.get("KEEP_WORK"):
+                subprocess.run(["import", "-window", "root", os.path.join(work, "typed.png")])
             xdo("key", "Escape")
             wait_for("the overlay to close", lambda: not showing(close) if close else True, 20)
 
@@ -319,7 +326,8 @@ def main():
                 pass
         if server is not None:
             subprocess.run([PG_SERVER, "stop", server.state], capture_output=True, timeout=120)
-        shutil.rmtree(work, ignore_errors=True)
+        if not os.environ.get("KEEP_WORK"):
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
