@@ -8,6 +8,8 @@
 //   for (const QString& c : teacher_classes(pg)) ...
 //   ClassOverview o = read_class(pg, "5A", QDateTime::currentDateTime());
 
+#include "core/school/school_sync.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -18,6 +20,13 @@
 namespace clavora::school {
 
 class PgConnection;
+
+// A teacher signed in: where the server is and who they are, kept in memory
+// for the class page's connection (never written anywhere).
+struct TeacherAccess {
+    ServerConfig server;
+    Credentials credentials;
+};
 
 // A lesson of a course set as a class's work for a week, met by a session of
 // that lesson typed in the week at the target speed and accuracy or better.
