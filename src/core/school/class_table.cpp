@@ -117,7 +117,7 @@ QString task_text(const ClassTask& task)
 QByteArray class_csv(const ClassOverview& o, CsvSeparator separator)
 {
     const QChar sep = separator_char(separator);
-    auto line = [&](const QStringList& cells) { return cells.join(sep) + QStringLiteral("\r\n"); };
+    auto line = [&](const QStringList& cells) -> QString { return cells.join(sep) + QStringLiteral("\r\n"); };
     QStringList header;
     for (int c = 0; c < CLASS_COLUMNS; ++c)
         header.append(csv_cell(class_column_title(ClassColumn(c)), true, sep));

@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace clavora {
@@ -173,6 +174,7 @@ void ClassPage::build_table_(QVBoxLayout* column)
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setSortingEnabled(true);
+    table_->horizontalHeader()->setSortIndicator(int(school::ClassColumn::Name), Qt::AscendingOrder);
     connect(table_, &QTableWidget::cellActivated, this, [this](int row, int) {
         const QTableWidgetItem* item = table_->item(row, int(school::ClassColumn::Name));
         if (item)
@@ -318,7 +320,6 @@ void ClassPage::fill_tasks_()
 {
     while (QLayoutItem* item = task_lines_->takeAt(0)) {
         delete item->widget();
-        delete item->layout();
         delete item;
     }
     const QColor surface = app_.colors()["surface"];
@@ -331,8 +332,10 @@ void ClassPage::fill_tasks_()
         int met = 0;
         for (const school::ClassLearner& l : overview_.learners)
             met += l.tasks_met[t] ? 1 : 0;
-        auto* row = new QHBoxLayout;
-        auto* line = make_label(this,
+        auto* row = make_frame(this, surface);
+        auto* lay = new QHBoxLayout(row);
+        lay->setContentsMargins(0, 0, 0, 0);
+        auto* line = make_label(row,
                                 _("{task} : atteint par {met} sur {count}")
                                     .replace(QStringLiteral("{task}"), school::task_text(overview_.tasks[t]))
                                     .replace(QStringLiteral("{met}"), QString::number(met))
@@ -340,12 +343,15 @@ void ClassPage::fill_tasks_()
                                 app_.ui_font(11), app_.colors()["text"], surface);
         line->setTextFormat(Qt::PlainText);
         line->setObjectName(QStringLiteral("class_task_line"));
-        row->addWidget(line, 1);
+        lay->addWidget(line, 1);
         const QString id = overview_.tasks[t].id;
-        auto* remove = new FlatButton(this, _("Retirer"), [this, id] { remove_task(id); });
+        // Queued: removing reads the class again, which deletes this button.
+        auto* remove = new FlatButton(row, _("Retirer"), [this, id] {
+            QTimer::singleShot(0, this, [this, id] { remove_task(id); });
+        });
         remove->setObjectName(QStringLiteral("class_task_remove"));
-        row->addWidget(remove);
-        task_lines_->addLayout(row);
+        lay->addWidget(remove);
+        task_lines_->addWidget(row);
     }
 }
 
