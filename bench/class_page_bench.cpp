@@ -8,6 +8,7 @@
 //   build/default/bench/class_page_bench
 
 #include "bench_application.h"
+#include "school/class_bench_server.h"
 #include "core/school/class_overview.h"
 #include "core/school/pg_connection.h"
 #include "core/school/school_schema.h"
@@ -33,97 +34,13 @@ namespace {
 
 constexpr int LEARNERS = 40;
 constexpr int SESSIONS = 2000;
-const QString CLASS = QStringLiteral("5A");
-const QString TEACHER = QStringLiteral("bench_teacher");
-const QString PASSWORD = QStringLiteral("bench-teacher-password-42");
-
-struct Server {
-    QTemporaryDir dir;
-    QString state;
-    QHash<QString, QString> values;
-
-    QString script() const { return QStringLiteral(CLAVORA_SOURCE_DIR "/tests/school/pg_server.sh"); }
-    bool run(const char* what)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(script(), {QString::fromLatin1(what), state});
-        return p.waitForFinished(120000) && p.exitCode() == 0;
-    }
-    bool start()
-    {
-        state = dir.filePath(QStringLiteral("pg.state"));
-        if (!run("start"))
-            return false;
-        QFile f(state);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const qsizetype eq = line.indexOf('=');
-            if (eq > 0)
-                values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)).remove(u'\''));
-        }
-        return true;
-    }
-    void stop() { run("stop"); }
-    QString su(const QString& db) const
-    {
-        return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-            .arg(values[QStringLiteral("PG_SOCKET")], values[QStringLiteral("PG_PORT")],
-                 values[QStringLiteral("PG_SUPERUSER")], db);
-    }
-    ServerConfig config() const
-    {
-        return ServerConfig{QStringLiteral("host=localhost port=%1 dbname=class_bench sslmode=verify-full "
-                                           "sslrootcert=%2")
-                                .arg(values[QStringLiteral("PG_PORT")], values[QStringLiteral("PG_CA")]),
-                            QStringLiteral("bench")};
-    }
-};
+using school::bench::CLASS;
+using school::bench::PASSWORD;
+using school::bench::Server;
+using school::bench::TEACHER;
 
 Server* server = nullptr;
 std::unique_ptr<PgConnection> teacher;
-
-void fill(const Server& s)
-{
-    {
-        PgConnection su(s.su(QStringLiteral("postgres")));
-        su.exec(QStringLiteral("CREATE DATABASE class_bench"));
-    }
-    PgConnection su(s.su(QStringLiteral("class_bench")));
-    migrate_school_schema(su);
-    su.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE clavora_teacher").arg(TEACHER, PASSWORD));
-    su.exec(QStringLiteral("INSERT INTO clavora.teachers (login, name) VALUES (?, 'Teacher')"), {TEACHER});
-    su.exec(QStringLiteral("INSERT INTO clavora.classes (name) VALUES (?), ('5B')"), {CLASS});
-    su.exec(QStringLiteral("INSERT INTO clavora.class_teachers (login, class_name) VALUES (?, ?)"), {TEACHER, CLASS});
-    // The same again in a class the teacher does not teach: rows the server
-    // must leave out.
-    for (const QString& c : {CLASS, QStringLiteral("5B")}) {
-        su.exec(QStringLiteral("INSERT INTO clavora.learners (login, name) SELECT ? || '_' || l, 'Learner ' || l "
-                               "FROM generate_series(1, ?) l"),
-                {c, LEARNERS});
-        su.exec(QStringLiteral("INSERT INTO clavora.class_members (login, class_name) "
-                               "SELECT ? || '_' || l, ? FROM generate_series(1, ?) l"),
-                {c, c, LEARNERS});
-    }
-    su.exec(QStringLiteral(
-                "INSERT INTO clavora.sessions (login, uuid, typed_at, date, lesson_name, lesson_file, cpm, wpm, "
-                "accuracy, errors, duration_seconds, chars_typed) "
-                "SELECT m.login, gen_random_uuid(), now() - s * interval '3 hours', 'd', 'Leçon ' || (s % 20), "
-                "'lecon_' || (s % 20) || '.txt', 100 + (s * 7 + length(m.login)) % 150, 20 + s % 30, 80 + s % 20, "
-                "s % 5, 60, 200 FROM clavora.class_members m, generate_series(1, ?) s"),
-            {SESSIONS});
-    su.exec(QStringLiteral("INSERT INTO clavora.session_keys (login, session_uuid, ch, presses, errors, "
-                           "interval_count, interval_sum_ms, median_ms) "
-                           "SELECT s.login, s.uuid, chr(97 + k), 20, (k * s.cpm) % 4, 19, 19 * (180 + k * 5), 200 "
-                           "FROM clavora.sessions s, generate_series(0, 9) k"));
-    su.exec(QStringLiteral("INSERT INTO clavora.class_tasks (class_name, lesson_file, lesson_name, target_cpm, "
-                           "target_accuracy, week_start, created_by) VALUES "
-                           "(?, 'lecon_3.txt', 'Leçon 3', 150, 90, date_trunc('week', now())::date, ?), "
-                           "(?, 'lecon_4.txt', 'Leçon 4', 200, 95, date_trunc('week', now())::date, ?)"),
-            {CLASS, TEACHER, CLASS, TEACHER});
-    su.exec(QStringLiteral("VACUUM ANALYZE"));
-}
 
 void BM_ReadClass(benchmark::State& state)
 {
@@ -195,7 +112,7 @@ int main(int argc, char** argv)
     try {
         QElapsedTimer t;
         t.start();
-        fill(s);
+        school::bench::fill(s, LEARNERS, SESSIONS);
         std::printf("class_page_bench: %d learners x %d sessions (and as many in another class) set up in %.1f s\n",
                     LEARNERS, SESSIONS, t.elapsed() / 1000.0);
         teacher = std::make_unique<PgConnection>(s.config().options_text(), TEACHER, PASSWORD);

@@ -141,6 +141,9 @@ void ClassPage::build_tasks_(QVBoxLayout* column)
         s->setRange(low, high);
         s->setValue(value);
         s->setSuffix(suffix);
+        s->setStyleSheet(QStringLiteral("QSpinBox { background: %1; color: %2; border: 1px solid %3; padding: 2px; }")
+                             .arg(app_.colors()["surface2"].name(), app_.colors()["text"].name(),
+                                  app_.colors()["border"].name()));
         form->addWidget(s);
         return s;
     };
@@ -166,7 +169,16 @@ void ClassPage::build_table_(QVBoxLayout* column)
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("class_table"));
     table_->setAccessibleName(_("Élèves de la classe"));
-    table_->setFont(app_.ui_font(11));
+    table_->setFont(app_.ui_font(10));
+    table_->horizontalHeader()->setFont(app_.ui_font(10, true));
+    const Palette& colors = app_.colors();
+    table_->setStyleSheet(QStringLiteral("QTableWidget { background: %1; color: %2; gridline-color: %3; border: none; }"
+                                         "QTableWidget::item:selected { background: %4; color: %5; }"
+                                         "QHeaderView::section { background: %6; color: %2; border: none; "
+                                         "border-right: 1px solid %3; padding: 4px 6px; }"
+                                         "QTableCornerButton::section { background: %6; border: none; }")
+                              .arg(colors["surface"].name(), colors["text"].name(), colors["border"].name(),
+                                   colors["accent"].name(), colors["on_accent"].name(), colors["surface2"].name()));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -287,7 +299,7 @@ void ClassPage::fill_table_()
     table_->setHorizontalHeaderLabels(titles);
     const QDateTime now = now_();
     QColor idle_bg = app_.colors()["warning"];
-    idle_bg.setAlpha(70);
+    idle_bg.setAlpha(60);
     for (int r = 0; r < int(overview_.learners.size()); ++r) {
         const school::ClassLearner& l = overview_.learners[std::size_t(r)];
         const bool idle = l.idle(now);
