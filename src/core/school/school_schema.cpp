@@ -370,7 +370,20 @@ REVOKE ALL ON FUNCTION clavora.put_adaptive FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION clavora.put_adaptive TO clavora_learner;
 )SQL";
 
-constexpr const char* MIGRATIONS[] = {MIGRATION_1, MIGRATION_2, MIGRATION_3};
+// 4: indexes for what a teacher reads: a learner's sessions newest first with
+// the figures of the class table in the index itself, the sessions of a
+// lesson (a task met), and a class's tasks of a week in the order they were
+// set.
+constexpr const char* MIGRATION_4 = R"SQL(
+CREATE INDEX sessions_figures ON clavora.sessions (login, typed_at DESC)
+    INCLUDE (uuid, duration_seconds, cpm, wpm, accuracy, lesson_file);
+CREATE INDEX sessions_by_lesson ON clavora.sessions (login, lesson_file, typed_at)
+    INCLUDE (cpm, accuracy);
+ALTER TABLE clavora.class_tasks ADD COLUMN created timestamptz NOT NULL DEFAULT clock_timestamp();
+CREATE INDEX class_tasks_by_week ON clavora.class_tasks (class_name, week_start, created);
+)SQL";
+
+constexpr const char* MIGRATIONS[] = {MIGRATION_1, MIGRATION_2, MIGRATION_3, MIGRATION_4};
 static_assert(std::size(MIGRATIONS) == SCHOOL_SCHEMA_VERSION);
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace clavora::school {
 
 class PgConnection;
 
-inline constexpr int SCHOOL_SCHEMA_VERSION = 3;
+inline constexpr int SCHOOL_SCHEMA_VERSION = 4;
 inline constexpr const char* LEARNER_GROUP = "clavora_learner";
 inline constexpr const char* TEACHER_GROUP = "clavora_teacher";
 

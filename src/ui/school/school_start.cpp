@@ -1,5 +1,6 @@
 #include "ui/school/school_start.h"
 
+#include "core/school/class_overview.h"
 #include "core/school/outbox.h"
 #include "core/school/school_store.h"
 #include "core/school/school_sync.h"
@@ -39,6 +40,8 @@ std::optional<StoreSetup> open_school_store(const school::ServerConfig& server, 
     setup.store = std::make_unique<school::SchoolStore>(school::copy_folder(data_dir, who.login), data_dir, who.login,
                                                         window.result().name, [sync] { sync->wake(); });
     sync->start();
+    if (window.result().teacher)
+        setup.teacher = std::make_unique<school::TeacherAccess>(school::TeacherAccess{server, who});
     return setup;
 }
 

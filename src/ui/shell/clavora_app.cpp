@@ -7,6 +7,7 @@
 #include "core/app_paths.h"
 #include "core/config.h"
 #include "core/database.h"
+#include "core/school/class_overview.h"
 #include "core/school/school_sync.h"
 #include "core/school/server_config.h"
 #include "ui/school/school_start.h"
@@ -111,6 +112,7 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
         if (!setup)
             throw StartupLeft{};
         sync_ = std::move(setup->sync);
+        teacher_ = std::move(setup->teacher);
         db_ = std::move(setup->store);
     }
 
@@ -131,6 +133,11 @@ ClavoraApp::ClavoraApp(const SystemKeyboardQuery& system_keyboard, std::span<con
         QTimer::singleShot(0, this, &ClavoraApp::report_damaged_settings_);
 }
 
+bool ClavoraApp::page_available(const PageEntry& entry) const
+{
+    return !entry.teacher_only || teacher_;
+}
+
 QKeySequence nav_shortcut(int n)
 {
     if (n < 0 || n > 8)
@@ -143,7 +150,7 @@ void ClavoraApp::add_page_shortcuts_()
     // The shortcuts outlive each rebuild of the sidebar; they follow the table.
     int number = 0;
     for (const PageEntry& entry : page_entries_) {
-        if (!entry.icon)
+        if (!entry.icon || !page_available(entry))
             continue;
         auto* shortcut = new QShortcut(nav_shortcut(number++), this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -259,7 +266,7 @@ Page* ClavoraApp::page(const QString& key)
     if (Page* existing = pages_.value(key))
         return existing;
     const PageEntry* entry = find_page(page_entries_, key);
-    if (!main_area_ || !entry)
+    if (!main_area_ || !entry || !page_available(*entry))
         return nullptr;
     Page* built = entry->make(main_area_, *this);
     built->hide();

@@ -35,6 +35,7 @@ class PracticeFrame;
 class Sidebar;
 namespace school {
 class SchoolSync;
+struct TeacherAccess;
 }
 
 inline constexpr const char* APP_NAME = "Clavora";
@@ -50,6 +51,8 @@ QKeySequence nav_shortcut(int n);
 struct StoreSetup {
     std::unique_ptr<ProgressStore> store;
     std::unique_ptr<school::SchoolSync> sync;
+    // A teacher signed in: the class page's way to the server (null otherwise).
+    std::unique_ptr<school::TeacherAccess> teacher;
 
     StoreSetup();
     StoreSetup(StoreSetup&&) noexcept;
@@ -173,6 +176,11 @@ public:
     LessonManager& lessons() const { return *lessons_; }
     // The sender to the school's server; null at home.
     const school::SchoolSync* school_sync() const { return sync_.get(); }
+    // The teacher signed in to the school's server; null for a learner and at home.
+    const school::TeacherAccess* teacher_access() const { return teacher_.get(); }
+    // Whether the page of `entry` is there for whoever is signed in (a
+    // teacher's pages for a teacher only).
+    bool page_available(const PageEntry& entry) const;
 
     // ---- what the window shows ----
     // The key of the page on show; empty before the first one is shown.
@@ -220,6 +228,7 @@ private:
     std::unique_ptr<Config> config_;
     // Declared before the store, which tells it of each attempt.
     std::unique_ptr<school::SchoolSync> sync_;
+    std::unique_ptr<school::TeacherAccess> teacher_;
     std::unique_ptr<ProgressStore> db_;
     std::unique_ptr<LessonManager> lessons_;
 

@@ -30,6 +30,9 @@ struct PageEntry {
     // The page shows stored data: it re-reads it at every showing, and when
     // the active profile changes while it is on show.
     bool refresh_on_show;
+    // Only for a teacher signed in to the school's server: the sidebar lists
+    // it and page() builds it for nobody else.
+    bool teacher_only = false;
 };
 
 // Every page in sidebar order; the pages without a button come last.

@@ -72,7 +72,7 @@ Sidebar::Sidebar(QWidget* parent, ClavoraApp& app, std::span<const PageEntry> en
     // for the first one, and so on (nav_shortcut).
     int number = 0;
     for (const PageEntry& entry : entries) {
-        if (!entry.icon)
+        if (!entry.icon || !app.page_available(entry))
             continue;
         const QString key = QString::fromLatin1(entry.key);
         const QString text =

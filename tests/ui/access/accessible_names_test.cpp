@@ -35,7 +35,7 @@ TEST_F(AccessibleNames, EverySidebarEntryIsAPushButtonNamedAfterItsPage)
 {
     int n = 0;
     for (const PageEntry& entry : page_table()) {
-        if (!entry.icon)
+        if (!entry.icon || !app().page_available(entry))
             continue;
         FlatButton* button = app().nav_button(QString::fromLatin1(entry.key));
         ASSERT_NE(button, nullptr) << entry.key;

@@ -69,10 +69,11 @@ TEST(PageTable, ListsEveryPageOnceInSidebarOrder)
         const char* title;
         bool fullscreen_toggle;
         bool refresh_on_show;
+        bool teacher_only = false;
     } expected[] = {
         {"home", "🏠", "Accueil", false, true},         {"lessons", "📚", "Leçons", true, true},
         {"free", "💪", "Pratique libre", true, false},  {"adaptive", "🧠", "Entraînement adaptatif", false, true},
-        {"stats", "📊", "Statistiques", false, true},
+        {"stats", "📊", "Statistiques", false, true},   {"class", "🏫", "Classe", false, true, true},
         {"settings", "⚙️", "Réglages", false, false},   {"profiles", "👤", "Profils", false, true},
         {"cascade", nullptr, "Cascade", true, false},
     };
@@ -89,6 +90,7 @@ TEST(PageTable, ListsEveryPageOnceInSidebarOrder)
         EXPECT_EQ(entry.title(), QString::fromUtf8(e.title));
         EXPECT_EQ(entry.fullscreen_toggle, e.fullscreen_toggle);
         EXPECT_EQ(entry.refresh_on_show, e.refresh_on_show);
+        EXPECT_EQ(entry.teacher_only, e.teacher_only);
         EXPECT_EQ(find_page(page_table(), QString::fromLatin1(e.key)), &entry);
     }
     EXPECT_EQ(find_page(page_table(), u"nowhere"), nullptr);
@@ -133,6 +135,8 @@ TEST(PageTable, DrivesTheSidebarsOrderAndTitles)
 TEST_F(ShellTest, FullScreenFollowsTheTable)
 {
     for (const PageEntry& entry : page_table()) {
+        if (entry.teacher_only)
+            continue;  // not there at home (the class page's tests)
         const QString key = QString::fromLatin1(entry.key);
         SCOPED_TRACE(entry.key);
         app().show_page(QStringLiteral("free"));

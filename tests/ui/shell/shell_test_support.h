@@ -46,12 +46,13 @@ private:
     bool had_;
 };
 
-// The keys of the pages with a sidebar button, in table order.
+// The keys of the pages with a sidebar button at home, in table order (a
+// teacher's pages only show for a teacher signed in to a school's server).
 inline std::vector<const char*> sidebar_keys()
 {
     std::vector<const char*> keys;
     for (const PageEntry& entry : page_table())
-        if (entry.icon)
+        if (entry.icon && !entry.teacher_only)
             keys.push_back(entry.key);
     return keys;
 }
