@@ -2,10 +2,12 @@
 
 #include "core/i18n.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <filesystem>
@@ -187,6 +189,23 @@ void create_file_quickly(const QString& path, const QByteArray& bytes)
         QFile::remove(part);
         throw_file_error(path, reason);
     }
+}
+
+QString find_data_dir(const QString& subfolder)
+{
+    QStringList dirs;
+    if (QCoreApplication::instance()) {
+        const QString app_dir = QCoreApplication::applicationDirPath();
+        dirs << QDir(app_dir).filePath(QStringLiteral("data")) << installed_resource_dir(app_dir) + QStringLiteral("/data");
+    }
+#ifdef CLAVORA_BUILD_DATA_DIR
+    dirs << QStringLiteral(CLAVORA_BUILD_DATA_DIR);
+#endif
+    dirs << QDir::current().filePath(QStringLiteral("data"));
+    for (const QString& dir : dirs)
+        if (QFileInfo(QDir(dir).filePath(subfolder)).isDir())
+            return QDir::cleanPath(dir);
+    return {};
 }
 
 }  // namespace clavora

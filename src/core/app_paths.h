@@ -38,6 +38,11 @@ QString application_id();
 // one prefix). In the build tree these files sit beside the executable instead.
 QString installed_resource_dir(const QString& exe_dir);
 
+// The first data folder holding `subfolder` ("words", "adaptive"): beside the
+// executable, in the install's data folder, in the build tree's data folder,
+// then ./data; empty when none holds it.
+QString find_data_dir(const QString& subfolder);
+
 // The icon themes folder of the same install prefix ("../share/icons" from bin/),
 // where the application icon lies under hicolor/.
 QString installed_icon_dir(const QString& exe_dir);

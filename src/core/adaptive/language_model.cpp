@@ -261,19 +261,7 @@ QStringList LanguageModel::course_texts(const QString& code)
 
 QString LanguageModel::data_dir()
 {
-    QStringList dirs;
-    if (QCoreApplication::instance()) {
-        const QString app_dir = QCoreApplication::applicationDirPath();
-        dirs << QDir(app_dir).filePath(QStringLiteral("data")) << installed_resource_dir(app_dir) + QStringLiteral("/data");
-    }
-#ifdef CLAVORA_BUILD_DATA_DIR
-    dirs << QStringLiteral(CLAVORA_BUILD_DATA_DIR);
-#endif
-    dirs << QDir::current().filePath(QStringLiteral("data"));
-    for (const QString& dir : dirs)
-        if (QFileInfo(QDir(dir).filePath(QStringLiteral("adaptive"))).isDir())
-            return QDir::cleanPath(dir);
-    return {};
+    return find_data_dir(QStringLiteral("adaptive"));
 }
 
 LanguageModel LanguageModel::load_or_build(const QString& data_dir, const QString& code)

@@ -96,20 +96,8 @@ bool WordList::is_offensive(const std::u32string& word, const std::unordered_set
 
 QString WordList::data_dir()
 {
-    QStringList dirs;
-    if (QCoreApplication::instance()) {
-        const QString app_dir = QCoreApplication::applicationDirPath();
-        dirs << QDir(app_dir).filePath(QStringLiteral("data")) << installed_resource_dir(app_dir) + QStringLiteral("/data");
-    }
-#ifdef CLAVORA_BUILD_DATA_DIR
-    dirs << QStringLiteral(CLAVORA_BUILD_DATA_DIR);
-#endif
-    for (const QString& dir : dirs) {
-        const QString words = QDir(dir).filePath(QStringLiteral("words"));
-        if (QFileInfo(words).isDir())
-            return QDir::cleanPath(words);
-    }
-    return {};
+    const QString data = find_data_dir(QStringLiteral("words"));
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("words"));
 }
 
 std::unordered_set<std::u32string> WordList::load_offensive(const QString& words_dir, const QString& code)
