@@ -2,6 +2,7 @@
 // and with a temporary HOME (the real application folder is never touched).
 // Usage: screenshots [output-folder]   (default: ./screenshots)
 #include "core/database.h"
+#include "core/progress_store.h"
 #include "core/i18n.h"
 #include "support/gif_writer.h"
 #include "ui/ask/ask.h"
@@ -75,7 +76,7 @@ bool save(QWidget& window, const QDir& out, const QString& name)
 }
 
 // A few sessions so that the home page shows its table.
-void record_sample_sessions(clavora::Database& db)
+void record_sample_sessions(clavora::ProgressStore& db)
 {
     struct Sample {
         const char* lesson;
@@ -95,7 +96,7 @@ void record_sample_sessions(clavora::Database& db)
 
 // Fifty sessions over seven weeks for the statistics page, with a speed that
 // climbs and an accuracy that wavers, and two more learners for the profiles page.
-void record_history(clavora::Database& db)
+void record_history(clavora::ProgressStore& db)
 {
     const QDateTime start(QDate(2026, 10, 1), QTime(18, 30));
     static const char* const lessons[] = {"Rangée de base — index", "Rangée de base complète", "Rangée du haut",
