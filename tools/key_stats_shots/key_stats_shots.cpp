@@ -4,6 +4,7 @@
 // with a temporary HOME; a learner's history is typed by a scripted typist
 // through the exercise engine and stored as real sessions.
 // Usage: key_stats_shots [output-folder]
+#include "core/progress_store.h"
 #include "core/config.h"
 #include "core/database.h"
 #include "core/lessons/lesson_manager.h"
@@ -57,7 +58,7 @@ bool save(QWidget& w, const QDir& out, const QString& name)
 
 // A learner who stumbles on some keys: z, q, ç and è are often wrong, b and
 // the accented letters slow, the rest quick and mostly right.
-void type_history(Database& db, const std::vector<Lesson>& lessons, int sessions)
+void type_history(ProgressStore& db, const std::vector<Lesson>& lessons, int sessions)
 {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(0, 1);
