@@ -43,7 +43,7 @@ TEST_PACKAGES=(
   # database with Python's sqlite3.
   python3
   # The X tests start Xvfb themselves (-displayfd: the server names its free
-  # display), with no access cookie, so neither xvfb-run nor xauth is needed.
+  # display), with no access cookie, so xauth is not needed.
   xvfb xdotool
   # The accessibility test: a session bus of its own (dbus-daemon, only a
   # recommendation of at-spi2-core, so absent from a minimal system), the
